@@ -1,0 +1,169 @@
+#include "Vellarin.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <wx/icon.h>
+#include <wx/intl.h>
+#include <wx/panel.h>
+
+#include "Vellarin_wdr.h"
+#include "data/street_data.h"
+#include "street_search.h"
+#include "text8.h"
+
+namespace {
+#include "glass.xpm"
+
+constexpr int kWidth = 650;
+constexpr int kHeight = 520;
+constexpr int kMinimumRows = 10;
+}  // namespace
+
+bool VellarinApp::OnInit()
+{
+    // The base OnInit is not called: the program takes no command-line options.
+    auto* frame = new VellarinFrame(nullptr, wxID_ANY, "Vellarin", wxPoint(20, 20), wxSize(kWidth, kHeight),
+                                    wxDEFAULT_FRAME_STYLE);
+    frame->Show(true);
+    return true;
+}
+
+int VellarinApp::OnExit() { return 0; }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(VellarinFrame, wxFrame)
+    EVT_CHAR_HOOK(VellarinFrame::OnChar)
+    EVT_TEXT_ENTER(ID_STREET_ENTRY, VellarinFrame::OnClick)
+    EVT_TEXT_ENTER(ID_TYPE_ENTRY, VellarinFrame::OnClick)
+    EVT_TEXT_ENTER(ID_DIR_ENTRY, VellarinFrame::OnClick)
+    EVT_TEXT_ENTER(ID_COMMUNITY_ENTRY, VellarinFrame::OnClick)
+    EVT_BUTTON(ID_SEARCH, VellarinFrame::OnClick)
+    EVT_CLOSE(VellarinFrame::OnCloseWindow)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, const wxPoint& pos,
+                             const wxSize& size, long style)
+{
+    Create(parent, id, title, pos, size, style);
+
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(kWidth, kHeight), wxTAB_TRAVERSAL,
+                              wxGetTranslation("toppanel"));
+    SetIcon(wxIcon(Glass_xpm));
+    Vellarin(panel, true, true);
+
+    m_headerBitmap = static_cast<wxStaticBitmap*>(FindWindow(ID_STATICBITMAP));
+    m_streetEntry = static_cast<wxTextCtrl*>(FindWindow(ID_STREET_ENTRY));
+    m_typeEntry = static_cast<wxComboBox*>(FindWindow(ID_TYPE_ENTRY));
+    m_dirEntry = static_cast<wxComboBox*>(FindWindow(ID_DIR_ENTRY));
+    m_communityEntry = static_cast<wxComboBox*>(FindWindow(ID_COMMUNITY_ENTRY));
+    m_resultGrid = static_cast<wxGrid*>(FindWindow(ID_RESULT_GRID));
+
+    m_headerBitmap->SetBitmap(VellarinHeader(ID_BITMAP_VAN));
+
+    // The lists and the results grid are filled here, once the controls are
+    // found and before the size is pinned.
+    LoadStreetTypes();
+    LoadCommunities();
+    ClearResults();
+    m_resultGrid->AppendRows(kMinimumRows);
+
+    SetMinSize(wxSize(kWidth, kHeight));
+    SetMaxSize(wxSize(kWidth, kHeight));
+}
+
+void VellarinFrame::LoadStreetTypes()
+{
+    m_typeEntry->Clear();
+    m_typeEntry->SetValue(wxEmptyString);
+    m_typeEntry->Append(wxEmptyString);
+    for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type)
+        m_typeEntry->Append(FromText8(type->name));
+}
+
+void VellarinFrame::LoadCommunities()
+{
+    m_communityEntry->Clear();
+    m_communityEntry->SetValue(wxEmptyString);
+    m_communityEntry->Append(wxEmptyString);
+    for (const CommunityEntry* community = communities; community->name != nullptr; ++community)
+        m_communityEntry->Append(FromText8(community->name));
+}
+
+void VellarinFrame::ClearResults()
+{
+    // Set on every call, so a column the user resized returns to its width.
+    m_resultGrid->SetColSize(0, 180);
+    m_resultGrid->SetColSize(1, 70);
+    m_resultGrid->SetColSize(2, 100);
+    m_resultGrid->SetColSize(3, 150);
+    m_resultGrid->SetColLabelValue(0, "Street Name");
+    m_resultGrid->SetColLabelValue(1, "Page");
+    m_resultGrid->SetColLabelValue(2, "Grid Reference");
+    m_resultGrid->SetColLabelValue(3, "Community");
+    const int rows = m_resultGrid->GetNumberRows();
+    if (rows != 0)
+        m_resultGrid->DeleteRows(0, rows);
+}
+
+void VellarinFrame::AppendResult(const char* name, const char* page, const char* grid, const char* community)
+{
+    std::printf("[%s] [%s] [%s]\n", name, page, community);
+
+    m_resultGrid->AppendRows(1);
+    const int row = m_resultGrid->GetNumberRows() - 1;
+    m_resultGrid->SetCellValue(row, 0, FromText8(name));
+    m_resultGrid->SetCellValue(row, 1, FromText8(page));
+    m_resultGrid->SetCellValue(row, 2, FromText8(grid));
+
+    // A code that no community has is shown as it is.
+    const char* shown = community;
+    for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
+        if (std::strcmp(entry->code, community) == 0) {
+            shown = entry->name;
+            break;
+        }
+    }
+    m_resultGrid->SetCellValue(row, 3, FromText8(shown));
+}
+
+void VellarinFrame::RunSearch()
+{
+    // Private copies of the criteria, released when the run ends.
+    const std::string query = ToText8(m_streetEntry->GetValue());
+    const int type_index = m_typeEntry->GetCurrentSelection() - 1;
+    const std::string direction = ToText8(m_dirEntry->GetValue());
+    const int community_item = m_communityEntry->GetCurrentSelection();
+    const std::string community = community_item > 0 ? communities[community_item - 1].code : "";
+
+    ClearResults();
+
+    const SearchCriteria criteria{query.c_str(), type_index, direction.c_str(), community.c_str()};
+    for_each_match(streets, criteria, [this](const StreetRecord& record) {
+        AppendResult(record.name, record.page, record.grid, record.community);
+    });
+
+    const int rows = m_resultGrid->GetNumberRows();
+    if (rows < kMinimumRows)
+        m_resultGrid->AppendRows(kMinimumRows - rows);
+
+    // A reader of the result lines sees a whole search as soon as it is over.
+    std::fflush(stdout);
+}
+
+void VellarinFrame::OnClick(wxCommandEvent& /*event*/) { RunSearch(); }
+
+void VellarinFrame::OnChar(wxKeyEvent& event)
+{
+    // Return anywhere in the window runs one search and goes no further; every
+    // other key (keypad Enter included) goes on to its control.
+    if (event.GetKeyCode() == WXK_RETURN) {
+        RunSearch();
+        return;
+    }
+    event.Skip();
+}
+
+void VellarinFrame::OnCloseWindow(wxCloseEvent& /*event*/) { Destroy(); }

@@ -1,0 +1,50 @@
+// The application object and the main window.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/grid.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+
+class VellarinApp : public wxApp {
+public:
+    bool OnInit() override;
+    int OnExit() override;
+};
+
+wxDECLARE_APP(VellarinApp);
+
+class VellarinFrame : public wxFrame {
+public:
+    VellarinFrame(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size,
+                  long style);
+
+    // Fill the street type and community lists: a blank "any" item, then one
+    // item per table row, nothing selected.
+    void LoadStreetTypes();
+    void LoadCommunities();
+
+    // Give the grid its column layout and remove every row.
+    void ClearResults();
+    // Print one result line and add it to the grid as the last row.
+    void AppendResult(const char* name, const char* page, const char* grid, const char* community);
+
+    void OnClick(wxCommandEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+
+private:
+    void RunSearch();
+
+    // Non-owning: the panel owns the controls.
+    wxStaticBitmap* m_headerBitmap = nullptr;
+    wxTextCtrl* m_streetEntry = nullptr;
+    wxComboBox* m_typeEntry = nullptr;
+    wxComboBox* m_dirEntry = nullptr;
+    wxComboBox* m_communityEntry = nullptr;
+    wxGrid* m_resultGrid = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,29 @@
+// The compiled-in street index and its two reference tables.
+//
+// Every table is a constant array closed by an entry whose pointers are all
+// null; no count is stored, so readers stop at the first entry whose `name`
+// is null. All text is 8-bit (Windows-1252), kept byte for byte.
+#pragma once
+
+struct StreetRecord {
+    const char* name;       // street name as printed in the atlas index
+    const char* community;  // code of a row of `communities`
+    const char* page;       // atlas page or pages, free text
+    const char* grid;       // grid reference or references, free text
+};
+
+struct CommunityEntry {
+    const char* name;  // shown to the user
+    const char* code;  // as stored in StreetRecord::community
+};
+
+struct StreetTypeEntry {
+    const char* name;  // full type name, tried first
+    // Other spellings tried in order after the name; unused ones are "",
+    // never null, and the first empty one ends the list.
+    const char* variants[4];
+};
+
+extern const StreetRecord streets[];
+extern const CommunityEntry communities[];
+extern const StreetTypeEntry street_types[];

@@ -1,0 +1,40 @@
+#include "street_data.h"
+
+// Alphabetical by name, except that "New Westminster" stands before the two
+// North Vancouver rows; the community list shows them in this order and the
+// search maps a list position back to the row of that number.
+const CommunityEntry communities[] = {
+    {"Abbotsford", "AB"},
+    {"Anmore", "AN"},
+    {"Belcarra", "BE"},
+    {"Burnaby", "BU"},
+    {"Chilliwack", "CH"},
+    {"Coquitlam", "CO"},
+    {"Delta", "DE"},
+    {"Fraser Valley Dist.", "FVD"},
+    {"Harrison Hot Springs", "HHS"},
+    {"Hope", "HO"},
+    {"Kent", "KE"},
+    {"Ladner", "LA"},
+    {"Langley", "LN"},
+    {"Lions Bay", "LB"},
+    {"Maple Ridge", "MR"},
+    {"Mission", "MI"},
+    {"New Westminster", "NW"},
+    {"N. Vancouver City", "NVC"},
+    {"N. Vancouver Dist.", "NVD"},
+    {"Pitt Meadows", "P.Me"},
+    {"Point Roberts", "PR"},
+    {"Port Coquitlam", "PC"},
+    {"Port Moody", "PM"},
+    {"Richmond", "RI"},
+    {"Squamish", "SQ"},
+    {"Surrey", "SU"},
+    {"Tsawwassen", "TS"},
+    {"University of BC", "UBC"},
+    {"Vancouver", "VA"},
+    {"West Vancouver", "WV"},
+    {"Whistler", "WH"},
+    {"White Rock", "WR"},
+    {nullptr, nullptr},
+};

@@ -1,0 +1,145 @@
+#include "gui_support.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+
+#include "text8.h"
+
+namespace gui {
+
+VellarinFrame& Frame()
+{
+    auto* frame = wxDynamicCast(wxTheApp->GetTopWindow(), VellarinFrame);
+    if (frame == nullptr)
+        throw std::runtime_error("no VellarinFrame is open");
+    return *frame;
+}
+
+void Pump(int ms)
+{
+    wxStopWatch watch;
+    do {
+        wxYield();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(2);
+    } while (watch.Time() < ms);
+}
+
+namespace {
+StartupState startup_state;
+}
+
+void CaptureStartupState()
+{
+    startup_state.street = StreetEntry().GetValue();
+    startup_state.type_selection = TypeEntry().GetCurrentSelection();
+    startup_state.dir_selection = DirEntry().GetCurrentSelection();
+    startup_state.community_selection = CommunityEntry().GetCurrentSelection();
+    startup_state.type_value = TypeEntry().GetValue();
+    startup_state.dir_value = DirEntry().GetValue();
+    startup_state.community_value = CommunityEntry().GetValue();
+    startup_state.grid_rows = GridRows();
+    startup_state.position = Frame().GetScreenPosition();
+    startup_state.size = Frame().GetSize();
+}
+
+const StartupState& Startup() { return startup_state; }
+
+void SetCriteria(const wxString& street, int type_item, int dir_item, int community_item)
+{
+    StreetEntry().ChangeValue(street);
+    TypeEntry().SetSelection(type_item);
+    DirEntry().SetSelection(dir_item);
+    CommunityEntry().SetSelection(community_item);
+    Pump(5);
+}
+
+void ClickOn(wxWindow& window)
+{
+    wxUIActionSimulator sim;
+    const wxRect rect = window.GetScreenRect();
+    sim.MouseMove(rect.GetX() + rect.GetWidth() / 2, rect.GetY() + rect.GetHeight() / 2);
+    Pump(20);
+    sim.MouseClick();
+    Pump(40);
+}
+
+void ClickSearch() { ClickOn(SearchButtonControl()); }
+
+void PressKey(int key_code)
+{
+    wxUIActionSimulator sim;
+    sim.Char(key_code);
+    Pump(40);
+}
+
+std::vector<std::string> GridRows()
+{
+    wxGrid& grid = ResultGrid();
+    std::vector<std::string> rows;
+    for (int r = 0; r < grid.GetNumberRows(); ++r) {
+        std::string row;
+        bool empty = true;
+        for (int c = 0; c < grid.GetNumberCols(); ++c) {
+            const wxString cell = grid.GetCellValue(r, c);
+            empty = empty && cell.empty();
+            if (c != 0)
+                row += '|';
+            row += ToText8(cell);
+        }
+        rows.push_back(empty ? std::string() : row);
+    }
+    return rows;
+}
+
+std::string CellText8(int row, int col) { return ToText8(ResultGrid().GetCellValue(row, col)); }
+
+StdoutCapture::StdoutCapture()
+{
+    char path[] = "/tmp/vellarin-stdout-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        throw std::runtime_error("mkstemp failed");
+    path_ = path;
+    std::fflush(stdout);
+    saved_fd_ = dup(STDOUT_FILENO);
+    dup2(fd, STDOUT_FILENO);
+    close(fd);
+}
+
+std::string StdoutCapture::Finish()
+{
+    if (finished_)
+        return std::string();
+    finished_ = true;
+    std::fflush(stdout);
+    dup2(saved_fd_, STDOUT_FILENO);
+    close(saved_fd_);
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::remove(path_.c_str());
+    return text.str();
+}
+
+StdoutCapture::~StdoutCapture() { Finish(); }
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace gui

@@ -1,0 +1,87 @@
+// Shared helpers for the window tests: the running frame, event pumping,
+// real input through the X server, and capture of standard output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/grid.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+
+#include "Vellarin.h"
+#include "Vellarin_wdr.h"
+
+namespace gui {
+
+// The frame that VellarinApp::OnInit created for this test run.
+VellarinFrame& Frame();
+
+// What the window showed right after start-up, before any test touched it.
+struct StartupState {
+    wxString street;
+    int type_selection, dir_selection, community_selection;
+    wxString type_value, dir_value, community_value;
+    std::vector<std::string> grid_rows;
+    wxPoint position;
+    wxSize size;
+};
+void CaptureStartupState();
+const StartupState& Startup();
+
+// Lets the toolkit and the X server deliver what is pending, for at least ms.
+void Pump(int ms = 30);
+
+template <class Control>
+Control& Find(int id)
+{
+    wxWindow* window = Frame().FindWindow(id);
+    Control* control = wxDynamicCast(window, Control);
+    if (control == nullptr)
+        throw std::runtime_error("control not found: " + std::to_string(id));
+    return *control;
+}
+
+inline wxTextCtrl& StreetEntry() { return Find<wxTextCtrl>(ID_STREET_ENTRY); }
+inline wxComboBox& TypeEntry() { return Find<wxComboBox>(ID_TYPE_ENTRY); }
+inline wxComboBox& DirEntry() { return Find<wxComboBox>(ID_DIR_ENTRY); }
+inline wxComboBox& CommunityEntry() { return Find<wxComboBox>(ID_COMMUNITY_ENTRY); }
+inline wxBitmapButton& SearchButtonControl() { return Find<wxBitmapButton>(ID_SEARCH); }
+inline wxGrid& ResultGrid() { return Find<wxGrid>(ID_RESULT_GRID); }
+
+// Puts the four criteria in the controls; an empty text or -1 clears one.
+void SetCriteria(const wxString& street, int type_item = -1, int dir_item = -1, int community_item = -1);
+
+// A real mouse click on the centre of a window, through the X server.
+void ClickOn(wxWindow& window);
+
+// Runs one search the way a user does: a click on the Search button.
+void ClickSearch();
+
+// Sends one real key press and release to whatever has the focus.
+void PressKey(int key_code);
+
+// The text of every non-empty row of the grid, cells joined by '|'.
+std::vector<std::string> GridRows();
+// The community/page/grid cells of row r in the code page of the index.
+std::string CellText8(int row, int col);
+
+// Sends standard output to a file while it lives and hands back what was
+// written.
+class StdoutCapture {
+public:
+    StdoutCapture();
+    ~StdoutCapture();
+    std::string Finish();  // restores standard output, returns the capture
+
+private:
+    int saved_fd_ = -1;
+    std::string path_;
+    bool finished_ = false;
+};
+
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace gui
