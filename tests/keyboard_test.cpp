@@ -1,0 +1,93 @@
+// The search triggers, driven with real key presses and clicks through the X
+// server. Each search for 'HIGH' prints 33 lines, so the lines printed tell
+// how many searches a key press started.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "gui_support.h"
+
+using namespace gui;
+
+namespace {
+
+constexpr size_t kHighMatches = 33;
+
+// Counts the searches that an action started.
+size_t SearchesDuring(const std::function<void()>& action)
+{
+    StdoutCapture capture;
+    action();
+    Pump(60);
+    const size_t lines = Lines(capture.Finish()).size();
+    EXPECT_EQ(lines % kHighMatches, 0u) << lines << " lines are not whole searches";
+    return lines / kHighMatches;
+}
+
+void Focus(wxWindow& control)
+{
+    control.SetFocus();
+    Pump(40);
+}
+
+class Triggers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Pointer over the window, so the X server delivers keys to it.
+        wxUIActionSimulator sim;
+        const wxRect r = Frame().GetScreenRect();
+        sim.MouseMove(r.GetX() + 20, r.GetY() + 60);
+        Pump(20);
+        SetCriteria("HIGH");
+        ResultGrid().ClearGrid();
+    }
+};
+
+}  // namespace
+
+TEST_F(Triggers, ReturnRunsExactlyOneSearchWhereverTheFocusIs)
+{
+    struct {
+        const char* where;
+        wxWindow* control;
+    } places[] = {{"street name", &StreetEntry()}, {"type list", &TypeEntry()},
+                  {"direction list", &DirEntry()}, {"community list", &CommunityEntry()},
+                  {"results grid", &ResultGrid()}, {"Search button", &SearchButtonControl()}};
+    for (const auto& place : places) {
+        Focus(*place.control);
+        EXPECT_EQ(SearchesDuring([] { PressKey(WXK_RETURN); }), 1u) << place.where;
+    }
+    // The key went no further: the field kept its text.
+    EXPECT_EQ(StreetEntry().GetValue(), "HIGH");
+    EXPECT_EQ(ResultGrid().GetNumberRows(), int(kHighMatches));
+}
+
+TEST_F(Triggers, LetterReachesTheFieldAndRunsNoSearch)
+{
+    Focus(StreetEntry());
+    StreetEntry().SetInsertionPointEnd();
+    EXPECT_EQ(SearchesDuring([] { PressKey('x'); }), 0u);
+    EXPECT_EQ(StreetEntry().GetValue(), "HIGHx");
+}
+
+TEST_F(Triggers, SearchButtonClickRunsOneSearch)
+{
+    EXPECT_EQ(SearchesDuring([] { ClickSearch(); }), 1u);
+    EXPECT_EQ(ResultGrid().GetNumberRows(), int(kHighMatches));
+}
+
+TEST_F(Triggers, KeypadEnterGoesToTheFocusedControl)
+{
+    struct {
+        const char* where;
+        wxWindow* control;
+        size_t searches;
+    } places[] = {{"street name", &StreetEntry(), 1},   {"type list", &TypeEntry(), 1},
+                  {"direction list", &DirEntry(), 1},   {"community list", &CommunityEntry(), 1},
+                  {"Search button", &SearchButtonControl(), 1}, {"results grid", &ResultGrid(), 0}};
+    for (const auto& place : places) {
+        Focus(*place.control);
+        EXPECT_EQ(SearchesDuring([] { PressKey(WXK_NUMPAD_ENTER); }), place.searches) << place.where;
+    }
+}

@@ -1,0 +1,276 @@
+// Searches run in the real window: criteria set in the controls, the Search
+// button clicked through the X server, the grid and standard output read back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <wx/uiaction.h>
+
+#include "gui_support.h"
+#include "street_search.h"
+#include "text8.h"
+
+using namespace gui;
+
+namespace {
+
+constexpr int kBurnabyItem = 4;     // row 3 of the community table
+constexpr int kLangleyItem = 13;    // row 12
+constexpr int kNorthVanDistItem = 19;
+
+int IndexSize()
+{
+    int n = 0;
+    while (streets[n].name != nullptr)
+        ++n;
+    return n;
+}
+
+int TypeItem(const char* type_name)
+{
+    for (int i = 0; street_types[i].name != nullptr; ++i) {
+        if (std::strcmp(street_types[i].name, type_name) == 0)
+            return i + 1;
+    }
+    ADD_FAILURE() << "no street type " << type_name;
+    return -1;
+}
+
+std::string CommunityName(const char* code)
+{
+    for (const CommunityEntry* c = communities; c->name != nullptr; ++c) {
+        if (std::strcmp(c->code, code) == 0)
+            return c->name;
+    }
+    return code;
+}
+
+std::string ExpectedRow(const StreetRecord& r)
+{
+    return std::string(r.name) + '|' + r.page + '|' + r.grid + '|' + CommunityName(r.community);
+}
+
+// Runs a search with a click on the Search button; returns its output lines.
+std::vector<std::string> Search(const wxString& street, int type_item = -1, int dir_item = -1,
+                                int community_item = -1)
+{
+    SetCriteria(street, type_item, dir_item, community_item);
+    StdoutCapture capture;
+    ClickSearch();
+    return Lines(capture.Finish());
+}
+
+int CountNonEmpty(const std::vector<std::string>& rows)
+{
+    int n = 0;
+    for (const std::string& row : rows)
+        n += !row.empty();
+    return n;
+}
+
+}  // namespace
+
+TEST(SearchRun, AllBlankListsTheWholeIndexInOrder)
+{
+    const std::vector<std::string> lines = Search("");
+    const std::vector<std::string> rows = GridRows();
+    const int size = IndexSize();
+    ASSERT_EQ(int(rows.size()), size) << "no blank rows are added to a full grid";
+    ASSERT_EQ(int(lines.size()), size);
+    for (int i = 0; i < size; ++i) {
+        const StreetRecord& r = streets[i];
+        ASSERT_EQ(rows[i], ExpectedRow(r)) << "row " << i;
+        ASSERT_EQ(lines[i], std::string("[") + r.name + "] [" + r.page + "] [" + r.community + "]") << i;
+    }
+}
+
+TEST(SearchRun, OneWordQueryListsTheArticleNameLast)
+{
+    Search("HIGH");
+    const std::vector<std::string> rows = GridRows();
+    ASSERT_EQ(rows.size(), 33u);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(rows[i].rfind("HIGH", 0), 0u) << rows[i];
+    EXPECT_EQ(rows[32].substr(0, rows[32].find('|')), "THE HIGH ST.");
+}
+
+TEST(SearchRun, CommunityAloneListsThatCommunity)
+{
+    struct {
+        int item;
+        const char* name;
+        int count;
+    } cases[] = {{kBurnabyItem, "Burnaby", 1002}, {kLangleyItem, "Langley", 137}};
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = Search("", -1, -1, c.item);
+        const std::vector<std::string> rows = GridRows();
+        ASSERT_EQ(int(rows.size()), c.count) << c.name;
+        EXPECT_EQ(int(lines.size()), c.count);
+        for (const std::string& row : rows)
+            ASSERT_EQ(row.substr(row.rfind('|') + 1), c.name) << row;
+    }
+}
+
+TEST(SearchRun, BlankItemAndNoSelectionDoNotFilter)
+{
+    const int size = IndexSize();
+    Search("", 0, 0, 0);
+    EXPECT_EQ(int(ResultGrid().GetNumberRows()), size);
+    Search("", -1, -1, -1);
+    EXPECT_EQ(int(ResultGrid().GetNumberRows()), size);
+}
+
+TEST(SearchRun, LineAndLaneBothFindTheLnNames)
+{
+    auto ln_rows = [](int type_item) {
+        Search("", type_item);
+        std::set<std::string> found;
+        for (const std::string& row : GridRows()) {
+            const std::string name = row.substr(0, row.find('|'));
+            if (name.size() >= 3 && name.compare(name.size() - 3, 3, "LN.") == 0)
+                found.insert(row);
+        }
+        return found;
+    };
+    const std::set<std::string> line = ln_rows(TypeItem("LINE"));
+    const std::set<std::string> lane = ln_rows(TypeItem("LANE"));
+    EXPECT_FALSE(line.empty());
+    EXPECT_EQ(line, lane);
+}
+
+TEST(SearchRun, FewMatchesAreToppedUpToTenRows)
+{
+    Search("NO SUCH STREET ANYWHERE");
+    EXPECT_EQ(GridRows(), std::vector<std::string>(10, ""));
+
+    // Any name that the index lists exactly three times as a query.
+    std::string three;
+    std::map<std::string, int> counts;
+    for (const StreetRecord* r = streets; r->name != nullptr; ++r)
+        ++counts[r->name];
+    for (const auto& [name, count] : counts) {
+        int matches = 0;
+        for_each_match(streets, SearchCriteria{name.c_str(), -1, "", ""}, [&](const StreetRecord&) { ++matches; });
+        if (matches == 3) {
+            three = name;
+            break;
+        }
+    }
+    ASSERT_FALSE(three.empty());
+    Search(FromText8(three.c_str()));
+    const std::vector<std::string> rows = GridRows();
+    ASSERT_EQ(rows.size(), 10u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rows[i].substr(0, three.size()), three);
+    EXPECT_EQ(CountNonEmpty(rows), 3);
+}
+
+TEST(SearchRun, DuplicateRecordsAreListedTwice)
+{
+    Search("AINTREE DR.", -1, -1, kNorthVanDistItem);
+    const std::vector<std::string> rows = GridRows();
+    int copies = 0;
+    for (const std::string& row : rows)
+        copies += row == "AINTREE DR.|6|D-11|N. Vancouver Dist.";
+    EXPECT_EQ(copies, 2);
+}
+
+TEST(SearchRun, OutputLinesCarryNamePageAndCode)
+{
+    const std::vector<std::string> lines = Search("ABBEY AVE.", -1, -1, kBurnabyItem);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "[ABBEY AVE.] [28] [BU]");
+    EXPECT_EQ(GridRows().front().substr(0, 18), "ABBEY AVE.|28|");
+    EXPECT_EQ(CellText8(0, 3), "Burnaby");
+}
+
+TEST(SearchRun, HighBytesAreShownAndFound)
+{
+    // The one name with bytes above 127, found by typing its accented letter.
+    Search(wxString::FromUTF8("BR\xC3\xB3"));
+    ASSERT_EQ(CountNonEmpty(GridRows()), 1);
+    EXPECT_EQ(ResultGrid().GetCellValue(0, 0), wxString::FromUTF8("BR\xC3\xB3L\xC6\x92 MS."));
+
+    // The yen sign in West Vancouver's page-3 grid references.
+    Search("", -1, -1, 30);  // West Vancouver
+    int yen = 0;
+    for (int r = 0; r < ResultGrid().GetNumberRows(); ++r)
+        yen += ResultGrid().GetCellValue(r, 2) == wxString::FromUTF8("AA-1\xC2\xA5" "1");
+    EXPECT_EQ(yen, 11);
+}
+
+TEST(SearchRun, QueryTheCodePageCannotHoldCountsAsEmpty)
+{
+    Search(wxString::FromUTF8("\xE6\xBC\xA2\xE5\xAD\x97"));  // two CJK ideographs
+    EXPECT_EQ(ResultGrid().GetNumberRows(), IndexSize());
+}
+
+TEST(SearchRun, NextSearchUndoesAColumnTheUserWidened)
+{
+    Search("HIGH");
+    wxGrid& grid = ResultGrid();
+    // Drag the right edge of the first column label 60 pixels to the right.
+    const wxPoint label_origin = grid.GetGridColLabelWindow()->GetScreenPosition();
+    const int edge = label_origin.x + grid.GetColSize(0) - 1;
+    const int y = label_origin.y + grid.GetColLabelSize() / 2;
+    wxUIActionSimulator sim;
+    sim.MouseMove(edge, y);
+    Pump(30);
+    sim.MouseDown();
+    Pump(30);
+    sim.MouseMove(edge + 30, y);
+    Pump(30);
+    sim.MouseMove(edge + 60, y);
+    Pump(30);
+    sim.MouseUp();
+    Pump(60);
+    ASSERT_GT(grid.GetColSize(0), 180) << "the drag did not widen the column";
+
+    Search("HIGH");
+    EXPECT_EQ(grid.GetColSize(0), 180);
+    EXPECT_EQ(grid.GetColLabelValue(2), "Grid Reference");
+}
+
+TEST(ResultGrid, ClearingAnEmptyGridStillLaysOutTheColumns)
+{
+    VellarinFrame& frame = Frame();
+    wxGrid& grid = ResultGrid();
+    frame.ClearResults();
+    ASSERT_EQ(grid.GetNumberRows(), 0);
+    grid.SetColSize(1, 20);
+    grid.SetColLabelValue(1, "x");
+    frame.ClearResults();
+    EXPECT_EQ(grid.GetNumberRows(), 0);
+    EXPECT_EQ(grid.GetColSize(1), 70);
+    EXPECT_EQ(grid.GetColLabelValue(1), "Page");
+}
+
+TEST(ResultGrid, CommunityNameIsLookedUpByExactCode)
+{
+    VellarinFrame& frame = Frame();
+    frame.ClearResults();
+    struct {
+        const char* code;
+        const char* shown;
+    } cases[] = {{"BU", "Burnaby"},
+                 {"P.Me", "Pitt Meadows"},
+                 {"NVD", "N. Vancouver Dist."},
+                 {"bu", "bu"},
+                 {"P.ME", "P.ME"},
+                 {"XYZ", "XYZ"}};
+    StdoutCapture capture;
+    for (const auto& c : cases)
+        frame.AppendResult("SOME ST.", "1", "A-1", c.code);
+    const std::vector<std::string> lines = Lines(capture.Finish());
+    ASSERT_EQ(ResultGrid().GetNumberRows(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(CellText8(i, 3), cases[i].shown);
+        EXPECT_EQ(lines[i], std::string("[SOME ST.] [1] [") + cases[i].code + "]");
+    }
+    EXPECT_EQ(CellText8(0, 0), "SOME ST.");
+    EXPECT_EQ(CellText8(0, 2), "A-1");
+}
