@@ -40,7 +40,7 @@ grid_mvg() {
 viewbox 0 0 2448 880
 scale 4,4
 fill none
-stroke '#D3D9DE'
+stroke '#DAE0E5'
 stroke-width 1.6
 line 360,24 612,10
 line 360,70 612,58
@@ -52,18 +52,22 @@ line 436,0 426,220
 line 478,0 472,220
 line 530,0 520,220
 line 574,0 566,220
-stroke '#C4CCD3'
+stroke '#D0D7DD'
 stroke-width 3
 line 340,200 612,40
 path 'M 350,40 C 420,60 470,150 612,176'
 MVG
 }
 
-# The magnifying glass, lens centre (500,94), outer radius 60.
+# The magnifying glass, drawn about a lens centre of (500,94) with an outer
+# radius of 60, then set a little smaller at (512,94).
 glass_mvg() {
   cat <<'MVG'
 viewbox 0 0 2448 880
 scale 4,4
+translate 512,94
+scale 0.9,0.9
+translate -500,-94
 push defs
 push clip-path "lens"
 push graphic-context
@@ -76,9 +80,6 @@ clip-path url(#lens)
 fill '#F5F1E6'
 stroke none
 rectangle 430,20 570,170
-# water
-fill '#B9DAF0'
-path 'M 430,128 C 462,118 480,140 506,150 C 530,160 548,150 570,156 L 570,170 L 430,170 Z'
 # park
 fill '#CFE6BF'
 rectangle 518,58 548,84
@@ -95,7 +96,11 @@ line 430,60 570,44
 line 430,104 570,92
 line 470,20 462,170
 line 526,20 520,170
-# main road
+# shoreline: the streets stop at the water
+stroke none
+fill '#B9DAF0'
+path 'M 430,122 C 458,114 478,128 500,134 C 526,141 548,132 570,136 L 570,170 L 430,170 Z'
+# main road, bridging the water
 stroke '#D9A640'
 stroke-width 11
 line 430,150 570,30
