@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libwxgtk3.2-dev libx11-dev
+  libwxgtk3.2-dev libgtk-3-dev libx11-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool
   clang libclang-rt-14-dev clang-format

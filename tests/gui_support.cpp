@@ -40,13 +40,13 @@ StartupState startup_state;
 
 void CaptureStartupState()
 {
-    startup_state.street = StreetEntry().GetValue();
-    startup_state.type_selection = TypeEntry().GetCurrentSelection();
-    startup_state.dir_selection = DirEntry().GetCurrentSelection();
-    startup_state.community_selection = CommunityEntry().GetCurrentSelection();
-    startup_state.type_value = TypeEntry().GetValue();
-    startup_state.dir_value = DirEntry().GetValue();
-    startup_state.community_value = CommunityEntry().GetValue();
+    startup_state.street = StreetField().GetValue();
+    startup_state.type_selection = TypeList().GetCurrentSelection();
+    startup_state.dir_selection = DirList().GetCurrentSelection();
+    startup_state.community_selection = CommunityList().GetCurrentSelection();
+    startup_state.type_value = TypeList().GetValue();
+    startup_state.dir_value = DirList().GetValue();
+    startup_state.community_value = CommunityList().GetValue();
     startup_state.grid_rows = GridRows();
     startup_state.position = Frame().GetScreenPosition();
     startup_state.size = Frame().GetSize();
@@ -56,10 +56,10 @@ const StartupState& Startup() { return startup_state; }
 
 void SetCriteria(const wxString& street, int type_item, int dir_item, int community_item)
 {
-    StreetEntry().ChangeValue(street);
-    TypeEntry().SetSelection(type_item);
-    DirEntry().SetSelection(dir_item);
-    CommunityEntry().SetSelection(community_item);
+    StreetField().ChangeValue(street);
+    TypeList().SetSelection(type_item);
+    DirList().SetSelection(dir_item);
+    CommunityList().SetSelection(community_item);
     Pump(5);
 }
 

@@ -44,10 +44,10 @@ Control& Find(int id)
     return *control;
 }
 
-inline wxTextCtrl& StreetEntry() { return Find<wxTextCtrl>(ID_STREET_ENTRY); }
-inline wxComboBox& TypeEntry() { return Find<wxComboBox>(ID_TYPE_ENTRY); }
-inline wxComboBox& DirEntry() { return Find<wxComboBox>(ID_DIR_ENTRY); }
-inline wxComboBox& CommunityEntry() { return Find<wxComboBox>(ID_COMMUNITY_ENTRY); }
+inline wxTextCtrl& StreetField() { return Find<wxTextCtrl>(ID_STREET_ENTRY); }
+inline wxComboBox& TypeList() { return Find<wxComboBox>(ID_TYPE_ENTRY); }
+inline wxComboBox& DirList() { return Find<wxComboBox>(ID_DIR_ENTRY); }
+inline wxComboBox& CommunityList() { return Find<wxComboBox>(ID_COMMUNITY_ENTRY); }
 inline wxBitmapButton& SearchButtonControl() { return Find<wxBitmapButton>(ID_SEARCH); }
 inline wxGrid& ResultGrid() { return Find<wxGrid>(ID_RESULT_GRID); }
 

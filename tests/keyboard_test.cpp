@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <wx/uiaction.h>
+
 #include "gui_support.h"
 
 using namespace gui;
@@ -51,24 +53,24 @@ TEST_F(Triggers, ReturnRunsExactlyOneSearchWhereverTheFocusIs)
     struct {
         const char* where;
         wxWindow* control;
-    } places[] = {{"street name", &StreetEntry()}, {"type list", &TypeEntry()},
-                  {"direction list", &DirEntry()}, {"community list", &CommunityEntry()},
+    } places[] = {{"street name", &StreetField()}, {"type list", &TypeList()},
+                  {"direction list", &DirList()}, {"community list", &CommunityList()},
                   {"results grid", &ResultGrid()}, {"Search button", &SearchButtonControl()}};
     for (const auto& place : places) {
         Focus(*place.control);
         EXPECT_EQ(SearchesDuring([] { PressKey(WXK_RETURN); }), 1u) << place.where;
     }
     // The key went no further: the field kept its text.
-    EXPECT_EQ(StreetEntry().GetValue(), "HIGH");
+    EXPECT_EQ(StreetField().GetValue(), "HIGH");
     EXPECT_EQ(ResultGrid().GetNumberRows(), int(kHighMatches));
 }
 
 TEST_F(Triggers, LetterReachesTheFieldAndRunsNoSearch)
 {
-    Focus(StreetEntry());
-    StreetEntry().SetInsertionPointEnd();
+    Focus(StreetField());
+    StreetField().SetInsertionPointEnd();
     EXPECT_EQ(SearchesDuring([] { PressKey('x'); }), 0u);
-    EXPECT_EQ(StreetEntry().GetValue(), "HIGHx");
+    EXPECT_EQ(StreetField().GetValue(), "HIGHx");
 }
 
 TEST_F(Triggers, SearchButtonClickRunsOneSearch)
@@ -83,8 +85,8 @@ TEST_F(Triggers, KeypadEnterGoesToTheFocusedControl)
         const char* where;
         wxWindow* control;
         size_t searches;
-    } places[] = {{"street name", &StreetEntry(), 1},   {"type list", &TypeEntry(), 1},
-                  {"direction list", &DirEntry(), 1},   {"community list", &CommunityEntry(), 1},
+    } places[] = {{"street name", &StreetField(), 1},   {"type list", &TypeList(), 1},
+                  {"direction list", &DirList(), 1},   {"community list", &CommunityList(), 1},
                   {"Search button", &SearchButtonControl(), 1}, {"results grid", &ResultGrid(), 0}};
     for (const auto& place : places) {
         Focus(*place.control);

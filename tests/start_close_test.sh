@@ -15,7 +15,7 @@ run_once() {
     local pid=$!
     local window=""
     for _ in $(seq 1 100); do
-        window=$(xdotool search --all --pid "$pid" --name '^Vellarin$' 2>/dev/null | head -n 1)
+        window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Vellarin$' 2>/dev/null | head -n 1)
         [ -n "$window" ] && break
         sleep 0.1
     done

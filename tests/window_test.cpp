@@ -91,7 +91,8 @@ TEST(MainWindow, CannotBeResized)
 
 TEST(MainWindow, HasAnOpaqueIconOf48Pixels)
 {
-    const wxIcon icon = Frame().GetIcon();
+    ASSERT_EQ(Frame().GetIcons().GetIconCount(), 1u);
+    const wxIcon icon = Frame().GetIcons().GetIconByIndex(0);
     ASSERT_TRUE(icon.IsOk());
     EXPECT_EQ(icon.GetWidth(), 48);
     EXPECT_EQ(icon.GetHeight(), 48);
@@ -169,12 +170,12 @@ TEST(MainWindow, HoldsOnePanelWithEveryControlOnce)
 
 TEST(MainWindow, ControlsHaveTheirStatedSizesAndStyles)
 {
-    EXPECT_EQ(StreetEntry().GetSize().GetWidth(), 225);
-    EXPECT_TRUE(StreetEntry().HasFlag(wxTE_PROCESS_ENTER));
-    EXPECT_EQ(TypeEntry().GetSize().GetWidth(), 90);
-    EXPECT_EQ(DirEntry().GetSize().GetWidth(), 40);
-    EXPECT_EQ(CommunityEntry().GetSize().GetWidth(), 135);
-    for (wxComboBox* list : {&TypeEntry(), &DirEntry(), &CommunityEntry()}) {
+    EXPECT_EQ(StreetField().GetSize().GetWidth(), 225);
+    EXPECT_TRUE(StreetField().HasFlag(wxTE_PROCESS_ENTER));
+    EXPECT_EQ(TypeList().GetSize().GetWidth(), 90);
+    EXPECT_EQ(DirList().GetSize().GetWidth(), 40);
+    EXPECT_EQ(CommunityList().GetSize().GetWidth(), 135);
+    for (wxComboBox* list : {&TypeList(), &DirList(), &CommunityList()}) {
         EXPECT_TRUE(list->HasFlag(wxCB_READONLY));
         EXPECT_FALSE(list->HasFlag(wxCB_SORT));
     }
@@ -189,7 +190,7 @@ TEST(MainWindow, ControlsHaveTheirStatedSizesAndStyles)
 
 TEST(MainWindow, DirectionListOffersFiveItemsAndNoSelection)
 {
-    wxComboBox& dir = DirEntry();
+    wxComboBox& dir = DirList();
     ASSERT_EQ(dir.GetCount(), 5u);
     const char* items[] = {"", "N", "S", "E", "W"};
     for (unsigned i = 0; i < 5; ++i)
@@ -248,16 +249,18 @@ TEST(Layout, WithoutSetSizerTheParentGetsNoSizer)
         panel->DestroyChildren();
     }
     // With set_sizer alone the sizer is attached but no size hints are given.
+    const wxSize min_before = panel->GetMinSize();
     wxSizer* attached = Vellarin(panel, false, true);
     EXPECT_EQ(panel->GetSizer(), attached);
-    EXPECT_EQ(panel->GetMinSize(), wxDefaultSize);
+    EXPECT_EQ(panel->GetMinSize(), min_before);
+    EXPECT_EQ(panel->GetSize(), wxSize(100, 100));
     frame->Destroy();
     Pump(10);
 }
 
 TEST(Lists, StreetTypesAndCommunitiesAfterStartUp)
 {
-    wxComboBox& types = TypeEntry();
+    wxComboBox& types = TypeList();
     ASSERT_EQ(types.GetCount(), 49u);
     EXPECT_EQ(types.GetString(0), "");
     EXPECT_EQ(types.GetString(1), "ALLEY");
@@ -265,7 +268,7 @@ TEST(Lists, StreetTypesAndCommunitiesAfterStartUp)
     EXPECT_EQ(types.GetString(16), "GATE");
     EXPECT_EQ(types.GetString(48), "WOOD");
 
-    wxComboBox& places = CommunityEntry();
+    wxComboBox& places = CommunityList();
     ASSERT_EQ(places.GetCount(), 33u);
     EXPECT_EQ(places.GetString(0), "");
     EXPECT_EQ(places.GetString(1), "Abbotsford");
@@ -278,24 +281,29 @@ TEST(Lists, ReloadingKeepsTheSameItems)
     VellarinFrame& frame = Frame();
     frame.LoadStreetTypes();
     frame.LoadCommunities();
-    EXPECT_EQ(TypeEntry().GetCount(), 49u);
-    EXPECT_EQ(CommunityEntry().GetCount(), 33u);
-    EXPECT_EQ(TypeEntry().GetCurrentSelection(), wxNOT_FOUND);
-    EXPECT_EQ(CommunityEntry().GetCurrentSelection(), wxNOT_FOUND);
+    EXPECT_EQ(TypeList().GetCount(), 49u);
+    EXPECT_EQ(CommunityList().GetCount(), 33u);
+    EXPECT_EQ(TypeList().GetCurrentSelection(), wxNOT_FOUND);
+    EXPECT_EQ(CommunityList().GetCurrentSelection(), wxNOT_FOUND);
 }
 
 TEST(Keyboard, TabVisitsTheControlsInCreationOrder)
 {
-    StreetEntry().SetFocus();
+    StreetField().SetFocus();
     Pump(50);
+    // A read-only list is two stops, its text and then its arrow button; the
+    // arrow is no window of the program's own, so it is skipped here.
     std::vector<wxWindow*> visited{OwningControl(wxWindow::FindFocus())};
-    for (int i = 0; i < 12 && visited.back() != &ResultGrid(); ++i) {
+    int presses = 0;
+    while (presses < 12 && visited.back() != &ResultGrid()) {
         PressKey(WXK_TAB);
+        ++presses;
         wxWindow* control = OwningControl(wxWindow::FindFocus());
-        if (control != visited.back())
+        if (control != nullptr && control != visited.back())
             visited.push_back(control);
     }
-    const std::vector<wxWindow*> expected{&StreetEntry(),    &TypeEntry(),          &DirEntry(),
-                                          &CommunityEntry(), &SearchButtonControl(), &ResultGrid()};
+    EXPECT_EQ(presses, 8);
+    const std::vector<wxWindow*> expected{&StreetField(),    &TypeList(),          &DirList(),
+                                          &CommunityList(), &SearchButtonControl(), &ResultGrid()};
     EXPECT_EQ(visited, expected);
 }
