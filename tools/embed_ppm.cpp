@@ -106,7 +106,7 @@ std::size_t checkPicture(const std::vector<unsigned char>& data, unsigned long w
   const std::size_t extra = data.size() - end;
   if (extra > 1 || (extra == 1 && data[end] != '\n'))
     fail("unexpected data after the pixels, from byte " + std::to_string(end) + " (" +
-         std::to_string(extra) + " extra bytes)");
+         std::to_string(extra) + (extra == 1 ? " extra byte)" : " extra bytes)"));
   return pos;
 }
 
