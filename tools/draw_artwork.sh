@@ -27,9 +27,6 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
-# PNG output without timestamps or other metadata that would change per run.
-PNG_OPTS="-strip -define png:exclude-chunks=date,time"
-
 # --- The banner --------------------------------------------------------------
 # 612 x 220. Publisher mark top left, region title, a line under it, and at the
 # right a magnifying glass over a faint street grid.
@@ -274,7 +271,7 @@ icon() {
     stroke '#8C949B'
     stroke-width 0.7
     circle 19.5,19.5 19.5,32
-  " -scale 25% $PNG_OPTS "png32:$2"
+  " -scale 25% -strip -define png:exclude-chunks=date,time "png32:$2"
 }
 
 icon 48 "$work/icon48.png"
