@@ -220,7 +220,8 @@ banner 'Greater Vancouver' "$out/header_vancouver.ppm"
 # --- The icon --------------------------------------------------------------------
 # A magnifying glass: pale lens, silver rim shaded from the top left, black
 # handle to the lower right. Drawn in 48-unit coordinates at four times the
-# requested size, on transparency.
+# requested size, on transparency. The PNGs carry no timestamps or other
+# metadata that would change from run to run.
 icon() {
   # $1 size in pixels, $2 output PNG (with alpha)
   big=$(( $1 * 4 ))
