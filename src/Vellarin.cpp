@@ -4,12 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include <wx/bmpbuttn.h>
 #include <wx/icon.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
 
 #include "Vellarin_wdr.h"
 #include "data/street_data.h"
+#include "native_look.h"
 #include "street_search.h"
 #include "text8.h"
 
@@ -63,12 +65,18 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
 
     m_headerBitmap->SetBitmap(VellarinHeader(ID_BITMAP_VAN));
 
+    // Keep the fixed sizes, but let the chosen direction and the Search face
+    // be seen in them.
+    CompactDirectionList(*m_dirEntry);
+    FlushSearchFace(*static_cast<wxBitmapButton*>(FindWindow(ID_SEARCH)));
+
     // The lists and the results grid are filled here, once the controls are
     // found and before the size is pinned.
     LoadStreetTypes();
     LoadCommunities();
     ClearResults();
     m_resultGrid->AppendRows(kMinimumRows);
+    FitColumnLabels(*m_resultGrid);
 
     SetMinSize(wxSize(kWidth, kHeight));
     SetMaxSize(wxSize(kWidth, kHeight));

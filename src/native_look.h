@@ -1,0 +1,18 @@
+// The panel's geometry is fixed in pixels, and GTK's theme pads some controls
+// more than those sizes allow. These adjustments keep the stated sizes and
+// make what the user needs to read fit inside them.
+#pragma once
+
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/grid.h>
+
+// The 40-pixel direction list shows its chosen letter beside a slim arrow.
+void CompactDirectionList(wxComboBox& direction);
+
+// The Search face fills its 87 x 35 button instead of being cropped by padding.
+void FlushSearchFace(wxBitmapButton& search);
+
+// Column labels in a regular weight, and smaller where needed, so that each
+// label fits its column ("Grid Reference" in 100 pixels).
+void FitColumnLabels(wxGrid& grid);
