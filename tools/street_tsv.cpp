@@ -1,0 +1,160 @@
+#include "street_tsv.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "data/street_data.h"
+
+namespace street_tsv {
+namespace {
+
+constexpr std::array<const char*, 4> field_names = {"name", "community", "page", "grid"};
+
+bool known_community(std::string_view code)
+{
+    for (const CommunityEntry* row = communities; row->name != nullptr; ++row) {
+        if (code == row->code)
+            return true;
+    }
+    return false;
+}
+
+std::string describe_byte(unsigned char byte)
+{
+    char text[64];
+    switch (byte) {
+    case 0x00: std::snprintf(text, sizeof text, "NUL byte"); break;
+    case 0x0D: std::snprintf(text, sizeof text, "carriage return (0x0D); line ends must be LF only"); break;
+    default: std::snprintf(text, sizeof text, "control byte 0x%02X", byte); break;
+    }
+    return text;
+}
+
+// The first NUL or control byte other than TAB, as a reason; empty if none.
+std::string find_control_byte(std::string_view line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+            return describe_byte(byte) + " at column " + std::to_string(i + 1);
+    }
+    return {};
+}
+
+}  // namespace
+
+ParsedLine parse_record_line(std::string_view line)
+{
+    ParsedLine result;
+    result.error = find_control_byte(line);
+    if (!result.error.empty())
+        return result;
+
+    std::array<std::string_view, 4> fields;
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t tab = line.find('\t', start);
+        const std::string_view field = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        if (count < fields.size())
+            fields[count] = field;
+        ++count;
+        if (tab == std::string_view::npos)
+            break;
+        start = tab + 1;
+    }
+    if (count != fields.size()) {
+        result.error = "expected 4 TAB-separated fields (name, community, page, grid), found " + std::to_string(count);
+        return result;
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].empty()) {
+            result.error = std::string("empty ") + field_names[i] + " field";
+            return result;
+        }
+    }
+    if (!known_community(fields[1])) {
+        result.error = "unknown community code '" + std::string(fields[1]) + "' (not a code of the community table)";
+        return result;
+    }
+    result.fields = {fields[0], fields[1], fields[2], fields[3]};
+    return result;
+}
+
+std::string cpp_string_literal(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() + 2);
+    out += '"';
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\' || c == '?') {
+            out += '\\';
+            out += c;
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            out += '\\';
+            out += static_cast<char>('0' + ((byte >> 6) & 7));
+            out += static_cast<char>('0' + ((byte >> 3) & 7));
+            out += static_cast<char>('0' + (byte & 7));
+        }
+    }
+    out += '"';
+    return out;
+}
+
+Conversion convert(std::string_view text)
+{
+    Conversion result;
+    std::string source =
+        "// Generated from streets.tsv by streets_tsv_to_cpp. Do not edit: change the\n"
+        "// TSV file and rebuild.\n"
+        "#include \"data/street_data.h\"\n"
+        "\n"
+        "const StreetRecord streets[] = {\n";
+
+    std::size_t line_number = 0;
+    std::size_t records = 0;
+    std::size_t start = 0;
+    while (start < text.size() || line_number == 0) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        ++line_number;
+        if (line_number == 1) {
+            if (line != header_line) {
+                std::string control = find_control_byte(line);
+                result.line = 1;
+                result.error = control.empty()
+                                   ? "missing header line \"name<TAB>community<TAB>page<TAB>grid\""
+                                   : "header line: " + control;
+                return result;
+            }
+        } else {
+            const ParsedLine parsed = parse_record_line(line);
+            if (!parsed.ok()) {
+                result.line = line_number;
+                result.error = parsed.error;
+                return result;
+            }
+            const RecordFields& f = parsed.fields;
+            source += "    {" + cpp_string_literal(f.name) + ", " + cpp_string_literal(f.community) + ", " +
+                      cpp_string_literal(f.page) + ", " + cpp_string_literal(f.grid) + "},\n";
+            ++records;
+        }
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    if (records == 0) {
+        result.line = line_number + 1;
+        result.error = "no records after the header line";
+        return result;
+    }
+    source += "    {nullptr, nullptr, nullptr, nullptr},\n};\n";
+    result.source = std::move(source);
+    return result;
+}
+
+}  // namespace street_tsv
