@@ -388,15 +388,11 @@ class Atlas:
     def __init__(self, rng):
         self.rng = rng
 
-    def page_number(self, community):
-        lo, hi = PAGE_SPAN[community]
-        return self.rng.randint(lo, hi)
-
     def pages(self, community, form):
         rng = self.rng
         lo, hi = PAGE_SPAN[community]
         if form == "single":
-            return str(self.page_number(community))
+            return str(rng.randint(lo, hi))
         if form == "list":
             count = rng.choice([2, 2, 2, 2, 2, 2, 3, 3, 4])
             start = rng.randint(lo, max(lo, hi - count))
@@ -897,7 +893,6 @@ class Builder:
             r[2], r[3] = self.atlas.pages(r[1], "single"), grid
 
         open_page = [r for r in records if r[2] is None]
-        forms = Counter(page_form(r[2]) for r in records if r[2] is not None)
         va = [r for r in open_page if r[1] == "VA"]
         nw = [r for r in open_page if r[1] == "NW"]
         roman = [("VI", 104), ("VII", 48), ("VI,VII", 5)]

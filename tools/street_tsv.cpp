@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 
 #include "data/street_data.h"
 
@@ -20,24 +19,21 @@ bool known_community(std::string_view code)
     return false;
 }
 
-std::string describe_byte(unsigned char byte)
-{
-    char text[64];
-    switch (byte) {
-    case 0x00: std::snprintf(text, sizeof text, "NUL byte"); break;
-    case 0x0D: std::snprintf(text, sizeof text, "carriage return (0x0D); line ends must be LF only"); break;
-    default: std::snprintf(text, sizeof text, "control byte 0x%02X", byte); break;
-    }
-    return text;
-}
-
 // The first NUL or control byte other than TAB, as a reason; empty if none.
 std::string find_control_byte(std::string_view line)
 {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
-            return describe_byte(byte) + " at column " + std::to_string(i + 1);
+        if ((byte >= 0x20 && byte != 0x7F) || byte == '\t')
+            continue;
+        const std::string column = " at column " + std::to_string(i + 1);
+        if (byte == 0x00)
+            return "NUL byte" + column;
+        if (byte == '\r')
+            return "carriage return (0x0D)" + column + "; line ends must be LF only";
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", byte);
+        return std::string("control byte ") + hex + column;
     }
     return {};
 }
