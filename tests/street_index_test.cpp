@@ -243,7 +243,7 @@ TEST(StreetIndexWalk, ElevenThousandNineHundredSeventyEightRecordsThenAnAllNullT
     EXPECT_EQ(streets[count].grid, nullptr);
 }
 
-TEST(StreetIndexWalk, FieldLengthsSpanTheDocumentedRanges)
+TEST(StreetIndexWalk, FieldLengthsSpanTheAtlasRanges)
 {
     struct Span { std::size_t low = 1000, high = 0; };
     Span spans[4];
