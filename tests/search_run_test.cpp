@@ -184,7 +184,7 @@ TEST(SearchRun, OutputLinesCarryNamePageAndCode)
     const std::vector<std::string> lines = Search("ABBEY AVE.", -1, -1, kBurnabyItem);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "[ABBEY AVE.] [28] [BU]");
-    EXPECT_EQ(GridRows().front().substr(0, 18), "ABBEY AVE.|28|");
+    EXPECT_EQ(GridRows().front().substr(0, 14), "ABBEY AVE.|28|");
     EXPECT_EQ(CellText8(0, 3), "Burnaby");
 }
 
