@@ -21,6 +21,18 @@ namespace {
 constexpr int kWidth = 650;
 constexpr int kHeight = 520;
 constexpr int kMinimumRows = 10;
+
+// A blank item standing for "any", then each row's name in table order, so
+// that item k is row k - 1. Leaves nothing selected.
+template <class Row>
+void FillFromTable(wxComboBox& list, const Row* table)
+{
+    list.Clear();
+    list.SetValue(wxEmptyString);
+    list.Append(wxEmptyString);
+    for (const Row* row = table; row->name != nullptr; ++row)
+        list.Append(FromText8(row->name));
+}
 }  // namespace
 
 bool VellarinApp::OnInit()
@@ -82,23 +94,9 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     SetMaxSize(wxSize(kWidth, kHeight));
 }
 
-void VellarinFrame::LoadStreetTypes()
-{
-    m_typeEntry->Clear();
-    m_typeEntry->SetValue(wxEmptyString);
-    m_typeEntry->Append(wxEmptyString);
-    for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type)
-        m_typeEntry->Append(FromText8(type->name));
-}
+void VellarinFrame::LoadStreetTypes() { FillFromTable(*m_typeEntry, street_types); }
 
-void VellarinFrame::LoadCommunities()
-{
-    m_communityEntry->Clear();
-    m_communityEntry->SetValue(wxEmptyString);
-    m_communityEntry->Append(wxEmptyString);
-    for (const CommunityEntry* community = communities; community->name != nullptr; ++community)
-        m_communityEntry->Append(FromText8(community->name));
-}
+void VellarinFrame::LoadCommunities() { FillFromTable(*m_communityEntry, communities); }
 
 void VellarinFrame::ClearResults()
 {
