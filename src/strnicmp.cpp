@@ -2,7 +2,9 @@
 
 namespace compat {
 
-unsigned char fold_cp1252(unsigned char c)
+namespace {
+
+constexpr unsigned char fold_rule(unsigned char c)
 {
     if (c >= 'A' && c <= 'Z')
         return static_cast<unsigned char>(c + ('a' - 'A'));
@@ -18,11 +20,32 @@ unsigned char fold_cp1252(unsigned char c)
     }
 }
 
+// The rule above for all 256 bytes, worked out at compile time: the
+// comparison runs once per index record and search, so a look-up beats the
+// branches.
+struct FoldTable {
+    unsigned char to_lower[256];
+};
+
+constexpr FoldTable make_fold_table()
+{
+    FoldTable table{};
+    for (int c = 0; c < 256; ++c)
+        table.to_lower[c] = fold_rule(static_cast<unsigned char>(c));
+    return table;
+}
+
+constexpr FoldTable kFold = make_fold_table();
+
+}  // namespace
+
+unsigned char fold_cp1252(unsigned char c) { return kFold.to_lower[c]; }
+
 int _strnicmp(const char* a, const char* b, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char ca = fold_cp1252(static_cast<unsigned char>(a[i]));
-        const unsigned char cb = fold_cp1252(static_cast<unsigned char>(b[i]));
+        const unsigned char ca = kFold.to_lower[static_cast<unsigned char>(a[i])];
+        const unsigned char cb = kFold.to_lower[static_cast<unsigned char>(b[i])];
         if (ca != cb)
             return ca - cb;
         if (ca == '\0')

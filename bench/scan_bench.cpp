@@ -1,0 +1,60 @@
+// One search over the whole compiled-in index, the way the window runs it,
+// without the window: for_each_match with street_matches on every record.
+// Items processed are records, so the report gives the time per record too.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "data/street_data.h"
+#include "street_search.h"
+
+namespace {
+
+int IndexSize()
+{
+    int n = 0;
+    while (streets[n].name != nullptr)
+        ++n;
+    return n;
+}
+
+int TypeIndex(const char* type_name)
+{
+    for (int i = 0; street_types[i].name != nullptr; ++i) {
+        if (std::strcmp(street_types[i].name, type_name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void Scan(benchmark::State& state, const SearchCriteria& criteria)
+{
+    long matches = 0;
+    for (auto _ : state) {
+        matches = 0;
+        for_each_match(streets, criteria, [&matches](const StreetRecord&) { ++matches; });
+        benchmark::DoNotOptimize(matches);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * IndexSize());
+    state.counters["matches"] = static_cast<double>(matches);
+}
+
+void BM_ScanEmptyQuery(benchmark::State& state) { Scan(state, {"", -1, "", ""}); }
+void BM_ScanOneWord(benchmark::State& state) { Scan(state, {"HIGH", -1, "", ""}); }
+void BM_ScanType(benchmark::State& state) { Scan(state, {"", TypeIndex("STREET"), "", ""}); }
+void BM_ScanDirection(benchmark::State& state) { Scan(state, {"", -1, "N", ""}); }
+void BM_ScanCommunity(benchmark::State& state) { Scan(state, {"", -1, "", "BU"}); }
+// Every criterion at once: the most work compare() does per record.
+void BM_ScanAllCriteria(benchmark::State& state) { Scan(state, {"M", TypeIndex("ROAD"), "S", "RI"}); }
+
+}  // namespace
+
+BENCHMARK(BM_ScanEmptyQuery);
+BENCHMARK(BM_ScanOneWord);
+BENCHMARK(BM_ScanType);
+BENCHMARK(BM_ScanDirection);
+BENCHMARK(BM_ScanCommunity);
+BENCHMARK(BM_ScanAllCriteria);
+
+BENCHMARK_MAIN();
