@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the benchmarks if needed, runs them all and prints a Markdown table
+# of the figures. The window figures run under Xvfb.
+#
+# Usage: bench/run_all.sh [build-dir]     (default: build-bench)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build-bench}")
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target scan_bench window_bench startup_bench \
+  startup_probe_vellarin startup_probe_minimal window_stress_test >/dev/null
+
+xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+echo "running the scan benchmark..." >&2
+"$build/bench/scan_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv >"$tmp/scan.csv" 2>/dev/null
+echo "running the window benchmark..." >&2
+xvfb "$build/bench/window_bench" 9 2>"$tmp/window.txt" >/dev/null
+echo "running the start-up benchmark..." >&2
+xvfb sh -c "'$build/bench/startup_bench' '$build/bench/startup_probe_vellarin' 15 &&
+            '$build/bench/startup_bench' '$build/bench/startup_probe_minimal' 15" >"$tmp/startup.txt"
+echo "running the memory check (window_stress_test)..." >&2
+xvfb "$build/tests/window_stress_test" --gtest_filter='*ThousandSearches*' >/dev/null 2>"$tmp/rss.txt" || true
+
+field() {  # field <file> <line pattern> <key>: the value of key=value on that line
+  grep -- "$2" "$1" | head -1 | tr ' ' '\n' | sed -n "s/^$3=//p"
+}
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+echo
+echo "Measured $(date -u +%Y-%m-%d) on $(nproc) x ${cpu:-unknown CPU}, $(uname -sr)."
+echo
+echo "| Figure | Value | How measured |"
+echo "|---|---|---|"
+while IFS=, read -r name _ real _ unit _ _ _ _ _ matches; do
+  case "$name" in *_median\") ;; *) continue ;; esac
+  label=${name#\"BM_Scan}
+  label=${label%_median\"}
+  case "$label" in
+    EmptyQuery) what="empty query" ;; OneWord) what="query 'HIGH'" ;; Type) what="type STREET" ;;
+    Direction) what="direction N" ;; Community) what="community BU" ;; AllCriteria) what="'M', ROAD, S, RI" ;;
+    *) what=$label ;;
+  esac
+  printf '| Scan, %s (%s matches) | %.1f µs per search, %.2f ns per record | bench/scan_bench: for_each_match over all 11,978 records, median of 5 |\n' \
+    "$what" "$matches" "$(awk "BEGIN { print $real / 1000 }")" "$(awk "BEGIN { print $real / 11978 }")"
+done <"$tmp/scan.csv"
+for c in all-blank HIGH no-match; do
+  rows=$(field "$tmp/window.txt" " $c " rows)
+  printf '| Window search, %s (%s rows) | %s ms median, %s ms min (%s ms / %s ms with the repaint) | bench/window_bench under Xvfb: Search button event to the end of the run, 9 runs |\n' \
+    "$c" "$rows" "$(field "$tmp/window.txt" " $c " run_median_ms)" "$(field "$tmp/window.txt" " $c " run_min_ms)" \
+    "$(field "$tmp/window.txt" " $c " run_paint_median_ms)" "$(field "$tmp/window.txt" " $c " run_paint_min_ms)"
+done
+for p in vellarin minimal; do
+  case $p in vellarin) what="the program's frame" ;; minimal) what="a bare wxFrame" ;; esac
+  printf '| Start-up to first drawing, %s | %s ms median, %s ms min | bench/startup_bench under Xvfb: launch to the frame'"'"'s first draw signal, 15 runs after one warm-up |\n' \
+    "$what" "$(field "$tmp/startup.txt" "probe_$p " median_ms)" "$(field "$tmp/startup.txt" "probe_$p " min_ms)"
+done
+rss=$(grep 'resident memory' "$tmp/rss.txt" | head -1)
+if [ -n "$rss" ]; then
+  printf '| Resident memory across 1,000 searches | %s | tests/stress_test.cpp under Xvfb: /proc/self/statm before and after |\n' \
+    "$(echo "$rss" | sed 's/^resident memory: //')"
+fi
