@@ -72,8 +72,9 @@ void Measure(const Case& c, int repetitions)
     }
     const Figures r = Summarise(run);
     const Figures p = Summarise(run_and_paint);
-    std::fprintf(stderr, "window_search %-10s rows=%-6d run_median_ms=%.2f run_min_ms=%.2f "
-                         "run_paint_median_ms=%.2f run_paint_min_ms=%.2f n=%d\n",
+    std::fprintf(stderr,
+                 "window_search %-10s rows=%-6d run_median_ms=%.2f run_min_ms=%.2f "
+                 "run_paint_median_ms=%.2f run_paint_min_ms=%.2f n=%d\n",
                  c.label, rows, r.median, r.min, p.median, p.min, repetitions);
 }
 

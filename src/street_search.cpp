@@ -138,8 +138,8 @@ int compare(const char* name, const char* query, int type_index, const char* dir
             return 1;
         base -= 2;
     } else {
-        // Taken or not, as the bytes come: no branch to guess.
-        base -= (is_direction_letter(last) & is_separator(before)) ? 2 : 0;
+        // Both bytes are in hand, so this needs no branch on the data.
+        base -= is_direction_letter(last) && is_separator(before) ? 2 : 0;
     }
     if (base > 0 && is_separator(name[base - 1]))
         --base;
@@ -149,9 +149,8 @@ int compare(const char* name, const char* query, int type_index, const char* dir
     // The search never passes an index past the table; anything else is no match.
     if (type_index >= types.rows)
         return 1;
-    const bool found = type_index < kCachedTypeRows
-                           ? has_type_word(f, name, base, types.cached[type_index])
-                           : has_type_word(f, name, base, words_of(street_types[type_index]));
+    const bool found = type_index < kCachedTypeRows ? has_type_word(f, name, base, types.cached[type_index])
+                                                    : has_type_word(f, name, base, words_of(street_types[type_index]));
     return found ? 0 : 1;
 }
 
