@@ -5,6 +5,7 @@
 // memory across 1,000 search runs.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,15 @@
 #include "text8.h"
 
 using namespace gui;
+
+// Built with AddressSanitizer (GCC says so one way, clang the other).
+#if defined(__SANITIZE_ADDRESS__)
+#define STRESS_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STRESS_UNDER_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -104,9 +114,7 @@ std::vector<std::string> RunSearch(Trigger trigger)
         SearchButtonControl().ProcessWindowEvent(click);
         break;
     }
-    case Trigger::kClick:
-        ClickSearch();
-        break;
+    case Trigger::kClick: ClickSearch(); break;
     case Trigger::kReturn:
         StreetField().SetFocus();
         Pump(20);
@@ -181,8 +189,9 @@ TEST_F(Stress, MixedSearchesShowExactlyTheScan)
         const int community_item = rng() % 3 == 0 ? static_cast<int>(rng() % (community_items + 1)) - 1 : -1;
         SetCriteria(FromText8(query.c_str()), type_item, dir_item, community_item);
 
-        const Trigger trigger = run % 20 == 0 ? Trigger::kClick : run % 20 == 10 ? Trigger::kReturn
-                                                                                  : Trigger::kButtonEvent;
+        const Trigger trigger = run % 20 == 0    ? Trigger::kClick
+                                : run % 20 == 10 ? Trigger::kReturn
+                                                 : Trigger::kButtonEvent;
         const std::vector<std::string> lines = RunSearch(trigger);
         const Expected expected = ScanForControls(query);
         ExpectShown(expected, lines,
@@ -266,13 +275,15 @@ TEST_F(Stress, ReturnHeldDownRunsOneSearchPerRepeat)
     } floods[] = {
         // Presses and releases through the X server, sent back to back as a
         // held key's auto-repeat sends them.
-        {"X server", 40, [](int n) {
+        {"X server", 40,
+         [](int n) {
              wxUIActionSimulator sim;
              for (int i = 0; i < n; ++i)
                  sim.Char(WXK_RETURN);
          }},
         // The toolkit's key events queued on the focused field in one go.
-        {"queued key events", 200, [](int n) {
+        {"queued key events", 200,
+         [](int n) {
              for (int i = 0; i < n; ++i) {
                  auto* key = new wxKeyEvent(wxEVT_CHAR_HOOK);
                  key->m_keyCode = WXK_RETURN;
@@ -349,11 +360,17 @@ TEST_F(Stress, ThousandSearchesDoNotGrowMemory)
     }
     Pump(100);
     const long after = ResidentKiB();
-    std::fprintf(stderr, "resident memory: %ld KiB before, %ld KiB after %d searches (%+ld KiB)\n", before, after,
-                 runs, after - before);
+    std::fprintf(stderr, "resident memory: %ld KiB before, %ld KiB after %d searches (%+ld KiB)\n", before, after, runs,
+                 after - before);
+#if defined(STRESS_UNDER_ASAN)
+    // AddressSanitizer holds freed blocks in quarantine, so resident memory
+    // grows whatever the program does; LeakSanitizer checks leaks instead.
+    GTEST_SKIP() << "no memory bound under AddressSanitizer";
+#else
     // A coarse bound by design: the allocator keeps freed blocks and need not
     // return pages, so a few MiB of drift is no leak. A search that leaked its
     // rows would leak megabytes per full-index run, 40 of which are in the
     // loop; small leaks are LeakSanitizer's to find (scripts/sanitize.sh).
     EXPECT_LT(after - before, 20 * 1024);
+#endif
 }

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the unit tests and the window stress test with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer (clang) in build-sanitize/ and
+# runs them, the window ones under Xvfb. Any report fails the run; the only
+# leak reports let through are the toolkit libraries' own one-time
+# allocations listed in tests/lsan.supp.
+#
+# Usage: scripts/sanitize.sh [build-dir]     (default: build-sanitize)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build-sanitize}")
+flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DVELLARIN_BUILD_BENCH=OFF >/dev/null
+
+unit_tests=(match_test street_tables_test street_index_test streets_tsv_converter_test embed_ppm_test)
+window_tests=(window_stress_test)
+cmake --build "$build" -j"$(nproc)" --target "${unit_tests[@]}" "${window_tests[@]}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# No accessibility bridge: under Xvfb there is no screen reader, and the
+# bridge's D-Bus connection, opened once at start-up, is never freed.
+export NO_AT_BRIDGE=1
+
+failed=()
+run() {  # run <name> <command...>: the test passes and no sanitizer wrote a report
+  local name=$1 log="$build/sanitize-$1.log"
+  shift
+  echo "== $name"
+  if "$@" >"$log" 2>&1 && ! grep -qE "^(==[0-9]+==ERROR|SUMMARY: (Address|Leak|UndefinedBehavior)Sanitizer)|runtime error:" "$log"; then
+    grep -E "^Suppressions used:" -A40 "$log" | sed -n '/^Suppressions used:/,/^$/p' | head -20 || true
+    echo "   passed, nothing reported"
+  else
+    tail -60 "$log"
+    echo "   FAILED (log: $log)"
+    failed+=("$name")
+  fi
+}
+
+for t in "${unit_tests[@]}"; do
+  run "$t" "$build/tests/$t"
+done
+for t in "${window_tests[@]}"; do
+  run "$t" xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/$t"
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "sanitizer run failed: ${failed[*]}"
+  exit 1
+fi
+echo "sanitizer run clean: ${unit_tests[*]} ${window_tests[*]}"
