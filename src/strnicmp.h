@@ -6,9 +6,44 @@
 
 namespace compat {
 
-// Folds one Windows-1252 byte to lower case: ASCII letters and the accented
-// capitals of the code page; every other byte is returned unchanged.
-unsigned char fold_cp1252(unsigned char c);
+namespace detail {
+// Lower case of every Windows-1252 byte: ASCII letters and the accented
+// capitals of the code page fold, every other byte stays.
+struct FoldTable {
+    unsigned char to_lower[256];
+};
+
+constexpr unsigned char fold_rule(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<unsigned char>(c + ('a' - 'A'));
+    // Latin-1 block: capital A grave to thorn fold to their small letters,
+    // except the multiplication sign.
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return static_cast<unsigned char>(c + 0x20);
+    switch (c) {
+    case 0x8A: return 0x9A;  // S caron
+    case 0x8C: return 0x9C;  // OE ligature
+    case 0x8E: return 0x9E;  // Z caron
+    case 0x9F: return 0xFF;  // Y diaeresis
+    default: return c;
+    }
+}
+
+constexpr FoldTable make_fold_table()
+{
+    FoldTable table{};
+    for (int c = 0; c < 256; ++c)
+        table.to_lower[c] = fold_rule(static_cast<unsigned char>(c));
+    return table;
+}
+
+// Worked out at compile time: matching folds every byte it compares.
+inline constexpr FoldTable kFold = make_fold_table();
+}  // namespace detail
+
+// Folds one Windows-1252 byte to lower case.
+inline unsigned char fold_cp1252(unsigned char c) { return detail::kFold.to_lower[c]; }
 
 // Compares at most n bytes of a and b, case ignored, stopping at the first
 // NUL. Returns 0 when they are equal over that span, otherwise the difference
