@@ -58,8 +58,8 @@ wxBEGIN_EVENT_TABLE(VellarinFrame, wxFrame)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, const wxPoint& pos,
-                             const wxSize& size, long style)
+VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size,
+                             long style)
 {
     Create(parent, id, title, pos, size, style);
 

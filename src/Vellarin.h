@@ -18,8 +18,7 @@ wxDECLARE_APP(VellarinApp);
 
 class VellarinFrame : public wxFrame {
 public:
-    VellarinFrame(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size,
-                  long style);
+    VellarinFrame(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size, long style);
 
     // Fill the street type and community lists: a blank "any" item, then one
     // item per table row, nothing selected.

@@ -28,17 +28,16 @@ wxBitmap BitmapFromRgb(int width, int height, const unsigned char* rgb)
 
 wxStaticText* AddCaption(wxWindow* parent, wxSizer* sizer, const wxString& text)
 {
-    auto* caption = new wxStaticText(parent, ID_TEXT, text, wxDefaultPosition, wxDefaultSize, 0,
-                                     wxStaticTextNameStr);
+    auto* caption = new wxStaticText(parent, ID_TEXT, text, wxDefaultPosition, wxDefaultSize, 0, wxStaticTextNameStr);
     sizer->Add(caption, 0, wxALIGN_CENTER, 0);
     return caption;
 }
 
 wxComboBox* AddList(wxWindow* parent, wxSizer* sizer, int id, int width, const wxArrayString& items)
 {
-    auto* list = new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxSize(width, -1), items,
-                                wxCB_DROPDOWN | wxCB_READONLY | wxTE_PROCESS_ENTER, wxDefaultValidator,
-                                wxComboBoxNameStr);
+    auto* list =
+        new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxSize(width, -1), items,
+                       wxCB_DROPDOWN | wxCB_READONLY | wxTE_PROCESS_ENTER, wxDefaultValidator, wxComboBoxNameStr);
     // Given items and an empty value, GTK preselects the blank item; the lists
     // start with nothing chosen.
     list->SetSelection(wxNOT_FOUND);
@@ -80,19 +79,18 @@ wxSizer* Vellarin(wxWindow* parent, bool call_fit, bool set_sizer)
     AddList(parent, criteria, ID_DIR_ENTRY, 40, directions);
     AddList(parent, criteria, ID_COMMUNITY_ENTRY, 135, wxArrayString());
 
-    auto* search = new wxBitmapButton(parent, ID_SEARCH, SearchButton(0), wxDefaultPosition,
-                                      wxSize(kSearchWidth, kSearchHeight), wxBU_AUTODRAW, wxDefaultValidator,
-                                      wxButtonNameStr);
+    auto* search =
+        new wxBitmapButton(parent, ID_SEARCH, SearchButton(0), wxDefaultPosition, wxSize(kSearchWidth, kSearchHeight),
+                           wxBU_AUTODRAW, wxDefaultValidator, wxButtonNameStr);
     criteria->Add(search, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
     top->Add(criteria, 0, wxALIGN_CENTER | wxALL, 5);
 
-    auto* results_box = new wxStaticBox(parent, wxID_ANY, wxGetTranslation("Results"), wxDefaultPosition,
-                                        wxDefaultSize, 0, wxStaticBoxNameStr);
+    auto* results_box = new wxStaticBox(parent, wxID_ANY, wxGetTranslation("Results"), wxDefaultPosition, wxDefaultSize,
+                                        0, wxStaticBoxNameStr);
     auto* results = new wxStaticBoxSizer(results_box, wxVERTICAL);
 
-    auto* grid = new wxGrid(parent, ID_RESULT_GRID, wxDefaultPosition, wxSize(600, 150), wxWANTS_CHARS,
-                            wxGridNameStr);
+    auto* grid = new wxGrid(parent, ID_RESULT_GRID, wxDefaultPosition, wxSize(600, 150), wxWANTS_CHARS, wxGridNameStr);
     grid->CreateGrid(10, 4, wxGrid::wxGridSelectRows);
     grid->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString,
                          wxFONTENCODING_DEFAULT));

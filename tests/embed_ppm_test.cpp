@@ -35,10 +35,7 @@ void writeFile(const std::string& path, const std::string& data)
     ASSERT_TRUE(out.good()) << path;
 }
 
-bool exists(const std::string& path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 std::set<std::string> listDir(const std::string& dir)
 {
@@ -46,7 +43,8 @@ std::set<std::string> listDir(const std::string& dir)
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d)) {
             const std::string n = e->d_name;
-            if (n != "." && n != "..") names.insert(n);
+            if (n != "." && n != "..")
+                names.insert(n);
         }
         closedir(d);
     }
@@ -69,18 +67,18 @@ protected:
     }
     void TearDown() override
     {
-        for (const auto& n : listDir(dir_)) std::remove((dir_ + "/" + n).c_str());
+        for (const auto& n : listDir(dir_))
+            std::remove((dir_ + "/" + n).c_str());
         rmdir(dir_.c_str());
     }
 
     std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
-    Outcome embed(const std::string& in, const std::string& w, const std::string& h,
-              const std::string& out) const
+    Outcome embed(const std::string& in, const std::string& w, const std::string& h, const std::string& out) const
     {
         const std::string errFile = dir_ + "/stderr.txt";
-        const std::string cmd = std::string("'") + EMBED_PPM + "' '" + in + "' '" + w + "' '" + h +
-                                "' '" + out + "' 2>'" + errFile + "'";
+        const std::string cmd =
+            std::string("'") + EMBED_PPM + "' '" + in + "' '" + w + "' '" + h + "' '" + out + "' 2>'" + errFile + "'";
         Outcome r;
         const int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -135,14 +133,11 @@ TEST_F(EmbedPpm, RejectsMalformedPicturesAndLeavesNoOutput)
         {"magic run into width", "P62 2\n255\n" + kPixels2x2, "2", "2", "not a binary PPM"},
         {"too wide", "P6\n3 2\n255\n" + kPixels2x2 + kPixels2x2.substr(0, 6), "2", "2",
          "picture is 3 x 2, expected 2 x 2"},
-        {"too short", "P6\n2 1\n255\n" + kPixels2x2.substr(0, 6), "2", "2",
-         "picture is 2 x 1, expected 2 x 2"},
-        {"16-bit samples", "P6\n2 2\n65535\n" + kPixels2x2 + kPixels2x2, "2", "2",
-         "maxval is 65535, expected 255"},
+        {"too short", "P6\n2 1\n255\n" + kPixels2x2.substr(0, 6), "2", "2", "picture is 2 x 1, expected 2 x 2"},
+        {"16-bit samples", "P6\n2 2\n65535\n" + kPixels2x2 + kPixels2x2, "2", "2", "maxval is 65535, expected 255"},
         {"small maxval", "P6\n2 2\n15\n" + kPixels2x2, "2", "2", "maxval is 15, expected 255"},
         {"header stops early", "P6\n2 2\n", "2", "2", "header ends before the maxval"},
-        {"width not a number", "P6\nab 2\n255\n" + kPixels2x2, "2", "2",
-         "width at byte 3 is not a number"},
+        {"width not a number", "P6\nab 2\n255\n" + kPixels2x2, "2", "2", "width at byte 3 is not a number"},
         {"garbage after height", "P6\n2 2x\n255\n" + kPixels2x2, "2", "2",
          "height at byte 5 is followed by an unexpected character"},
         {"no pixel data", "P6\n2 2\n255\n", "2", "2", "pixel data cut short: 0 of 12 bytes"},
@@ -152,10 +147,9 @@ TEST_F(EmbedPpm, RejectsMalformedPicturesAndLeavesNoOutput)
          "unexpected data after the pixels, from byte 23 (4 extra bytes)"},
         {"one trailing byte that is not a newline", "P6\n2 2\n255\n" + kPixels2x2 + " ", "2", "2",
          "unexpected data after the pixels, from byte 23 (1 extra byte)"},
-        {"two trailing newlines", "P6\n2 2\n255\n" + kPixels2x2 + "\n\n", "2", "2",
+        {"two trailing newlines", "P6\n2 2\n255\n" + kPixels2x2 + "\n\n", "2", "2", "unexpected data after the pixels"},
+        {"a second picture appended", "P6\n2 2\n255\n" + kPixels2x2 + "P6\n2 2\n255\n" + kPixels2x2, "2", "2",
          "unexpected data after the pixels"},
-        {"a second picture appended", "P6\n2 2\n255\n" + kPixels2x2 + "P6\n2 2\n255\n" + kPixels2x2,
-         "2", "2", "unexpected data after the pixels"},
         {"expected width not a number", "P6\n2 2\n255\n" + kPixels2x2, "two", "2",
          "expected width \"two\" is not a positive number"},
         {"expected height zero", "P6\n2 2\n255\n" + kPixels2x2, "2", "0",
@@ -194,8 +188,7 @@ TEST_F(EmbedPpm, WritesExactlyThePixelBytes)
         Bytes file;
     } cases[] = {
         {"comment in the header", "P6\n# drawn by hand\n2 2\n255\n" + kPixels2x2},
-        {"comments between fields, no final newline",
-         "P6 #size follows\n2#width\n2 # height\n255\n" + kPixels2x2},
+        {"comments between fields, no final newline", "P6 #size follows\n2#width\n2 # height\n255\n" + kPixels2x2},
         {"tabs and CRs as separators, one trailing newline", "P6\t2\r2\t255\r" + kPixels2x2 + "\n"},
     };
     for (const auto& c : cases) {
@@ -212,7 +205,8 @@ TEST_F(EmbedPpm, WritesExactlyThePixelBytes)
 TEST_F(EmbedPpm, ReplacesAnEarlierOutput)
 {
     Bytes pixels;
-    for (int i = 0; i < 5 * 3 * 3; ++i) pixels.push_back(static_cast<char>(i * 37 % 256));
+    for (int i = 0; i < 5 * 3 * 3; ++i)
+        pixels.push_back(static_cast<char>(i * 37 % 256));
     writeFile(path("in.ppm"), "P6\n5 3\n255\n" + pixels);
     writeFile(path("out.inc"), "1, 2, 3\n");
     const Outcome r = embed(path("in.ppm"), "5", "3", path("out.inc"));
@@ -238,16 +232,14 @@ TEST_F(EmbedPpm, CommittedPicturesHaveTheirSizesAndAWhiteCorner)
     };
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.file);
-        const Outcome r = embed(kRes + p.file, std::to_string(p.width), std::to_string(p.height),
-                            path("out.inc"));
+        const Outcome r = embed(kRes + p.file, std::to_string(p.width), std::to_string(p.height), path("out.inc"));
         ASSERT_EQ(r.status, 0) << r.err;
         const Bytes rgb = decode(readFile(path("out.inc")));
         ASSERT_EQ(rgb.size(), static_cast<std::size_t>(p.width) * p.height * 3);
         EXPECT_EQ(rgb.substr(0, 3), "\xff\xff\xff");
         std::size_t dark = 0;
         for (std::size_t i = 0; i < rgb.size(); i += 3)
-            if (static_cast<unsigned char>(rgb[i]) < 64 &&
-                static_cast<unsigned char>(rgb[i + 1]) < 64 &&
+            if (static_cast<unsigned char>(rgb[i]) < 64 && static_cast<unsigned char>(rgb[i + 1]) < 64 &&
                 static_cast<unsigned char>(rgb[i + 2]) < 64)
                 ++dark;
         EXPECT_GE(dark, p.darkPixels);
@@ -270,10 +262,13 @@ TEST_F(EmbedPpm, BannersDifferOnlyInTheirTitles)
     for (int y = 0; y < 220; ++y)
         for (int x = 0; x < 612; ++x) {
             const std::size_t at = (static_cast<std::size_t>(y) * 612 + x) * 3;
-            if (rgb[0].compare(at, 3, rgb[1], at, 3) == 0) continue;
+            if (rgb[0].compare(at, 3, rgb[1], at, 3) == 0)
+                continue;
             ++differing;
-            if (x < 460 && y >= 80 && y < 150) continue;
-            if (outsideTitle++ == 0) firstOutside = std::to_string(x) + "," + std::to_string(y);
+            if (x < 460 && y >= 80 && y < 150)
+                continue;
+            if (outsideTitle++ == 0)
+                firstOutside = std::to_string(x) + "," + std::to_string(y);
         }
     EXPECT_EQ(outsideTitle, 0) << "first difference outside the title at " << firstOutside;
     EXPECT_GT(differing, 1000);
@@ -286,7 +281,8 @@ std::vector<std::string> xpmStrings(const std::string& text)
     std::size_t pos = text.find('{');
     while ((pos = text.find('"', pos)) != std::string::npos) {
         const std::size_t end = text.find('"', pos + 1);
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         strings.push_back(text.substr(pos + 1, end - pos - 1));
         pos = end + 1;
     }
@@ -324,7 +320,8 @@ TEST(Artwork, IconXpmIsAComplete48x48PictureWith361Colours)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
         const std::string key = line.substr(0, 2);
-        for (char c : key) EXPECT_TRUE(c >= ' ' && c <= '~' && c != '"') << line;
+        for (char c : key)
+            EXPECT_TRUE(c >= ' ' && c <= '~' && c != '"') << line;
         EXPECT_TRUE(colourOf.emplace(key, hex).second) << "key defined twice: " << line;
         EXPECT_TRUE(colours.insert(hex).second) << "colour defined twice: " << line;
     }

@@ -59,6 +59,10 @@ void SetCriteria(const wxString& street, int type_item, int dir_item, int commun
     StreetField().ChangeValue(street);
     TypeList().SetSelection(type_item);
     DirList().SetSelection(dir_item);
+    // GTK keeps a read-only list's text when its selection is removed; the
+    // search reads the direction from that text, so clear it as well.
+    if (dir_item == wxNOT_FOUND)
+        DirList().ChangeValue(wxEmptyString);
     CommunityList().SetSelection(community_item);
     Pump(5);
 }

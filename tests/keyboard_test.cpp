@@ -54,7 +54,7 @@ TEST_F(Triggers, ReturnRunsExactlyOneSearchWhereverTheFocusIs)
         const char* where;
         wxWindow* control;
     } places[] = {{"street name", &StreetField()}, {"type list", &TypeList()},
-                  {"direction list", &DirList()}, {"community list", &CommunityList()},
+                  {"direction list", &DirList()},  {"community list", &CommunityList()},
                   {"results grid", &ResultGrid()}, {"Search button", &SearchButtonControl()}};
     for (const auto& place : places) {
         Focus(*place.control);
@@ -85,9 +85,12 @@ TEST_F(Triggers, KeypadEnterGoesToTheFocusedControl)
         const char* where;
         wxWindow* control;
         size_t searches;
-    } places[] = {{"street name", &StreetField(), 1},   {"type list", &TypeList(), 1},
-                  {"direction list", &DirList(), 1},   {"community list", &CommunityList(), 1},
-                  {"Search button", &SearchButtonControl(), 1}, {"results grid", &ResultGrid(), 0}};
+    } places[] = {{"street name", &StreetField(), 1},
+                  {"type list", &TypeList(), 1},
+                  {"direction list", &DirList(), 1},
+                  {"community list", &CommunityList(), 1},
+                  {"Search button", &SearchButtonControl(), 1},
+                  {"results grid", &ResultGrid(), 0}};
     for (const auto& place : places) {
         Focus(*place.control);
         EXPECT_EQ(SearchesDuring([] { PressKey(WXK_NUMPAD_ENTER); }), place.searches) << place.where;

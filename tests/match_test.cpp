@@ -33,8 +33,8 @@ struct Case {
 
 std::ostream& operator<<(std::ostream& out, const Case& c)
 {
-    return out << '"' << c.name << "\" query='" << c.query << "' type=" << (c.type ? c.type : "any")
-               << " dir='" << c.direction << "' -> " << c.expected;
+    return out << '"' << c.name << "\" query='" << c.query << "' type=" << (c.type ? c.type : "any") << " dir='"
+               << c.direction << "' -> " << c.expected;
 }
 
 class CompareCases : public ::testing::TestWithParam<Case> {};
@@ -170,16 +170,12 @@ TEST(StreetMatches, CommunityIsAPrefixTestIgnoringCase)
 TEST(ForEachMatch, WalksToTheTerminatorInOrder)
 {
     const StreetRecord index[] = {
-        {"HIGH ST.", "VA", "1", "A-1"},
-        {"LOW ST.", "VA", "2", "A-2"},
-        {"THE HIGH ST.", "BU", "3", "A-3"},
-        {"HIGH ST.", "VA", "1", "A-1"},
-        {nullptr, nullptr, nullptr, nullptr},
-        {"HIGH ST.", "VA", "9", "Z-9"},  // past the end mark: never seen
+        {"HIGH ST.", "VA", "1", "A-1"},       {"LOW ST.", "VA", "2", "A-2"},
+        {"THE HIGH ST.", "BU", "3", "A-3"},   {"HIGH ST.", "VA", "1", "A-1"},
+        {nullptr, nullptr, nullptr, nullptr}, {"HIGH ST.", "VA", "9", "Z-9"},  // past the end mark: never seen
     };
     std::vector<std::string> pages;
-    for_each_match(index, SearchCriteria{"high", -1, "", ""},
-                   [&](const StreetRecord& r) { pages.push_back(r.page); });
+    for_each_match(index, SearchCriteria{"high", -1, "", ""}, [&](const StreetRecord& r) { pages.push_back(r.page); });
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "3", "1"}));
 }
 

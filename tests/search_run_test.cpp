@@ -18,8 +18,8 @@ using namespace gui;
 
 namespace {
 
-constexpr int kBurnabyItem = 4;     // row 3 of the community table
-constexpr int kLangleyItem = 13;    // row 12
+constexpr int kBurnabyItem = 4;   // row 3 of the community table
+constexpr int kLangleyItem = 13;  // row 12
 constexpr int kNorthVanDistItem = 19;
 
 int IndexSize()
@@ -55,8 +55,7 @@ std::string ExpectedRow(const StreetRecord& r)
 }
 
 // Runs a search with a click on the Search button; returns its output lines.
-std::vector<std::string> Search(const wxString& street, int type_item = -1, int dir_item = -1,
-                                int community_item = -1)
+std::vector<std::string> Search(const wxString& street, int type_item = -1, int dir_item = -1, int community_item = -1)
 {
     SetCriteria(street, type_item, dir_item, community_item);
     StdoutCapture capture;
@@ -118,9 +117,14 @@ TEST(SearchRun, CommunityAloneListsThatCommunity)
 TEST(SearchRun, BlankItemAndNoSelectionDoNotFilter)
 {
     const int size = IndexSize();
+    Search("", -1, 1 /* N */);
+    EXPECT_EQ(ResultGrid().GetNumberRows(), 45);
     Search("", 0, 0, 0);
     EXPECT_EQ(int(ResultGrid().GetNumberRows()), size);
+    Search("", -1, 1 /* N */);
     Search("", -1, -1, -1);
+    EXPECT_EQ(DirList().GetCurrentSelection(), wxNOT_FOUND);
+    EXPECT_EQ(DirList().GetValue(), "");
     EXPECT_EQ(int(ResultGrid().GetNumberRows()), size);
 }
 
@@ -199,7 +203,9 @@ TEST(SearchRun, HighBytesAreShownAndFound)
     Search("", -1, -1, 30);  // West Vancouver
     int yen = 0;
     for (int r = 0; r < ResultGrid().GetNumberRows(); ++r)
-        yen += ResultGrid().GetCellValue(r, 2) == wxString::FromUTF8("AA-1\xC2\xA5" "1");
+        yen += ResultGrid().GetCellValue(r, 2) == wxString::FromUTF8(
+                                                      "AA-1\xC2\xA5"
+                                                      "1");
     EXPECT_EQ(yen, 11);
 }
 
@@ -256,12 +262,8 @@ TEST(ResultGrid, CommunityNameIsLookedUpByExactCode)
     struct {
         const char* code;
         const char* shown;
-    } cases[] = {{"BU", "Burnaby"},
-                 {"P.Me", "Pitt Meadows"},
-                 {"NVD", "N. Vancouver Dist."},
-                 {"bu", "bu"},
-                 {"P.ME", "P.ME"},
-                 {"XYZ", "XYZ"}};
+    } cases[] = {{"BU", "Burnaby"}, {"P.Me", "Pitt Meadows"}, {"NVD", "N. Vancouver Dist."},
+                 {"bu", "bu"},      {"P.ME", "P.ME"},         {"XYZ", "XYZ"}};
     StdoutCapture capture;
     for (const auto& c : cases)
         frame.AppendResult("SOME ST.", "1", "A-1", c.code);

@@ -61,8 +61,10 @@ int index_order(const std::string& a, const std::string& b)
     for (std::size_t i = 0; i < n; ++i) {
         auto fa = static_cast<unsigned char>(a[i]);
         auto fb = static_cast<unsigned char>(b[i]);
-        if (fa >= 'A' && fa <= 'Z') fa = static_cast<unsigned char>(fa + 32);
-        if (fb >= 'A' && fb <= 'Z') fb = static_cast<unsigned char>(fb + 32);
+        if (fa >= 'A' && fa <= 'Z')
+            fa = static_cast<unsigned char>(fa + 32);
+        if (fb >= 'A' && fb <= 'Z')
+            fb = static_cast<unsigned char>(fb + 32);
         if (fa != fb)
             return fa < fb ? -1 : 1;
     }
@@ -158,7 +160,8 @@ std::string page_form(const std::string& page)
     for (const std::string& part : parts) {
         const std::size_t dash = part.find('-');
         const bool number = is_number(part);
-        const bool range = dash != std::string::npos && is_number(part.substr(0, dash)) && is_number(part.substr(dash + 1));
+        const bool range =
+            dash != std::string::npos && is_number(part.substr(0, dash)) && is_number(part.substr(dash + 1));
         all_numbers = all_numbers && number;
         all_ranges_or_numbers = all_ranges_or_numbers && (number || range);
         any_range = any_range || range;
@@ -192,8 +195,14 @@ bool regular_grid(const std::string& grid, GridShape& shape)
                 return false;
             ++group_letters;
             ++i;
-            if (i < grid.size() && grid[i] == ',') { ++i; continue; }
-            if (i < grid.size() && grid[i] == '-') { ++i; break; }
+            if (i < grid.size() && grid[i] == ',') {
+                ++i;
+                continue;
+            }
+            if (i < grid.size() && grid[i] == '-') {
+                ++i;
+                break;
+            }
             return false;
         }
         while (true) {
@@ -245,7 +254,9 @@ TEST(StreetIndexWalk, ElevenThousandNineHundredSeventyEightRecordsThenAnAllNullT
 
 TEST(StreetIndexWalk, FieldLengthsSpanTheAtlasRanges)
 {
-    struct Span { std::size_t low = 1000, high = 0; };
+    struct Span {
+        std::size_t low = 1000, high = 0;
+    };
     Span spans[4];
     for (const Record& r : index_records()) {
         const std::string* fields[4] = {&r.name, &r.community, &r.page, &r.grid};
@@ -288,10 +299,16 @@ TEST(StreetIndexRecords, TellingRecordsStandWordForWord)
 
 TEST(StreetIndexRecords, IrregularPagesSitOnTheirRecords)
 {
-    struct Case { const char* name; const char* community; const char* page; };
+    struct Case {
+        const char* name;
+        const char* community;
+        const char* page;
+    };
     const Case cases[] = {
-        {"KOERNER RD.", "P.Me", "?"}, {"CHESTNUT ST.", "WR", ",180"},
-        {"PIONEER WY.", "PC", ",47"}, {"LINCOLN AVE.", "CO", "32,,33"},
+        {"KOERNER RD.", "P.Me", "?"},
+        {"CHESTNUT ST.", "WR", ",180"},
+        {"PIONEER WY.", "PC", ",47"},
+        {"LINCOLN AVE.", "CO", "32,,33"},
     };
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> by_page;
     for (const Record& r : index_records())
@@ -306,18 +323,69 @@ TEST(StreetIndexRecords, IrregularPagesSitOnTheirRecords)
 TEST(StreetIndexRecords, EveryQuotedExampleNameExists)
 {
     const char* examples[] = {
-        "A.P.A RD", "GATEWAY LOOP", "BROADWAY E", "CARMELO AVE,", "PERRY ST..", "CAMELLIA  CT.",
-        "AZUARE RD. N.", "BALMORAL RD. E.", "BROADWAY, E.", "BALMORAL RD. W.", "AIRPORT RD. S.",
-        "RIVER RD. W", "PICCADILLY N", "PICCADILLY S", "GREENSIDE DR.W.", "McGUIRE AVE.S.",
-        "MARINE DR. N.W.", "MARINE DR. S.E.", "MARINE DR. S.W.", "BOURQUIN CR. E.,W.",
-        "FULLER CR. N.&S.", "ASTORIA CR.,CT.", "DEHAVILLAND DR.,PL.,CT.", "SUNDIAL CR,PL.",
-        "THE BOULEVARD", "THE DEL", "THE DELL", "THE HIGH ST.", "BYWAY, THE", "CASTINGS, THE",
-        "CRESCENT, THE", "DALE, THE", "GLEN, THE", "TERRACE, THE", "P'a:Q'ES LN.", "PIPEHO:M RD.",
-        "WELA:M RD.", "RHUM & EIGG DR.", "AGASSIZ/ROSEDALE HWY.", "McDONALD RD.", "MacDONALD AVE.",
-        "DeGRAFF RD.", "MACDONALD AVE. N.", "ABBEY AVE.", "ABBOTT ST.", "MAPLE ST.", "AINTREE DR.",
-        "ZURICH DR.", "BOLIVAR CR..", "CEDAR PARK N.", "MILLYARD", "BROADWAY", "BARNET HWY.",
-        "HIGH ST.", "HIGHBURY ST.", "THEA DR.", "OAK", "18TH BEST AVE.", "22ND CHERRY AVE.",
-        "30TH TUNBRIDGE AVE.", "45 PL.", "45A CR.", "242 DR.",
+        "A.P.A RD",
+        "GATEWAY LOOP",
+        "BROADWAY E",
+        "CARMELO AVE,",
+        "PERRY ST..",
+        "CAMELLIA  CT.",
+        "AZUARE RD. N.",
+        "BALMORAL RD. E.",
+        "BROADWAY, E.",
+        "BALMORAL RD. W.",
+        "AIRPORT RD. S.",
+        "RIVER RD. W",
+        "PICCADILLY N",
+        "PICCADILLY S",
+        "GREENSIDE DR.W.",
+        "McGUIRE AVE.S.",
+        "MARINE DR. N.W.",
+        "MARINE DR. S.E.",
+        "MARINE DR. S.W.",
+        "BOURQUIN CR. E.,W.",
+        "FULLER CR. N.&S.",
+        "ASTORIA CR.,CT.",
+        "DEHAVILLAND DR.,PL.,CT.",
+        "SUNDIAL CR,PL.",
+        "THE BOULEVARD",
+        "THE DEL",
+        "THE DELL",
+        "THE HIGH ST.",
+        "BYWAY, THE",
+        "CASTINGS, THE",
+        "CRESCENT, THE",
+        "DALE, THE",
+        "GLEN, THE",
+        "TERRACE, THE",
+        "P'a:Q'ES LN.",
+        "PIPEHO:M RD.",
+        "WELA:M RD.",
+        "RHUM & EIGG DR.",
+        "AGASSIZ/ROSEDALE HWY.",
+        "McDONALD RD.",
+        "MacDONALD AVE.",
+        "DeGRAFF RD.",
+        "MACDONALD AVE. N.",
+        "ABBEY AVE.",
+        "ABBOTT ST.",
+        "MAPLE ST.",
+        "AINTREE DR.",
+        "ZURICH DR.",
+        "BOLIVAR CR..",
+        "CEDAR PARK N.",
+        "MILLYARD",
+        "BROADWAY",
+        "BARNET HWY.",
+        "HIGH ST.",
+        "HIGHBURY ST.",
+        "THEA DR.",
+        "OAK",
+        "18TH BEST AVE.",
+        "22ND CHERRY AVE.",
+        "30TH TUNBRIDGE AVE.",
+        "45 PL.",
+        "45A CR.",
+        "242 DR.",
     };
     const auto all = names();
     const std::set<std::string> present(all.begin(), all.end());
@@ -341,8 +409,7 @@ TEST(StreetIndexOrder, AlphabeticalPartWithFiveOutOfOrderPairs)
     // bytes above 127.
     for (const std::string& pair : inversions) {
         const bool explained = pair.find_first_of("-'") != std::string::npos ||
-                               pair.find('\xF3') != std::string::npos ||
-                               pair == "WATERLOO ST. | WATERLOO ST";
+                               pair.find('\xF3') != std::string::npos || pair == "WATERLOO ST. | WATERLOO ST";
         EXPECT_TRUE(explained) << pair;
     }
     for (std::size_t i = 0; i < kAlphabeticalPart; ++i)
@@ -353,7 +420,8 @@ TEST(StreetIndexOrder, SevenNumberedRoadsThenFiftyFiveDigitLedRecords)
 {
     const auto& records = index_records();
     ASSERT_EQ(records.size(), kRecords);
-    const char* numbered[] = {"NO. 1 RD.", "NO. 2 RD.", "NO. 3 RD.", "NO. 3 RD.", "NO. 4 RD.", "NO. 4 RD.", "NO. 5 RD."};
+    const char* numbered[] = {"NO. 1 RD.", "NO. 2 RD.", "NO. 3 RD.", "NO. 3 RD.",
+                              "NO. 4 RD.", "NO. 4 RD.", "NO. 5 RD."};
     for (std::size_t i = 0; i < 7; ++i) {
         const Record& r = records[kAlphabeticalPart + i];
         EXPECT_EQ(r.name, numbered[i]);
@@ -414,7 +482,9 @@ TEST(StreetIndexText, OnlyThreeBytesAboveAsciiWhereTheyBelong)
         if (r.name == "BR\xF3L\x83 MS.") {
             EXPECT_EQ(r.community, "VA");
         } else {
-            EXPECT_EQ(r.grid, "AA-1\xA5" "1");
+            EXPECT_EQ(r.grid,
+                      "AA-1\xA5"
+                      "1");
             EXPECT_EQ(r.community, "WV");
             EXPECT_EQ(r.page, "3");
             ++yen;
@@ -468,8 +538,8 @@ TEST(StreetIndexText, EndingsArticlesAndSeveralTypes)
     std::sort(leading.begin(), leading.end());
     std::sort(trailing.begin(), trailing.end());
     EXPECT_EQ(leading, (std::vector<std::string>{"THE BOULEVARD", "THE DEL", "THE DELL", "THE HIGH ST."}));
-    EXPECT_EQ(trailing, (std::vector<std::string>{"BYWAY, THE", "CASTINGS, THE", "CRESCENT, THE",
-                                                  "DALE, THE", "GLEN, THE", "TERRACE, THE"}));
+    EXPECT_EQ(trailing, (std::vector<std::string>{"BYWAY, THE", "CASTINGS, THE", "CRESCENT, THE", "DALE, THE",
+                                                  "GLEN, THE", "TERRACE, THE"}));
 
     // Several types joined by commas: every comma-separated piece of the last
     // word is a street type's name or variant.
@@ -505,16 +575,19 @@ TEST(StreetIndexText, DirectionEndings)
             ++forms["blank and letter"];
         } else if (s >= 5 && n[s - 1] == '.' && dir(n[s - 2]) && n[s - 3] == '.' && dir(n[s - 4]) && n[s - 5] == ' ') {
             ++forms["two letters"];
-        } else if (s >= 4 && n[s - 1] == '.' && dir(n[s - 2]) && n[s - 3] == '.' && std::isupper(static_cast<unsigned char>(n[s - 4]))) {
+        } else if (s >= 4 && n[s - 1] == '.' && dir(n[s - 2]) && n[s - 3] == '.' &&
+                   std::isupper(static_cast<unsigned char>(n[s - 4]))) {
             ++forms["joined to the type"];
         } else if (s >= 6 && n[s - 1] == '.' && dir(n[s - 2]) && (n[s - 3] == ',' || n[s - 3] == '&') &&
                    n[s - 4] == '.' && dir(n[s - 5]) && n[s - 6] == ' ') {
             ++forms["two directions"];
         }
     }
-    const std::map<std::string, std::size_t> expected_forms = {
-        {"blank, letter, full stop", 134}, {"blank and letter", 6}, {"joined to the type", 4},
-        {"two letters", 3}, {"two directions", 2}};
+    const std::map<std::string, std::size_t> expected_forms = {{"blank, letter, full stop", 134},
+                                                               {"blank and letter", 6},
+                                                               {"joined to the type", 4},
+                                                               {"two letters", 3},
+                                                               {"two directions", 2}};
     EXPECT_EQ(forms, expected_forms);
     const std::map<char, std::size_t> expected_letters = {{'N', 44}, {'E', 39}, {'W', 32}, {'S', 19}};
     EXPECT_EQ(blank_letter_stop, expected_letters);
@@ -525,15 +598,20 @@ TEST(StreetIndexText, CharactersPunctuationAndDigits)
     for (const std::string& n : names()) {
         for (const char c : n) {
             const auto byte = static_cast<unsigned char>(c);
-            const bool allowed = std::isalnum(byte) || std::strchr(" .,'-:&/", c) != nullptr || byte == 0xF3 || byte == 0x83;
+            const bool allowed =
+                std::isalnum(byte) || std::strchr(" .,'-:&/", c) != nullptr || byte == 0xF3 || byte == 0x83;
             EXPECT_TRUE(allowed) << n;
         }
     }
-    struct Case { char c; std::size_t occurrences; };
+    struct Case {
+        char c;
+        std::size_t occurrences;
+    };
     for (const Case& c : {Case{'\'', 39}, Case{'-', 29}, Case{':', 3}, Case{'&', 2}, Case{'/', 1}})
         EXPECT_EQ(count_char(c.c), c.occurrences) << c.c;
     EXPECT_EQ(count_names(has_digit), 97u);
-    EXPECT_EQ(count_names([](const std::string& n) { return std::isdigit(static_cast<unsigned char>(n[0])) != 0; }), 55u);
+    EXPECT_EQ(count_names([](const std::string& n) { return std::isdigit(static_cast<unsigned char>(n[0])) != 0; }),
+              55u);
 }
 
 TEST(StreetIndexText, DistinctAndRepeatedNames)
@@ -554,13 +632,16 @@ TEST(StreetIndexText, DistinctAndRepeatedNames)
 
 TEST(StreetIndexText, MostFrequentLastWordsAndTheTypesTheyMatch)
 {
-    struct Case { const char* word; std::size_t names; std::vector<const char*> types; };
+    struct Case {
+        const char* word;
+        std::size_t names;
+        std::vector<const char*> types;
+    };
     const Case cases[] = {
-        {"ST.", 2078, {"STREET"}}, {"PL.", 1817, {"PLACE"}}, {"AVE.", 1672, {"AVENUE"}},
-        {"RD.", 1649, {"ROAD"}}, {"DR.", 1529, {"DRIVE"}}, {"CT.", 885, {"COURT"}},
-        {"CR.", 763, {"CRESCENT"}}, {"WY.", 370, {"WAY"}}, {"LN.", 303, {"LANE", "LINE"}},
-        {"GT.", 74, {"GATE"}}, {"BLVD.", 69, {"BOULEVARD"}}, {"CL.", 68, {"CIRCLE"}},
-        {"TER.", 58, {"TERRACE"}}, {"HWY.", 30, {"WAY"}},
+        {"ST.", 2078, {"STREET"}},      {"PL.", 1817, {"PLACE"}}, {"AVE.", 1672, {"AVENUE"}},   {"RD.", 1649, {"ROAD"}},
+        {"DR.", 1529, {"DRIVE"}},       {"CT.", 885, {"COURT"}},  {"CR.", 763, {"CRESCENT"}},   {"WY.", 370, {"WAY"}},
+        {"LN.", 303, {"LANE", "LINE"}}, {"GT.", 74, {"GATE"}},    {"BLVD.", 69, {"BOULEVARD"}}, {"CL.", 68, {"CIRCLE"}},
+        {"TER.", 58, {"TERRACE"}},      {"HWY.", 30, {"WAY"}},
     };
     std::map<std::string, std::size_t> by_last_word;
     for (const std::string& n : names())
@@ -586,7 +667,8 @@ TEST(StreetIndexText, MostFrequentLastWordsAndTheTypesTheyMatch)
             type_words.insert(std::string(v) + ".");
     }
     for (const auto& entry : by_last_word) {
-        const bool listed = std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return entry.first == c.word; });
+        const bool listed =
+            std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return entry.first == c.word; });
         if (!listed && type_words.count(entry.first)) {
             EXPECT_LT(entry.second, 30u) << entry.first;
         }
@@ -600,13 +682,15 @@ TEST(StreetIndexText, TwoHundredAndTwoNamesMatchNoStreetType)
         if (!matches_any_type(n))
             no_type.push_back(n);
     EXPECT_EQ(no_type.size(), 202u);
-    struct Case { const char* ending; std::size_t names; };
-    const Case cases[] = {{"MS.", 27}, {"BY.", 18}, {"WYND", 14}, {"FSR", 14}, {"WYND.", 13},
+    struct Case {
+        const char* ending;
+        std::size_t names;
+    };
+    const Case cases[] = {{"MS.", 27},  {"BY.", 18}, {"WYND", 14}, {"FSR", 14}, {"WYND.", 13},
                           {"DIV.", 10}, {"MALL", 7}, {", THE", 6}, {"LOOP", 5}, {"ROW", 4}};
     for (const Case& c : cases) {
-        const auto n = std::count_if(no_type.begin(), no_type.end(), [&](const std::string& name) {
-            return ends_with(name, c.ending);
-        });
+        const auto n = std::count_if(no_type.begin(), no_type.end(),
+                                     [&](const std::string& name) { return ends_with(name, c.ending); });
         EXPECT_EQ(static_cast<std::size_t>(n), c.names) << c.ending;
     }
 }
@@ -614,11 +698,10 @@ TEST(StreetIndexText, TwoHundredAndTwoNamesMatchNoStreetType)
 TEST(StreetIndexData, RecordsPerCommunity)
 {
     const std::map<std::string, std::size_t> expected = {
-        {"AB", 1127}, {"AN", 49}, {"BE", 18}, {"BU", 1002}, {"CH", 845}, {"CO", 995}, {"DE", 359},
-        {"FVD", 304}, {"HHS", 37}, {"HO", 129}, {"KE", 127}, {"LA", 138}, {"LN", 137}, {"LB", 29},
-        {"MR", 318}, {"MI", 517}, {"NW", 276}, {"NVC", 84}, {"NVD", 750}, {"P.Me", 123}, {"PR", 151},
-        {"PC", 458}, {"PM", 258}, {"RI", 1078}, {"SQ", 209}, {"SU", 550}, {"TS", 152}, {"UBC", 61},
-        {"VA", 906}, {"WV", 475}, {"WH", 223}, {"WR", 93}};
+        {"AB", 1127}, {"AN", 49},  {"BE", 18},   {"BU", 1002},  {"CH", 845}, {"CO", 995}, {"DE", 359}, {"FVD", 304},
+        {"HHS", 37},  {"HO", 129}, {"KE", 127},  {"LA", 138},   {"LN", 137}, {"LB", 29},  {"MR", 318}, {"MI", 517},
+        {"NW", 276},  {"NVC", 84}, {"NVD", 750}, {"P.Me", 123}, {"PR", 151}, {"PC", 458}, {"PM", 258}, {"RI", 1078},
+        {"SQ", 209},  {"SU", 550}, {"TS", 152},  {"UBC", 61},   {"VA", 906}, {"WV", 475}, {"WH", 223}, {"WR", 93}};
     std::map<std::string, std::size_t> counted;
     for (const Record& r : index_records())
         ++counted[r.community];
@@ -661,9 +744,9 @@ TEST(StreetIndexData, PageForms)
             }
         }
     }
-    const std::map<std::string, std::size_t> expected = {
-        {"one page", 10998}, {"pages", 778}, {"range", 17}, {"ranges and pages", 5},
-        {"roman", 171}, {"roman pages", 5}, {"irregular", 4}};
+    const std::map<std::string, std::size_t> expected = {{"one page", 10998},     {"pages", 778}, {"range", 17},
+                                                         {"ranges and pages", 5}, {"roman", 171}, {"roman pages", 5},
+                                                         {"irregular", 4}};
     EXPECT_EQ(forms, expected);
     EXPECT_EQ(roman, (std::map<std::string, std::size_t>{{"VI", 104}, {"VII", 48}, {"X", 19}, {"VI,VII", 5}}));
     EXPECT_EQ(lowest, 2);
@@ -709,10 +792,20 @@ TEST(StreetIndexData, GridReferenceForms)
     EXPECT_EQ(most.most_numbers, 10u);
     EXPECT_EQ(most.lowest, 1);
     EXPECT_EQ(most.highest, 93);
-    const std::map<std::string, std::size_t> expected = {
-        {"INS", 105}, {"Inset", 5}, {"Inset ", 11}, {"AA-1\xA5" "1", 11},
-        {"C-8.9", 1}, {"E-9.10", 1}, {"C-79-84", 1}, {"A,B,C,-4", 1}, {"K,L,M,N,P,Q,-9", 1},
-        {"U,V-19, U-20", 1}, {"B-13,14,15,1, 17,18 19,20,21,22", 1}, {"Q-54 ", 1}};
+    const std::map<std::string, std::size_t> expected = {{"INS", 105},
+                                                         {"Inset", 5},
+                                                         {"Inset ", 11},
+                                                         {"AA-1\xA5"
+                                                          "1",
+                                                          11},
+                                                         {"C-8.9", 1},
+                                                         {"E-9.10", 1},
+                                                         {"C-79-84", 1},
+                                                         {"A,B,C,-4", 1},
+                                                         {"K,L,M,N,P,Q,-9", 1},
+                                                         {"U,V-19, U-20", 1},
+                                                         {"B-13,14,15,1, 17,18 19,20,21,22", 1},
+                                                         {"Q-54 ", 1}};
     EXPECT_EQ(irregular, expected);
 }
 
@@ -760,7 +853,10 @@ TEST(StreetIndexData, DuplicatesAndRepeatedNameCommunityPairs)
 
 TEST(StreetIndexSearch, DirectionsLetTheDocumentedNumbersOfNamesPass)
 {
-    struct Case { const char* direction; std::size_t names; };
+    struct Case {
+        const char* direction;
+        std::size_t names;
+    };
     for (const Case& c : {Case{"N", 45}, Case{"S", 22}, Case{"E", 43}, Case{"W", 37}})
         EXPECT_EQ(search("", -1, c.direction, "").size(), c.names) << c.direction;
 }
@@ -782,7 +878,10 @@ TEST(StreetIndexSearch, HighFindsThirtyTwoHighNamesThenTheHighStreet)
 
 TEST(StreetIndexSearch, CommunitiesSelectExactlyTheirRecords)
 {
-    struct Case { const char* code; std::size_t records; };
+    struct Case {
+        const char* code;
+        std::size_t records;
+    };
     for (const Case& c : {Case{"BU", 1002}, Case{"LN", 137}, Case{"P.Me", 123}, Case{"p.me", 123}}) {
         const auto found = search("", -1, "", c.code);
         EXPECT_EQ(found.size(), c.records) << c.code;

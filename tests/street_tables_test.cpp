@@ -71,12 +71,20 @@ TEST(CommunityTable, HasThirtyTwoRowsAndAnAllNullTerminator)
 
 TEST(CommunityTable, RowsThatTheListsAndTheGridRelyOn)
 {
-    struct Case { std::size_t row; const char* name; const char* code; };
+    struct Case {
+        std::size_t row;
+        const char* name;
+        const char* code;
+    };
     const Case cases[] = {
-        {0, "Abbotsford", "AB"},   {3, "Burnaby", "BU"},
-        {12, "Langley", "LN"},     {16, "New Westminster", "NW"},
-        {17, "N. Vancouver City", "NVC"}, {18, "N. Vancouver Dist.", "NVD"},
-        {19, "Pitt Meadows", "P.Me"}, {28, "Vancouver", "VA"},
+        {0, "Abbotsford", "AB"},
+        {3, "Burnaby", "BU"},
+        {12, "Langley", "LN"},
+        {16, "New Westminster", "NW"},
+        {17, "N. Vancouver City", "NVC"},
+        {18, "N. Vancouver Dist.", "NVD"},
+        {19, "Pitt Meadows", "P.Me"},
+        {28, "Vancouver", "VA"},
         {31, "White Rock", "WR"},
     };
     const auto rows = community_rows();
@@ -187,7 +195,10 @@ TEST(StreetTypeTable, VariantCountsAreEightTwentyThirteenFiveTwo)
 
 TEST(StreetTypeTable, RowsThatMatchingReliesOn)
 {
-    struct Case { const char* name; std::vector<std::string> variants; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> variants;
+    };
     const Case cases[] = {
         {"LANE", {"LANES", "LN", "LANEWAY", "LNWY"}},
         {"LINE", {"LN"}},

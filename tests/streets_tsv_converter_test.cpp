@@ -38,7 +38,8 @@ std::vector<std::string> decode_literals(const std::string& source, std::string*
                 value += next;
                 i += 2;
             } else if (next >= '0' && next <= '7' && i + 3 < source.size()) {
-                value += static_cast<char>(((source[i + 1] - '0') << 6) | ((source[i + 2] - '0') << 3) | (source[i + 3] - '0'));
+                value += static_cast<char>(((source[i + 1] - '0') << 6) | ((source[i + 2] - '0') << 3) |
+                                           (source[i + 3] - '0'));
                 i += 4;
             } else {
                 *problem = "unexpected escape at offset " + std::to_string(i);
@@ -153,7 +154,8 @@ TEST_F(ConverterRun, RejectsEachMalformedInputWithItsLineAndWritesNothing)
          "streets.tsv:2: unknown community code 'SU ' (not a code of the community table)"},
         {"NUL byte", kHeader + std::string("ABB\0EY AVE.\tBU\t28\tN-17\n", 23), "streets.tsv:2: NUL byte at column 4"},
         {"control byte", kHeader + "ABBEY\x01 AVE.\tBU\t28\tN-17\n", "streets.tsv:2: control byte 0x01 at column 6"},
-        {"DEL byte", kHeader + good + "ABBEY AVE.\tBU\t28\tN-17\x7F\n", "streets.tsv:3: control byte 0x7F at column 22"},
+        {"DEL byte", kHeader + good + "ABBEY AVE.\tBU\t28\tN-17\x7F\n",
+         "streets.tsv:3: control byte 0x7F at column 22"},
         {"carriage return in a record", kHeader + "ABBEY AVE.\tBU\t28\tN-17\r\n",
          "streets.tsv:2: carriage return (0x0D) at column 22; line ends must be LF only"},
     };
@@ -203,7 +205,9 @@ TEST_F(ConverterRun, WellFormedInputKeepsEveryByte)
     const std::vector<std::vector<std::string>> records = {
         {"A.P.A RD", "PR", "137", "M-14,15"},
         {"BR\xF3L\x83 MS.", "VA", "103", "INS R-16"},
-        {"GLEN, THE", "WV", "3", "AA-1\xA5" "1"},
+        {"GLEN, THE", "WV", "3",
+         "AA-1\xA5"
+         "1"},
         {"GATEWAY LOOP", "WH", "208", "Inset "},
         {"CAMELLIA  CT.", "RI", "?", "Q-54 "},
         {"QUOTE \" AND \\ ST.", "P.Me", "?\?=", "A-1"},
@@ -268,7 +272,10 @@ TEST(ParseRecordLine, SplitsFourFieldsAndKeepsBlanks)
 
 TEST(ParseRecordLine, RejectsBadLinesWithAReason)
 {
-    struct Case { std::string line; std::string error; };
+    struct Case {
+        std::string line;
+        std::string error;
+    };
     const Case cases[] = {
         {"", "expected 4 TAB-separated fields (name, community, page, grid), found 1"},
         {"\t\t\t", "empty name field"},
@@ -287,14 +294,19 @@ TEST(ParseRecordLine, RejectsBadLinesWithAReason)
 
 TEST(CppStringLiteral, EscapesWhatACompilerWouldMisread)
 {
-    struct Case { std::string bytes; std::string literal; };
+    struct Case {
+        std::string bytes;
+        std::string literal;
+    };
     const Case cases[] = {
         {"ABBEY AVE.", "\"ABBEY AVE.\""},
         {"Inset ", "\"Inset \""},
         {"say \"HI\"", "\"say \\\"HI\\\"\""},
         {"A\\B", "\"A\\\\B\""},
-        {"?\?=", "\"\\?\\?=\""},                       // no trigraph
-        {"AA-1\xA5" "1", "\"AA-1\\2451\""},            // octal escape stops at three digits
+        {"?\?=", "\"\\?\\?=\""},  // no trigraph
+        {"AA-1\xA5"
+         "1",
+         "\"AA-1\\2451\""},  // octal escape stops at three digits
         {"BR\xF3L\x83 MS.", "\"BR\\363L\\203 MS.\""},
         {std::string("\0\x7F", 2), "\"\\000\\177\""},
         {"", "\"\""},

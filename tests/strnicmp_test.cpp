@@ -13,12 +13,11 @@ TEST(Strnicmp, ComparesAtMostNBytesIgnoringCase)
         std::size_t n;
         int sign;
     } cases[] = {
-        {"ABBEY", "abbey", 5, 0},  {"ABBEY", "abbot", 3, 0},   {"ABBEY", "abbot", 4, -1},
-        {"abc", "ABD", 3, -1},     {"ABD", "abc", 3, 1},       {"AB", "ABC", 3, -1},
-        {"AB", "AB", 10, 0},       {"", "", 5, 0},             {"x", "y", 0, 0},
-        {"A.P.A", "a.p.a", 5, 0},  {"[", "{", 1, -1},          {"@", "`", 1, -1},
-        {"\xC9", "\xE9", 1, 0},    {"\x8A", "\x9A", 1, 0},     {"\x9F", "\xFF", 1, 0},
-        {"\xD7", "\xF7", 1, -1},   {"\xF3", "\xD3", 1, 0},     {"\xF3", "O", 1, 1},
+        {"ABBEY", "abbey", 5, 0}, {"ABBEY", "abbot", 3, 0}, {"ABBEY", "abbot", 4, -1}, {"abc", "ABD", 3, -1},
+        {"ABD", "abc", 3, 1},     {"AB", "ABC", 3, -1},     {"AB", "AB", 10, 0},       {"", "", 5, 0},
+        {"x", "y", 0, 0},         {"A.P.A", "a.p.a", 5, 0}, {"[", "{", 1, -1},         {"@", "`", 1, -1},
+        {"\xC9", "\xE9", 1, 0},   {"\x8A", "\x9A", 1, 0},   {"\x9F", "\xFF", 1, 0},    {"\xD7", "\xF7", 1, -1},
+        {"\xF3", "\xD3", 1, 0},   {"\xF3", "O", 1, 1},
     };
     for (const auto& c : cases) {
         const int r = _strnicmp(c.a, c.b, c.n);

@@ -303,7 +303,7 @@ TEST(Keyboard, TabVisitsTheControlsInCreationOrder)
             visited.push_back(control);
     }
     EXPECT_EQ(presses, 8);
-    const std::vector<wxWindow*> expected{&StreetField(),    &TypeList(),          &DirList(),
-                                          &CommunityList(), &SearchButtonControl(), &ResultGrid()};
+    const std::vector<wxWindow*> expected{&StreetField(),         &TypeList(),  &DirList(), &CommunityList(),
+                                          &SearchButtonControl(), &ResultGrid()};
     EXPECT_EQ(visited, expected);
 }

@@ -52,7 +52,8 @@ ParsedLine parse_record_line(std::string_view line)
     std::size_t start = 0;
     while (true) {
         const std::size_t tab = line.find('\t', start);
-        const std::string_view field = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        const std::string_view field =
+            line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
         if (count < fields.size())
             fields[count] = field;
         ++count;
@@ -116,15 +117,15 @@ Conversion convert(std::string_view text)
     std::size_t start = 0;
     while (start < text.size() || line_number == 0) {
         const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         ++line_number;
         if (line_number == 1) {
             if (line != header_line) {
                 std::string control = find_control_byte(line);
                 result.line = 1;
-                result.error = control.empty()
-                                   ? "missing header line \"name<TAB>community<TAB>page<TAB>grid\""
-                                   : "header line: " + control;
+                result.error = control.empty() ? "missing header line \"name<TAB>community<TAB>page<TAB>grid\""
+                                               : "header line: " + control;
                 return result;
             }
         } else {
