@@ -18,7 +18,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELLARIN_BUILD_BENCH=OFF >/dev/null
 
 unit_tests=(match_test street_tables_test street_index_test streets_tsv_converter_test embed_ppm_test)
-window_tests=(window_stress_test)
+window_tests=(window_test window_stress_test)
 cmake --build "$build" -j"$(nproc)" --target "${unit_tests[@]}" "${window_tests[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"

@@ -18,7 +18,7 @@ namespace gui {
 
 VellarinFrame& Frame()
 {
-    auto* frame = wxDynamicCast(wxTheApp->GetTopWindow(), VellarinFrame);
+    auto* frame = dynamic_cast<VellarinFrame*>(wxTheApp->GetTopWindow());
     if (frame == nullptr)
         throw std::runtime_error("no VellarinFrame is open");
     return *frame;

@@ -38,7 +38,9 @@ template <class Control>
 Control& Find(int id)
 {
     wxWindow* window = Frame().FindWindow(id);
-    Control* control = wxDynamicCast(window, Control);
+    // dynamic_cast rather than wxDynamicCast, whose static_cast of a window of
+    // another class is undefined behaviour.
+    Control* control = dynamic_cast<Control*>(window);
     if (control == nullptr)
         throw std::runtime_error("control not found: " + std::to_string(id));
     return *control;

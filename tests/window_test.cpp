@@ -115,7 +115,7 @@ TEST(MainWindow, HoldsOnePanelWithEveryControlOnce)
 {
     VellarinFrame& frame = Frame();
     ASSERT_EQ(frame.GetChildren().size(), 1u);
-    auto* panel = wxDynamicCast(frame.GetChildren().front(), wxPanel);
+    auto* panel = dynamic_cast<wxPanel*>(frame.GetChildren().front());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetName(), "toppanel");
     EXPECT_TRUE(panel->HasFlag(wxTAB_TRAVERSAL));
@@ -159,7 +159,7 @@ TEST(MainWindow, HoldsOnePanelWithEveryControlOnce)
 
     int boxes = 0;
     for (wxWindow* w : all) {
-        if (auto* box = wxDynamicCast(w, wxStaticBox)) {
+        if (auto* box = dynamic_cast<wxStaticBox*>(w)) {
             ++boxes;
             EXPECT_EQ(box->GetLabel(), "Results");
             EXPECT_EQ(box->GetName(), "groupBox");
