@@ -3,29 +3,11 @@
 // Items processed are records, so the report gives the time per record too.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
 #include "data/street_data.h"
 #include "street_search.h"
+#include "table_helpers.h"
 
 namespace {
-
-int IndexSize()
-{
-    int n = 0;
-    while (streets[n].name != nullptr)
-        ++n;
-    return n;
-}
-
-int TypeIndex(const char* type_name)
-{
-    for (int i = 0; street_types[i].name != nullptr; ++i) {
-        if (std::strcmp(street_types[i].name, type_name) == 0)
-            return i;
-    }
-    return -1;
-}
 
 void Scan(benchmark::State& state, const SearchCriteria& criteria)
 {
@@ -36,17 +18,17 @@ void Scan(benchmark::State& state, const SearchCriteria& criteria)
         benchmark::DoNotOptimize(matches);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * IndexSize());
+    state.SetItemsProcessed(state.iterations() * tables::IndexSize());
     state.counters["matches"] = static_cast<double>(matches);
 }
 
 void BM_ScanEmptyQuery(benchmark::State& state) { Scan(state, {"", -1, "", ""}); }
 void BM_ScanOneWord(benchmark::State& state) { Scan(state, {"HIGH", -1, "", ""}); }
-void BM_ScanType(benchmark::State& state) { Scan(state, {"", TypeIndex("STREET"), "", ""}); }
+void BM_ScanType(benchmark::State& state) { Scan(state, {"", tables::TypeIndex("STREET"), "", ""}); }
 void BM_ScanDirection(benchmark::State& state) { Scan(state, {"", -1, "N", ""}); }
 void BM_ScanCommunity(benchmark::State& state) { Scan(state, {"", -1, "", "BU"}); }
 // Every criterion at once: the most work compare() does per record.
-void BM_ScanAllCriteria(benchmark::State& state) { Scan(state, {"M", TypeIndex("ROAD"), "S", "RI"}); }
+void BM_ScanAllCriteria(benchmark::State& state) { Scan(state, {"M", tables::TypeIndex("ROAD"), "S", "RI"}); }
 
 }  // namespace
 

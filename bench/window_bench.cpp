@@ -17,9 +17,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include <wx/evtloop.h>
-#include <wx/init.h>
-
 #include "Vellarin.h"
 #include "gui_support.h"
 
@@ -93,29 +90,10 @@ int main(int argc, char** argv)
     }
     close(null_fd);
 
-    wxApp::SetInstance(new VellarinApp());
-    int wx_argc = 1;
-    char* wx_argv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wx_argc, wx_argv)) {
-        std::fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
-        return 2;
-    }
-    int result = 1;
-    {
-        wxEventLoop loop;
-        wxEventLoopActivator activate(&loop);
-        if (wxTheApp->CallOnInit()) {
-            gui::Pump(300);
-            const Case cases[] = {{"all-blank", ""}, {"HIGH", "HIGH"}, {"no-match", "NO SUCH STREET ANYWHERE"}};
-            for (const Case& c : cases)
-                Measure(c, repetitions);
-            result = 0;
-        }
-        if (wxTheApp->GetTopWindow() != nullptr)
-            wxTheApp->GetTopWindow()->Destroy();
-        gui::Pump(20);
-        wxTheApp->OnExit();
-    }
-    wxEntryCleanup();
-    return result;
+    return gui::RunWithFrame(argv[0], [repetitions] {
+        const Case cases[] = {{"all-blank", ""}, {"HIGH", "HIGH"}, {"no-match", "NO SUCH STREET ANYWHERE"}};
+        for (const Case& c : cases)
+            Measure(c, repetitions);
+        return 0;
+    });
 }

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <wx/evtloop.h>
+#include <wx/init.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
@@ -53,6 +55,40 @@ void CaptureStartupState()
 }
 
 const StartupState& Startup() { return startup_state; }
+
+int RunWithFrame(char* program, const std::function<int()>& body)
+{
+    wxApp::SetInstance(new VellarinApp());
+    int wx_argc = 1;
+    char* wx_argv[] = {program, nullptr};
+    if (!wxEntryStart(wx_argc, wx_argv)) {
+        std::fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
+        return 2;
+    }
+    int result = 1;
+    {
+        wxEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        if (wxTheApp->CallOnInit()) {
+            Pump(300);  // let the frame be mapped and placed
+            result = body();
+        }
+        if (wxTheApp->GetTopWindow() != nullptr)
+            wxTheApp->GetTopWindow()->Destroy();
+        Pump(20);
+        wxTheApp->OnExit();
+    }
+    wxEntryCleanup();
+    return result;
+}
+
+void PointerOverWindow()
+{
+    wxUIActionSimulator sim;
+    const wxRect r = Frame().GetScreenRect();
+    sim.MouseMove(r.GetX() + 20, r.GetY() + 60);
+    Pump(20);
+}
 
 void SetCriteria(const wxString& street, int type_item, int dir_item, int community_item)
 {

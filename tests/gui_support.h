@@ -2,6 +2,7 @@
 // real input through the X server, and capture of standard output.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,15 @@
 #include "Vellarin_wdr.h"
 
 namespace gui {
+
+// Starts the toolkit with a VellarinApp, lets its OnInit build and show the
+// frame, runs body, then closes the frame and shuts the toolkit down.
+// Returns body's result, or 2 when the toolkit cannot start.
+int RunWithFrame(char* program, const std::function<int()>& body);
+
+// Puts the pointer over the window: without a window manager the X server
+// sends keys to the window under the pointer.
+void PointerOverWindow();
 
 // The frame that VellarinApp::OnInit created for this test run.
 VellarinFrame& Frame();

@@ -5,8 +5,6 @@
 
 #include <functional>
 
-#include <wx/uiaction.h>
-
 #include "gui_support.h"
 
 using namespace gui;
@@ -36,11 +34,7 @@ class Triggers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Pointer over the window, so the X server delivers keys to it.
-        wxUIActionSimulator sim;
-        const wxRect r = Frame().GetScreenRect();
-        sim.MouseMove(r.GetX() + 20, r.GetY() + 60);
-        Pump(20);
+        PointerOverWindow();
         SetCriteria("HIGH");
         ResultGrid().ClearGrid();
     }

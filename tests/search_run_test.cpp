@@ -12,9 +12,12 @@
 
 #include "gui_support.h"
 #include "street_search.h"
+#include "table_helpers.h"
 #include "text8.h"
 
 using namespace gui;
+using tables::CommunityName;
+using tables::IndexSize;
 
 namespace {
 
@@ -22,31 +25,11 @@ constexpr int kBurnabyItem = 4;   // row 3 of the community table
 constexpr int kLangleyItem = 13;  // row 12
 constexpr int kNorthVanDistItem = 19;
 
-int IndexSize()
-{
-    int n = 0;
-    while (streets[n].name != nullptr)
-        ++n;
-    return n;
-}
-
 int TypeItem(const char* type_name)
 {
-    for (int i = 0; street_types[i].name != nullptr; ++i) {
-        if (std::strcmp(street_types[i].name, type_name) == 0)
-            return i + 1;
-    }
-    ADD_FAILURE() << "no street type " << type_name;
-    return -1;
-}
-
-std::string CommunityName(const char* code)
-{
-    for (const CommunityEntry* c = communities; c->name != nullptr; ++c) {
-        if (std::strcmp(c->code, code) == 0)
-            return c->name;
-    }
-    return code;
+    const int row = tables::TypeIndex(type_name);
+    EXPECT_GE(row, 0) << "no street type " << type_name;
+    return row + 1;
 }
 
 std::string ExpectedRow(const StreetRecord& r)

@@ -22,9 +22,12 @@
 
 #include "gui_support.h"
 #include "street_search.h"
+#include "table_helpers.h"
 #include "text8.h"
 
 using namespace gui;
+using tables::CommunityName;
+using tables::IndexSize;
 
 // Built with AddressSanitizer (GCC says so one way, clang the other).
 #if defined(__SANITIZE_ADDRESS__)
@@ -36,37 +39,6 @@ using namespace gui;
 #endif
 
 namespace {
-
-int TableRows(const StreetTypeEntry* table)
-{
-    int n = 0;
-    while (table[n].name != nullptr)
-        ++n;
-    return n;
-}
-int CommunityRows()
-{
-    int n = 0;
-    while (communities[n].name != nullptr)
-        ++n;
-    return n;
-}
-int IndexSize()
-{
-    int n = 0;
-    while (streets[n].name != nullptr)
-        ++n;
-    return n;
-}
-
-std::string CommunityName(const char* code)
-{
-    for (const CommunityEntry* c = communities; c->name != nullptr; ++c) {
-        if (std::strcmp(c->code, code) == 0)
-            return c->name;
-    }
-    return code;
-}
 
 // What the window must show and print for a search: the scan of the index
 // with the core's own matching, then blank rows up to ten.
@@ -147,11 +119,7 @@ class Stress : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Pointer over the window, so the X server delivers keys to it.
-        wxUIActionSimulator sim;
-        const wxRect r = Frame().GetScreenRect();
-        sim.MouseMove(r.GetX() + 20, r.GetY() + 60);
-        Pump(20);
+        PointerOverWindow();
         SetCriteria("", 0, 0, 0);
     }
 };
@@ -177,8 +145,8 @@ std::string RandomQuery(std::mt19937& rng)
 TEST_F(Stress, MixedSearchesShowExactlyTheScan)
 {
     std::mt19937 rng(20240517);  // fixed: a failure can be replayed
-    const int type_items = TableRows(street_types) + 1;
-    const int community_items = CommunityRows() + 1;
+    const int type_items = tables::RowCount(street_types) + 1;
+    const int community_items = tables::RowCount(communities) + 1;
     const int runs = 300;
     int listed = 0, empty = 0;
     for (int run = 0; run < runs; ++run) {
@@ -319,8 +287,8 @@ TEST_F(Stress, ListsRebuiltBetweenSearches)
         const std::vector<std::string> lines = RunSearch(Trigger::kButtonEvent);
         ExpectShown(ScanForControls(query), lines, "round " + std::to_string(round));
     }
-    EXPECT_EQ(TypeList().GetCount(), unsigned(TableRows(street_types) + 1));
-    EXPECT_EQ(CommunityList().GetCount(), unsigned(CommunityRows() + 1));
+    EXPECT_EQ(TypeList().GetCount(), unsigned(tables::RowCount(street_types) + 1));
+    EXPECT_EQ(CommunityList().GetCount(), unsigned(tables::RowCount(communities) + 1));
 }
 
 TEST_F(Stress, TypeItemPastTheTableMatchesNothing)
