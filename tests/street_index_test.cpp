@@ -851,7 +851,7 @@ TEST(StreetIndexData, DuplicatesAndRepeatedNameCommunityPairs)
 // ---------------------------------------------------------------------------
 // What the search finds in the index.
 
-TEST(StreetIndexSearch, DirectionsLetTheDocumentedNumbersOfNamesPass)
+TEST(StreetIndexSearch, EachDirectionLetsItsKnownNumberOfNamesPass)
 {
     struct Case {
         const char* direction;
