@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs clang-tidy with the checks of .clang-tidy over the program and its
+# build tools; any finding fails the run.
+#
+# Usage: scripts/tidy.sh [build-dir]     (default: build-tidy)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(realpath -m "${1:-$root/build-tidy}")
+cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DVELLARIN_BUILD_TESTS=OFF \
+  -DVELLARIN_BUILD_BENCH=OFF >/dev/null
+# The generated sources (street index, picture bytes) must exist to be parsed.
+cmake --build "$build" -j"$(nproc)" --target vellarin >/dev/null
+cd "$root"
+mapfile -t files < <(git ls-files -- 'src/*.cpp' 'tools/*.cpp')
+clang-tidy -p "$build" --quiet "${files[@]}" 2> >(grep -v "warnings generated" >&2)
+echo "clang-tidy clean: ${#files[@]} files"
