@@ -8,7 +8,7 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev libx11-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy file
   fonts-dejavu-core
 )
 
