@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config git
   libwxgtk3.2-dev libgtk-3-dev libx11-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool
