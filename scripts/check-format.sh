@@ -11,6 +11,10 @@ if [ $# -eq 0 ]; then
 else
   files=("$@")
 fi
+if [ ${#files[@]} -eq 0 ]; then
+  echo "no source files found (is this a git checkout with git installed?)" >&2
+  exit 1
+fi
 bad=()
 for f in "${files[@]}"; do
   clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || bad+=("$f")

@@ -12,5 +12,9 @@ cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DVELLARIN_BUILD
 cmake --build "$build" -j"$(nproc)" --target vellarin >/dev/null
 cd "$root"
 mapfile -t files < <(git ls-files -- 'src/*.cpp' 'tools/*.cpp')
+if [ ${#files[@]} -eq 0 ]; then
+  echo "no source files found (is this a git checkout with git installed?)" >&2
+  exit 1
+fi
 clang-tidy -p "$build" --quiet "${files[@]}" 2> >(grep -v "warnings generated" >&2)
 echo "clang-tidy clean: ${#files[@]} files"
