@@ -19,6 +19,7 @@
 
 #include "street_search.h"
 #include "strnicmp.h"
+#include "table_helpers.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ std::unique_ptr<char[]> ExactCopy(const std::string& bytes)
     std::memcpy(copy.get(), bytes.data(), n);
     copy[n] = '\0';
     return copy;
-}
-
-int TypeRows()
-{
-    int n = 0;
-    while (street_types[n].name != nullptr)
-        ++n;
-    return n;
 }
 
 bool Sep(char c) { return c == '.' || c == ' '; }
@@ -66,7 +59,7 @@ int Reference(const char* name, const char* query, int type_index, const char* d
         --base;
     if (type_index < 0)
         return 0;
-    if (type_index >= TypeRows())
+    if (type_index >= tables::RowCount(street_types))
         return 1;
     const StreetTypeEntry& type = street_types[type_index];
     auto ends_with = [&](const char* word) {

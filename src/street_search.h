@@ -7,7 +7,8 @@
 // Decides whether an index street name satisfies the query (the typed start
 // of the name), the street type (index into street_types, negative for any)
 // and the direction (only its first character is used, empty for any).
-// Returns 0 for yes and 1 for no. Allocates nothing and reads no byte outside
+// Returns 0 for yes and 1 for no. Allocates nothing per call (the street type
+// words are measured once, on the first search by type) and reads no byte outside
 // the NUL-terminated strings it is given.
 int compare(const char* name, const char* query, int type_index, const char* direction);
 

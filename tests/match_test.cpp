@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "street_search.h"
+#include "table_helpers.h"
 
 namespace {
 
@@ -15,12 +16,10 @@ int TypeIndex(const char* type_name)
 {
     if (type_name == nullptr)
         return -1;
-    for (int i = 0; street_types[i].name != nullptr; ++i) {
-        if (std::strcmp(street_types[i].name, type_name) == 0)
-            return i;
-    }
-    ADD_FAILURE() << "no street type " << type_name;
-    return -1;
+    const int row = tables::TypeIndex(type_name);
+    if (row < 0)
+        ADD_FAILURE() << "no street type " << type_name;
+    return row;
 }
 
 struct Case {
@@ -137,10 +136,7 @@ TEST(Compare, NegativeTypeIndexMeansAnyAndIndexPastTheTableMatchesNothing)
 {
     EXPECT_EQ(compare("ABBEY AVE.", "", -2, ""), 0);
     EXPECT_EQ(compare("ABBEY AVE.", "", -1, ""), 0);
-    int rows = 0;
-    while (street_types[rows].name != nullptr)
-        ++rows;
-    EXPECT_EQ(compare("ABBEY AVE.", "", rows, ""), 1);
+    EXPECT_EQ(compare("ABBEY AVE.", "", tables::RowCount(street_types), ""), 1);
     EXPECT_EQ(compare("ABBEY AVE.", "", 1 << 30, ""), 1);
 }
 

@@ -2,7 +2,6 @@
 // button clicked through the X server, the grid and standard output read back.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -16,7 +15,6 @@
 #include "text8.h"
 
 using namespace gui;
-using tables::CommunityName;
 using tables::IndexSize;
 
 namespace {
@@ -30,11 +28,6 @@ int TypeItem(const char* type_name)
     const int row = tables::TypeIndex(type_name);
     EXPECT_GE(row, 0) << "no street type " << type_name;
     return row + 1;
-}
-
-std::string ExpectedRow(const StreetRecord& r)
-{
-    return std::string(r.name) + '|' + r.page + '|' + r.grid + '|' + CommunityName(r.community);
 }
 
 // Runs a search with a click on the Search button; returns its output lines.
@@ -65,8 +58,8 @@ TEST(SearchRun, AllBlankListsTheWholeIndexInOrder)
     ASSERT_EQ(int(lines.size()), size);
     for (int i = 0; i < size; ++i) {
         const StreetRecord& r = streets[i];
-        ASSERT_EQ(rows[i], ExpectedRow(r)) << "row " << i;
-        ASSERT_EQ(lines[i], std::string("[") + r.name + "] [" + r.page + "] [" + r.community + "]") << i;
+        ASSERT_EQ(rows[i], tables::ExpectedGridRow(r)) << "row " << i;
+        ASSERT_EQ(lines[i], tables::ExpectedOutputLine(r)) << i;
     }
 }
 

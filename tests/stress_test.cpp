@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -26,7 +25,6 @@
 #include "text8.h"
 
 using namespace gui;
-using tables::CommunityName;
 using tables::IndexSize;
 
 // Built with AddressSanitizer (GCC says so one way, clang the other).
@@ -52,8 +50,8 @@ Expected Scan(const std::string& query, int type_index, const std::string& direc
     Expected e;
     const SearchCriteria criteria{query.c_str(), type_index, direction.c_str(), community.c_str()};
     for_each_match(streets, criteria, [&e](const StreetRecord& r) {
-        e.rows.push_back(std::string(r.name) + '|' + r.page + '|' + r.grid + '|' + CommunityName(r.community));
-        e.lines.push_back(std::string("[") + r.name + "] [" + r.page + "] [" + r.community + "]");
+        e.rows.push_back(tables::ExpectedGridRow(r));
+        e.lines.push_back(tables::ExpectedOutputLine(r));
     });
     while (e.rows.size() < 10)
         e.rows.emplace_back();

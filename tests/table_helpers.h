@@ -41,4 +41,16 @@ inline std::string CommunityName(const char* code)
     return code;
 }
 
+// One result as the window's grid shows it, cells joined by '|' (the form
+// gui::GridRows reads back), and as the search prints it.
+inline std::string ExpectedGridRow(const StreetRecord& r)
+{
+    return std::string(r.name) + '|' + r.page + '|' + r.grid + '|' + CommunityName(r.community);
+}
+
+inline std::string ExpectedOutputLine(const StreetRecord& r)
+{
+    return std::string("[") + r.name + "] [" + r.page + "] [" + r.community + "]";
+}
+
 }  // namespace tables
