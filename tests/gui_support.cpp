@@ -36,6 +36,19 @@ void Pump(int ms)
     } while (watch.Time() < ms);
 }
 
+bool WaitUntil(const std::function<bool()>& condition, int timeout_ms)
+{
+    wxStopWatch watch;
+    while (!condition()) {
+        if (watch.Time() >= timeout_ms)
+            return condition();
+        wxYield();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
 namespace {
 StartupState startup_state;
 }

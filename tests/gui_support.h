@@ -44,6 +44,10 @@ const StartupState& Startup();
 // Lets the toolkit and the X server deliver what is pending, for at least ms.
 void Pump(int ms = 30);
 
+// Delivers events until condition() holds or timeout_ms pass; returns the
+// condition's last value. Tests wait with this rather than for a fixed time.
+bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = 10000);
+
 template <class Control>
 Control& Find(int id)
 {
