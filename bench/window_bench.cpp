@@ -52,7 +52,7 @@ struct Case {
 void Measure(const Case& c, int repetitions)
 {
     gui::SetCriteria(c.query);
-    gui::Pump(50);
+    gui::WaitForRepaint();
     std::vector<double> run, run_and_paint;
     int rows = 0;
     for (int i = 0; i < repetitions; ++i) {
@@ -65,7 +65,7 @@ void Measure(const Case& c, int repetitions)
         run.push_back(Ms(ran - start));
         run_and_paint.push_back(Ms(painted - start));
         rows = gui::ResultGrid().GetNumberRows();
-        gui::Pump(30);  // let the toolkit settle between runs
+        gui::WaitForQueuedEvents(gui::Frame());  // let the toolkit settle between runs
     }
     const Figures r = Summarise(run);
     const Figures p = Summarise(run_and_paint);

@@ -6,9 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 
+#include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/stopwatch.h>
@@ -26,16 +29,6 @@ VellarinFrame& Frame()
     return *frame;
 }
 
-void Pump(int ms)
-{
-    wxStopWatch watch;
-    do {
-        wxYield();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(2);
-    } while (watch.Time() < ms);
-}
-
 bool WaitUntil(const std::function<bool()>& condition, int timeout_ms)
 {
     wxStopWatch watch;
@@ -47,6 +40,108 @@ bool WaitUntil(const std::function<bool()>& condition, int timeout_ms)
         wxMilliSleep(2);
     }
     return true;
+}
+
+void WaitUntilOrThrow(const std::string& what, const std::function<bool()>& condition, int timeout_ms)
+{
+    if (!WaitUntil(condition, timeout_ms))
+        throw WaitTimeout("waited " + std::to_string(timeout_ms / 1000) + " s in vain: " + what);
+}
+
+namespace {
+
+// Counts every event the toolkit delivers, by type, and remembers which
+// window was last told it has the focus. It sees an event once, before any
+// handler, and lets it go on.
+class EventLog : public wxEventFilter {
+public:
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        ++seen_[type];
+        if (type == wxEVT_SET_FOCUS)
+            focused_ = dynamic_cast<wxWindow*>(event.GetEventObject());
+        else if ((type == wxEVT_KILL_FOCUS || type == wxEVT_DESTROY) && event.GetEventObject() == focused_)
+            focused_ = nullptr;
+        return Event_Skip;
+    }
+
+    int Seen(wxEventType type) const
+    {
+        const auto found = seen_.find(type);
+        return found == seen_.end() ? 0 : found->second;
+    }
+
+    const wxWindow* Focused() const { return focused_; }
+
+private:
+    std::unordered_map<wxEventType, int> seen_;
+    const wxWindow* focused_ = nullptr;
+};
+
+EventLog event_log;
+
+bool IsSameOrInside(const wxWindow* candidate, const wxWindow& window)
+{
+    if (candidate == &window)
+        return true;
+    for (const wxWindow* child : window.GetChildren()) {
+        if (IsSameOrInside(candidate, *child))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SendAndWait(const std::string& what, wxEventType delivered, const std::function<void()>& send)
+{
+    const int before = EventsSeen(delivered);
+    send();
+    WaitUntilOrThrow(what, [&] { return EventsSeen(delivered) > before; });
+}
+
+int EventsSeen(wxEventType type) { return event_log.Seen(type); }
+
+bool FrameIsOnScreen()
+{
+    VellarinFrame& frame = Frame();
+    return frame.IsShownOnScreen() && EventsSeen(wxEVT_PAINT) > 0 && frame.GetScreenPosition() == frame.GetPosition();
+}
+
+void WaitForRepaint()
+{
+    SendAndWait("a repaint of the frame", wxEVT_PAINT, [] { Frame().Refresh(); });
+}
+
+void WaitForQueuedEvents(wxEvtHandler& handler)
+{
+    // Shared, so that a marker that runs after a timeout finds its flag alive.
+    auto marker_ran = std::make_shared<bool>(false);
+    handler.CallAfter([marker_ran] { *marker_ran = true; });
+    WaitUntilOrThrow("the events queued before a marker", [marker_ran] { return *marker_ran; });
+}
+
+void WaitUntilDeleted(wxWindow* top_level)
+{
+    // Compared, never followed: the window may be gone.
+    WaitUntilOrThrow("the deletion of a closed window",
+                     [top_level] { return wxTopLevelWindows.Find(top_level) == nullptr; });
+}
+
+bool HasFocus(wxWindow& control) { return IsSameOrInside(event_log.Focused(), control); }
+
+void FocusOn(wxWindow& control)
+{
+    control.SetFocus();
+    WaitUntilOrThrow("the focus on control " + std::to_string(control.GetId()), [&] { return HasFocus(control); });
+}
+
+void MovePointerTo(const wxPoint& point)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(point);
+    WaitUntilOrThrow("the pointer at its place", [&] { return wxGetMouseState().GetPosition() == point; });
 }
 
 namespace {
@@ -79,28 +174,33 @@ int RunWithFrame(char* program, const std::function<int()>& body)
         return 2;
     }
     int result = 1;
+    wxEvtHandler::AddFilter(&event_log);
     {
         wxEventLoop loop;
         wxEventLoopActivator activate(&loop);
         if (wxTheApp->CallOnInit()) {
-            Pump(300);  // let the frame be mapped and placed
-            result = body();
+            if (WaitUntil(FrameIsOnScreen)) {
+                result = body();
+            } else {
+                std::fprintf(stderr, "the frame did not appear at its place within 10 s\n");
+                result = 2;
+            }
         }
-        if (wxTheApp->GetTopWindow() != nullptr)
-            wxTheApp->GetTopWindow()->Destroy();
-        Pump(20);
+        if (wxWindow* frame = wxTheApp->GetTopWindow()) {
+            frame->Destroy();
+            WaitUntil([frame] { return wxTopLevelWindows.Find(frame) == nullptr; });
+        }
         wxTheApp->OnExit();
     }
+    wxEvtHandler::RemoveFilter(&event_log);
     wxEntryCleanup();
     return result;
 }
 
 void PointerOverWindow()
 {
-    wxUIActionSimulator sim;
     const wxRect r = Frame().GetScreenRect();
-    sim.MouseMove(r.GetX() + 20, r.GetY() + 60);
-    Pump(20);
+    MovePointerTo(wxPoint(r.GetX() + 20, r.GetY() + 60));
 }
 
 void SetCriteria(const wxString& street, int type_item, int dir_item, int community_item)
@@ -113,26 +213,21 @@ void SetCriteria(const wxString& street, int type_item, int dir_item, int commun
     if (dir_item == wxNOT_FOUND)
         DirList().ChangeValue(wxEmptyString);
     CommunityList().SetSelection(community_item);
-    Pump(5);
 }
 
 void ClickOn(wxWindow& window)
 {
-    wxUIActionSimulator sim;
     const wxRect rect = window.GetScreenRect();
-    sim.MouseMove(rect.GetX() + rect.GetWidth() / 2, rect.GetY() + rect.GetHeight() / 2);
-    Pump(20);
-    sim.MouseClick();
-    Pump(40);
+    MovePointerTo(wxPoint(rect.GetX() + rect.GetWidth() / 2, rect.GetY() + rect.GetHeight() / 2));
+    SendAndWait("the release of a click", wxEVT_LEFT_UP, [] { wxUIActionSimulator().MouseClick(); });
 }
 
 void ClickSearch() { ClickOn(SearchButtonControl()); }
 
 void PressKey(int key_code)
 {
-    wxUIActionSimulator sim;
-    sim.Char(key_code);
-    Pump(40);
+    SendAndWait("the release of key " + std::to_string(key_code), wxEVT_KEY_UP,
+                [key_code] { wxUIActionSimulator().Char(key_code); });
 }
 
 std::vector<std::string> GridRows()

@@ -1,8 +1,10 @@
-// Shared helpers for the window tests: the running frame, event pumping,
-// real input through the X server, and capture of standard output.
+// Shared helpers for the window tests: the running frame, waits on the
+// events the toolkit delivers, real input through the X server, and capture
+// of standard output.
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,14 @@
 namespace gui {
 
 // Starts the toolkit with a VellarinApp, lets its OnInit build and show the
-// frame, runs body, then closes the frame and shuts the toolkit down.
-// Returns body's result, or 2 when the toolkit cannot start.
+// frame, waits until the frame is on the screen, runs body, then closes the
+// frame and shuts the toolkit down. Returns body's result, or 2 when the
+// toolkit cannot start or the frame never appears.
 int RunWithFrame(char* program, const std::function<int()>& body);
 
-// Puts the pointer over the window: without a window manager the X server
-// sends keys to the window under the pointer.
+// Puts the pointer over the window, and waits until the X server has it
+// there: without a window manager the X server sends keys to the window
+// under the pointer.
 void PointerOverWindow();
 
 // The frame that VellarinApp::OnInit created for this test run.
@@ -41,12 +45,53 @@ struct StartupState {
 void CaptureStartupState();
 const StartupState& Startup();
 
-// Lets the toolkit and the X server deliver what is pending, for at least ms.
-void Pump(int ms = 30);
-
 // Delivers events until condition() holds or timeout_ms pass; returns the
 // condition's last value. Tests wait with this rather than for a fixed time.
 bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = 10000);
+
+// What the helpers below throw when the event they wait for never comes.
+class WaitTimeout : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// WaitUntil, throwing WaitTimeout that names what did not happen.
+void WaitUntilOrThrow(const std::string& what, const std::function<bool()>& condition, int timeout_ms = 10000);
+
+// How many events of a type (wxEVT_KEY_UP, wxEVT_PAINT, ...) the toolkit has
+// delivered since RunWithFrame started, counted by an event filter that sees
+// every event before any handler does.
+int EventsSeen(wxEventType type);
+
+// The frame is shown, painted once and at the place it asked for.
+bool FrameIsOnScreen();
+
+// Asks for a repaint of the frame and waits until it is painted. The toolkit
+// lays windows out before it paints them, so a size change asked for before
+// this call has been made, or refused, when it returns.
+void WaitForRepaint();
+
+// Waits until the events queued on handler before this call (QueueEvent,
+// CallAfter) have been handled: a marker queued behind them has run.
+void WaitForQueuedEvents(wxEvtHandler& handler);
+
+// Waits until a top-level window that was Destroy()ed has been deleted.
+void WaitUntilDeleted(wxWindow* top_level);
+
+// Gives the focus to control and waits until the control (or its inner
+// window) has been told it has it.
+void FocusOn(wxWindow& control);
+// Whether the last window told it has the focus is control or inside it.
+bool HasFocus(wxWindow& control);
+
+// Moves the pointer through the X server and waits until the server has it
+// at point, so that the next click lands there.
+void MovePointerTo(const wxPoint& point);
+
+// Runs send (input through the X server) and waits until the toolkit has
+// delivered one more event of the given type than before; throws WaitTimeout
+// naming what when it does not come.
+void SendAndWait(const std::string& what, wxEventType delivered, const std::function<void()>& send);
 
 template <class Control>
 Control& Find(int id)
@@ -70,13 +115,16 @@ inline wxGrid& ResultGrid() { return Find<wxGrid>(ID_RESULT_GRID); }
 // Puts the four criteria in the controls; an empty text or -1 clears one.
 void SetCriteria(const wxString& street, int type_item = -1, int dir_item = -1, int community_item = -1);
 
-// A real mouse click on the centre of a window, through the X server.
+// A real mouse click on the centre of a window, through the X server;
+// returns once the toolkit has delivered the button release.
 void ClickOn(wxWindow& window);
 
 // Runs one search the way a user does: a click on the Search button.
 void ClickSearch();
 
-// Sends one real key press and release to whatever has the focus.
+// Sends one real key press and release to whatever has the focus; returns
+// once the toolkit has delivered the release, so whatever the press did
+// (a search, a move of the focus) is done.
 void PressKey(int key_code);
 
 // The text of every non-empty row of the grid, cells joined by '|'.

@@ -13,21 +13,18 @@ namespace {
 
 constexpr size_t kHighMatches = 33;
 
-// Counts the searches that an action started.
+// Counts the searches that an action started. The action returns once the
+// toolkit has delivered the release of its key or button, which comes after
+// the press; anything the action queued for later has run once a marker
+// queued behind it has.
 size_t SearchesDuring(const std::function<void()>& action)
 {
     StdoutCapture capture;
     action();
-    Pump(60);
+    WaitForQueuedEvents(Frame());
     const size_t lines = Lines(capture.Finish()).size();
     EXPECT_EQ(lines % kHighMatches, 0u) << lines << " lines are not whole searches";
     return lines / kHighMatches;
-}
-
-void Focus(wxWindow& control)
-{
-    control.SetFocus();
-    Pump(40);
 }
 
 class Triggers : public ::testing::Test {
@@ -51,7 +48,7 @@ TEST_F(Triggers, ReturnRunsExactlyOneSearchWhereverTheFocusIs)
                   {"direction list", &DirList()},  {"community list", &CommunityList()},
                   {"results grid", &ResultGrid()}, {"Search button", &SearchButtonControl()}};
     for (const auto& place : places) {
-        Focus(*place.control);
+        FocusOn(*place.control);
         EXPECT_EQ(SearchesDuring([] { PressKey(WXK_RETURN); }), 1u) << place.where;
     }
     // The key went no further: the field kept its text.
@@ -61,7 +58,7 @@ TEST_F(Triggers, ReturnRunsExactlyOneSearchWhereverTheFocusIs)
 
 TEST_F(Triggers, LetterReachesTheFieldAndRunsNoSearch)
 {
-    Focus(StreetField());
+    FocusOn(StreetField());
     StreetField().SetInsertionPointEnd();
     EXPECT_EQ(SearchesDuring([] { PressKey('x'); }), 0u);
     EXPECT_EQ(StreetField().GetValue(), "HIGHx");
@@ -86,7 +83,7 @@ TEST_F(Triggers, KeypadEnterGoesToTheFocusedControl)
                   {"Search button", &SearchButtonControl(), 1},
                   {"results grid", &ResultGrid(), 0}};
     for (const auto& place : places) {
-        Focus(*place.control);
+        FocusOn(*place.control);
         EXPECT_EQ(SearchesDuring([] { PressKey(WXK_NUMPAD_ENTER); }), place.searches) << place.where;
     }
 }

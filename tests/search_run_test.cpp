@@ -199,17 +199,16 @@ TEST(SearchRun, NextSearchUndoesAColumnTheUserWidened)
     const wxPoint label_origin = grid.GetGridColLabelWindow()->GetScreenPosition();
     const int edge = label_origin.x + grid.GetColSize(0) - 1;
     const int y = label_origin.y + grid.GetColLabelSize() / 2;
-    wxUIActionSimulator sim;
-    sim.MouseMove(edge, y);
-    Pump(30);
-    sim.MouseDown();
-    Pump(30);
-    sim.MouseMove(edge + 30, y);
-    Pump(30);
-    sim.MouseMove(edge + 60, y);
-    Pump(30);
-    sim.MouseUp();
-    Pump(60);
+    // Each step waits until the grid has been told of it.
+    const auto move_to = [y](int x) {
+        SendAndWait("the pointer's move to x " + std::to_string(x), wxEVT_MOTION,
+                    [x, y] { MovePointerTo(wxPoint(x, y)); });
+    };
+    move_to(edge);
+    SendAndWait("the press on the label's edge", wxEVT_LEFT_DOWN, [] { wxUIActionSimulator().MouseDown(); });
+    move_to(edge + 30);
+    move_to(edge + 60);
+    SendAndWait("the release of the drag", wxEVT_LEFT_UP, [] { wxUIActionSimulator().MouseUp(); });
     ASSERT_GT(grid.GetColSize(0), 180) << "the drag did not widen the column";
 
     Search("HIGH");

@@ -86,8 +86,7 @@ std::vector<std::string> RunSearch(Trigger trigger)
     }
     case Trigger::kClick: ClickSearch(); break;
     case Trigger::kReturn:
-        StreetField().SetFocus();
-        Pump(20);
+        FocusOn(StreetField());
         PressKey(WXK_RETURN);
         break;
     }
@@ -111,6 +110,13 @@ long ResidentKiB()
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The window has handled what the searches queued and has been repainted.
+void WindowCaughtUp()
+{
+    WaitForQueuedEvents(Frame());
+    WaitForRepaint();
 }
 
 class Stress : public ::testing::Test {
@@ -181,8 +187,7 @@ TEST_F(Stress, HugePastedQueryFindsNothingAndLeavesTheWindowWorking)
     StreetField().SetFocus();
     StreetField().Paste();
     // The paste arrives through the toolkit's selection transfer.
-    for (int i = 0; i < 100 && StreetField().GetValue().empty(); ++i)
-        Pump(20);
+    WaitUntil([] { return !StreetField().GetValue().empty(); });
     const wxString pasted = StreetField().GetValue();
     // The entry may keep fewer characters than were pasted, never others.
     ASSERT_GT(pasted.length(), 1000u);
@@ -232,8 +237,8 @@ TEST_F(Stress, ReturnHeldDownRunsOneSearchPerRepeat)
 {
     SetCriteria("HIGH", 0, 0, 0);
     const Expected high = Scan("HIGH", -1, "", "");
-    StreetField().SetFocus();
-    Pump(40);
+    FocusOn(StreetField());
+    // Each flood returns once the toolkit has delivered all of it.
     struct {
         const char* how;
         int repeats;
@@ -243,9 +248,11 @@ TEST_F(Stress, ReturnHeldDownRunsOneSearchPerRepeat)
         // held key's auto-repeat sends them.
         {"X server", 40,
          [](int n) {
+             const int released = EventsSeen(wxEVT_KEY_UP);
              wxUIActionSimulator sim;
              for (int i = 0; i < n; ++i)
                  sim.Char(WXK_RETURN);
+             WaitUntilOrThrow("the release of every Return", [&] { return EventsSeen(wxEVT_KEY_UP) >= released + n; });
          }},
         // The toolkit's key events queued on the focused field in one go.
         {"queued key events", 200,
@@ -256,13 +263,12 @@ TEST_F(Stress, ReturnHeldDownRunsOneSearchPerRepeat)
                  key->SetEventObject(&StreetField());
                  StreetField().GetEventHandler()->QueueEvent(key);
              }
+             WaitForQueuedEvents(*StreetField().GetEventHandler());
          }},
     };
     for (const auto& flood : floods) {
         StdoutCapture capture;
         flood.send(flood.repeats);
-        // Until the output stops growing: every repeat has been handled.
-        Pump(300);
         const std::vector<std::string> lines = Lines(capture.Finish());
         ASSERT_EQ(lines.size(), high.lines.size() * flood.repeats) << flood.how;
         ExpectShown(high, std::vector<std::string>(lines.end() - high.lines.size(), lines.end()), flood.how);
@@ -310,7 +316,7 @@ TEST_F(Stress, ThousandSearchesDoNotGrowMemory)
         SetCriteria(q, 0, 0, 0);
         RunSearch(Trigger::kButtonEvent);
     }
-    Pump(100);
+    WindowCaughtUp();
     const long before = ResidentKiB();
     const int runs = 1000;
     for (int run = 0; run < runs; ++run) {
@@ -322,9 +328,9 @@ TEST_F(Stress, ThousandSearchesDoNotGrowMemory)
         SearchButtonControl().ProcessWindowEvent(click);
         capture.Finish();
         if (run % 50 == 0)
-            Pump(5);
+            WaitForQueuedEvents(Frame());
     }
-    Pump(100);
+    WindowCaughtUp();
     const long after = ResidentKiB();
     std::fprintf(stderr, "resident memory: %ld KiB before, %ld KiB after %d searches (%+ld KiB)\n", before, after, runs,
                  after - before);

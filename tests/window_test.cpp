@@ -82,10 +82,10 @@ TEST(MainWindow, CannotBeResized)
 {
     VellarinFrame& frame = Frame();
     frame.SetSize(900, 700);
-    Pump(100);
+    WaitForRepaint();
     EXPECT_EQ(frame.GetSize(), wxSize(650, 520));
     frame.SetSize(300, 200);
-    Pump(100);
+    WaitForRepaint();
     EXPECT_EQ(frame.GetSize(), wxSize(650, 520));
 }
 
@@ -255,7 +255,7 @@ TEST(Layout, WithoutSetSizerTheParentGetsNoSizer)
     EXPECT_EQ(panel->GetMinSize(), min_before);
     EXPECT_EQ(panel->GetSize(), wxSize(100, 100));
     frame->Destroy();
-    Pump(10);
+    WaitUntilDeleted(frame);
 }
 
 TEST(Lists, StreetTypesAndCommunitiesAfterStartUp)
@@ -289,8 +289,7 @@ TEST(Lists, ReloadingKeepsTheSameItems)
 
 TEST(Keyboard, TabVisitsTheControlsInCreationOrder)
 {
-    StreetField().SetFocus();
-    Pump(50);
+    FocusOn(StreetField());
     // A read-only list is two stops, its text and then its arrow button; the
     // arrow is no window of the program's own, so it is skipped here.
     std::vector<wxWindow*> visited{OwningControl(wxWindow::FindFocus())};
