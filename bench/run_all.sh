@@ -11,9 +11,10 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target scan_bench window_bench startup_bench \
   startup_probe_vellarin startup_probe_minimal window_stress_test >/dev/null
 
-xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+"$root/tests/test_display.sh" start "$tmp/display" >/dev/null
+trap '"$root/tests/test_display.sh" stop "$tmp/display"; rm -rf "$tmp"' EXIT
+xvfb() { "$root/tests/test_display.sh" run "$tmp/display" "$@"; }
 
 echo "running the scan benchmark..." >&2
 "$build/bench/scan_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \

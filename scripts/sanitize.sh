@@ -46,8 +46,11 @@ run() {  # run <name> <command...>: the test passes and no sanitizer wrote a rep
 for t in "${unit_tests[@]}"; do
   run "$t" "$build/tests/$t"
 done
+display="$build/test-display"
+"$root/tests/test_display.sh" start "$display" >/dev/null
+trap '"$root/tests/test_display.sh" stop "$display"' EXIT
 for t in "${window_tests[@]}"; do
-  run "$t" xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tests/$t"
+  run "$t" "$root/tests/test_display.sh" run "$display" "$build/tests/$t"
 done
 
 if [ ${#failed[@]} -ne 0 ]; then
