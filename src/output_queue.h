@@ -65,11 +65,11 @@ public:
 private:
     enum class Route {
         kUnknown,
-        kPlain,         // a plain write to the descriptor (files, /dev/null)
+        kPlain,           // a plain write to the descriptor (files, /dev/null)
         kOwnNonBlocking,  // an own non-blocking description of a pipe or terminal
-        kSocket,        // send() on the descriptor, non-blocking per call
-        kPolled,        // a pipe that could not be reopened: poll, then small writes
-        kGone,          // the reader went away or nothing is open: lines are let go
+        kSocket,          // send() on the descriptor, non-blocking per call
+        kPolled,          // a pipe that could not be reopened: poll, then small writes
+        kGone,            // the reader went away or nothing is open: lines are let go
     };
 
     void ChooseRoute();
@@ -84,9 +84,9 @@ private:
 
     int fd_;
     std::size_t limit_;
-    std::string buffer_;            // appended lines, the written ones at its front
-    std::size_t written_ = 0;       // bytes of buffer_ already written or let go
-    std::size_t handed_over_ = 0;   // bytes of buffer_ the writer may write
+    std::string buffer_;           // appended lines, the written ones at its front
+    std::size_t written_ = 0;      // bytes of buffer_ already written or let go
+    std::size_t handed_over_ = 0;  // bytes of buffer_ the writer may write
     std::size_t dropped_lines_ = 0;
 
     Route route_ = Route::kUnknown;

@@ -192,10 +192,10 @@ TEST(SearchRun, QueryTheCodePageCannotHoldMatchesNothing)
         const char* what;
         const char* utf8;
     } cases[] = {
-        {"Cyrillic letter", "\xD0\x96"},               // Ж
-        {"word then Cyrillic", "HIGH\xD0\x96"},        // HIGHЖ
-        {"dotless i", "h\xC4\xB1gh"},                  // hıgh
-        {"emoji", "\xF0\x9F\x9A\x97"},               // outside the BMP
+        {"Cyrillic letter", "\xD0\x96"},         // Ж
+        {"word then Cyrillic", "HIGH\xD0\x96"},  // HIGHЖ
+        {"dotless i", "h\xC4\xB1gh"},            // hıgh
+        {"emoji", "\xF0\x9F\x9A\x97"},           // outside the BMP
         {"two CJK ideographs", "\xE6\xBC\xA2\xE5\xAD\x97"},
     };
     for (const auto& c : cases) {
