@@ -30,8 +30,10 @@ void AppendRow(std::string& out, const char* const (&cells)[kColumnCount], const
 
 const char* CommunityDisplayName(const char* code)
 {
+    // The first byte settles most rows without a call: this runs once per
+    // result, for the whole index at most.
     for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
-        if (std::strcmp(entry->code, code) == 0)
+        if (entry->code[0] == code[0] && std::strcmp(entry->code, code) == 0)
             return entry->name;
     }
     return code;

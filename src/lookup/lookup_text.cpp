@@ -175,4 +175,21 @@ void IndexTextDecoder::Append(std::string& out, std::string_view index_text) con
     out.append(index_text, run_start, index_text.size() - run_start);
 }
 
+void IndexTextDecoder::Append(std::string& out, const char* index_text) const
+{
+    const char* run_start = index_text;
+    const char* p = index_text;
+    for (; *p != '\0'; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte < 0x80)
+            continue;
+        if (!filled_)
+            FillHighBytes();
+        out.append(run_start, static_cast<std::size_t>(p - run_start));
+        out += high_[byte - 0x80];
+        run_start = p + 1;
+    }
+    out.append(run_start, static_cast<std::size_t>(p - run_start));
+}
+
 }  // namespace lookup

@@ -41,6 +41,8 @@ public:
     explicit IndexTextDecoder(std::string charset);
 
     void Append(std::string& out, std::string_view index_text) const;
+    // The same for NUL-terminated text, read once.
+    void Append(std::string& out, const char* index_text) const;
     std::string Decode(std::string_view index_text) const
     {
         std::string out;

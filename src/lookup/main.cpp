@@ -52,6 +52,7 @@ public:
     explicit Output(int status_when_done) : status_(status_when_done) {}
 
     std::string& buffer() { return pending_; }
+    void SetStatus(int status_when_done) { status_ = status_when_done; }
 
     void FlushIfLarge()
     {
@@ -110,43 +111,46 @@ lookup::OutputFormat ChosenFormat(lookup::OutputFormat asked)
     return isatty(STDOUT_FILENO) != 0 ? lookup::OutputFormat::table : lookup::OutputFormat::tsv;
 }
 
+// Counts the matches, or writes them as they are found (the table, which
+// needs every row for its widths, after the scan).
 [[noreturn]] void PrintMatches(const lookup::LookupRequest& request, const std::string& charset)
 {
     const SearchCriteria criteria{request.query.c_str(), request.type_index, request.direction.c_str(),
                                   request.community.c_str()};
-    std::vector<const StreetRecord*> matches;
-    for_each_match(streets, criteria, [&matches](const StreetRecord& record) { matches.push_back(&record); });
-
-    Output output(matches.empty() ? 1 : 0);
-    std::string& out = output.buffer();
-    if (request.count_only) {
-        out = std::to_string(matches.size()) + '\n';
+    const lookup::OutputFormat format = ChosenFormat(request.format);
+    if (request.count_only || format == lookup::OutputFormat::table) {
+        std::vector<const StreetRecord*> matches;
+        std::size_t count = 0;
+        for_each_match(streets, criteria, [&](const StreetRecord& record) {
+            if (request.count_only)
+                ++count;
+            else
+                matches.push_back(&record);
+        });
+        if (request.count_only) {
+            Output output(count == 0 ? 1 : 0);
+            output.buffer() = std::to_string(count) + '\n';
+            output.Finish();
+        }
+        Output output(matches.empty() ? 1 : 0);
+        output.buffer() = lookup::FormatTable(matches, lookup::IndexTextDecoder(charset));
         output.Finish();
     }
+
     const lookup::IndexTextDecoder utf8("UTF-8");
-    switch (ChosenFormat(request.format)) {
-    case lookup::OutputFormat::table: out = lookup::FormatTable(matches, lookup::IndexTextDecoder(charset)); break;
-    case lookup::OutputFormat::tsv:
+    Output output(1);
+    std::string& out = output.buffer();
+    if (format == lookup::OutputFormat::tsv)
         lookup::AppendTsvHeader(out);
-        for (const StreetRecord* record : matches) {
-            lookup::AppendTsvRecord(out, *record, utf8);
-            output.FlushIfLarge();
+    for_each_match(streets, criteria, [&](const StreetRecord& record) {
+        output.SetStatus(0);
+        switch (format) {
+        case lookup::OutputFormat::tsv: lookup::AppendTsvRecord(out, record, utf8); break;
+        case lookup::OutputFormat::json: lookup::AppendJsonRecord(out, record, utf8); break;
+        default: lookup::AppendWindowLine(out, record); break;
         }
-        break;
-    case lookup::OutputFormat::json:
-        for (const StreetRecord* record : matches) {
-            lookup::AppendJsonRecord(out, *record, utf8);
-            output.FlushIfLarge();
-        }
-        break;
-    case lookup::OutputFormat::lines:
-    case lookup::OutputFormat::automatic:
-        for (const StreetRecord* record : matches) {
-            lookup::AppendWindowLine(out, *record);
-            output.FlushIfLarge();
-        }
-        break;
-    }
+        output.FlushIfLarge();
+    });
     output.Finish();
 }
 
