@@ -59,7 +59,7 @@ enum class Stdout { pipe, dev_full, closed };
 
 // Starts the program and collects stdout (when a pipe) and stderr to the end.
 Finished RunProgram(const std::vector<std::string>& args, const std::string& locale = "C.UTF-8",
-               Stdout out_to = Stdout::pipe)
+                    Stdout out_to = Stdout::pipe)
 {
     std::vector<std::string> argv_strings{kProgram};
     argv_strings.insert(argv_strings.end(), args.begin(), args.end());
@@ -77,9 +77,7 @@ Finished RunProgram(const std::vector<std::string>& args, const std::string& loc
     posix_spawn_file_actions_init(&actions);
     switch (out_to) {
     case Stdout::pipe: posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO); break;
-    case Stdout::dev_full:
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
-        break;
+    case Stdout::dev_full: posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0); break;
     case Stdout::closed: posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO); break;
     }
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
@@ -157,51 +155,55 @@ TEST_P(LookupCases, PrintsExactlyThisAndExitsSo)
     EXPECT_EQ(run.err, "");
 }
 
-const char kHighLines[] = "[HIGH COUNTRY BLVD.] [7,8,9] [NVD]\n"
-                          "[HIGH ST.] [68] [RI]\n"
-                          "[HIGH ST.] [3] [WV]\n"
-                          "[HIGH ST.] [53] [VA]\n"
-                          "[HIGH ST.] [45] [CO]\n"
-                          "[HIGH ST.] [76] [MR]\n"
-                          "[HIGHBURY ST.] [57,58,59] [NW]\n"
-                          "[HIGHBURY ST.] [92] [LA]\n"
-                          "[HIGHCREST DR.] [92] [DE]\n"
-                          "[HIGHFIELD DR.] [143] [AB]\n"
-                          "[HIGHFIELD DR.] [54,55,96] [MR]\n"
-                          "[HIGHGATE ST.] [153] [MI]\n"
-                          "[HIGHLAND BLVD.] [121] [AB]\n"
-                          "[HIGHLAND CR.] [100] [DE]\n"
-                          "[HIGHLAND CR.] [209] [WH]\n"
-                          "[HIGHLAND DR.] [31] [CO]\n"
-                          "[HIGHLAND DR.] [48] [BU]\n"
-                          "[HIGHLAND DR.] [18] [NVD]\n"
-                          "[HIGHLAND DR.] [X] [NW]\n"
-                          "[HIGHLAND DR.] [15] [WV]\n"
-                          "[HIGHLAND DR.] [138] [AB]\n"
-                          "[HIGHLAND PL.] [44] [CO]\n"
-                          "[HIGHLAND PL.] [123] [CH]\n"
-                          "[HIGHLAND WY.] [143] [AB]\n"
-                          "[HIGHLANDS DR.] [54] [P.Me]\n"
-                          "[HIGHPOINT CT.] [205] [SQ]\n"
-                          "[HIGHVIEW DR.] [54] [NW]\n"
-                          "[HIGHVIEW PL.] [147] [AB]\n"
-                          "[HIGHVIEW PL.] [98] [TS]\n"
-                          "[HIGHVIEW PL.] [44] [CO]\n"
-                          "[HIGHWOOD DR.] [71] [RI]\n"
-                          "[HIGHWOOD DR.] [98] [LA]\n"
-                          "[THE HIGH ST.] [50,51,52,53] [NW]\n";
+const char kHighLines[] =
+    "[HIGH COUNTRY BLVD.] [7,8,9] [NVD]\n"
+    "[HIGH ST.] [68] [RI]\n"
+    "[HIGH ST.] [3] [WV]\n"
+    "[HIGH ST.] [53] [VA]\n"
+    "[HIGH ST.] [45] [CO]\n"
+    "[HIGH ST.] [76] [MR]\n"
+    "[HIGHBURY ST.] [57,58,59] [NW]\n"
+    "[HIGHBURY ST.] [92] [LA]\n"
+    "[HIGHCREST DR.] [92] [DE]\n"
+    "[HIGHFIELD DR.] [143] [AB]\n"
+    "[HIGHFIELD DR.] [54,55,96] [MR]\n"
+    "[HIGHGATE ST.] [153] [MI]\n"
+    "[HIGHLAND BLVD.] [121] [AB]\n"
+    "[HIGHLAND CR.] [100] [DE]\n"
+    "[HIGHLAND CR.] [209] [WH]\n"
+    "[HIGHLAND DR.] [31] [CO]\n"
+    "[HIGHLAND DR.] [48] [BU]\n"
+    "[HIGHLAND DR.] [18] [NVD]\n"
+    "[HIGHLAND DR.] [X] [NW]\n"
+    "[HIGHLAND DR.] [15] [WV]\n"
+    "[HIGHLAND DR.] [138] [AB]\n"
+    "[HIGHLAND PL.] [44] [CO]\n"
+    "[HIGHLAND PL.] [123] [CH]\n"
+    "[HIGHLAND WY.] [143] [AB]\n"
+    "[HIGHLANDS DR.] [54] [P.Me]\n"
+    "[HIGHPOINT CT.] [205] [SQ]\n"
+    "[HIGHVIEW DR.] [54] [NW]\n"
+    "[HIGHVIEW PL.] [147] [AB]\n"
+    "[HIGHVIEW PL.] [98] [TS]\n"
+    "[HIGHVIEW PL.] [44] [CO]\n"
+    "[HIGHWOOD DR.] [71] [RI]\n"
+    "[HIGHWOOD DR.] [98] [LA]\n"
+    "[THE HIGH ST.] [50,51,52,53] [NW]\n";
 
-const char kHighTableHead[] = "Street Name         Page         Grid Reference  Community\n"
-                              "HIGH COUNTRY BLVD.  7,8,9        R-50,51,52      N. Vancouver Dist.\n"
-                              "HIGH ST.            68           F,G-48,49       Richmond\n";
+const char kHighTableHead[] =
+    "Street Name         Page         Grid Reference  Community\n"
+    "HIGH COUNTRY BLVD.  7,8,9        R-50,51,52      N. Vancouver Dist.\n"
+    "HIGH ST.            68           F,G-48,49       Richmond\n";
 
 // HIGH, type STREET, New Westminster: one direct match and "THE HIGH ST.".
-const char kHighStTable[] = "Street Name   Page         Grid Reference  Community\n"
-                            "HIGHBURY ST.  57,58,59     C-58            New Westminster\n"
-                            "THE HIGH ST.  50,51,52,53  N-11            New Westminster\n";
-const char kHighStTsv[] = "Street Name\tPage\tGrid Reference\tCommunity\n"
-                          "HIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n"
-                          "THE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n";
+const char kHighStTable[] =
+    "Street Name   Page         Grid Reference  Community\n"
+    "HIGHBURY ST.  57,58,59     C-58            New Westminster\n"
+    "THE HIGH ST.  50,51,52,53  N-11            New Westminster\n";
+const char kHighStTsv[] =
+    "Street Name\tPage\tGrid Reference\tCommunity\n"
+    "HIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n"
+    "THE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n";
 const char kHighStJson[] =
     "{\"name\":\"HIGHBURY ST.\",\"page\":\"57,58,59\",\"grid\":\"C-58\",\"community\":\"New Westminster\","
     "\"community_code\":\"NW\"}\n"
@@ -210,53 +212,53 @@ const char kHighStJson[] =
 const char kHighStLines[] = "[HIGHBURY ST.] [57,58,59] [NW]\n[THE HIGH ST.] [50,51,52,53] [NW]\n";
 
 // Type, direction and community together.
-const char kBridgeleighTable[] = "Street Name         Page      Grid Reference  Community\n"
-                                 "BRIDGELEIGH RD. N.  27,28,29  V,W-23,24       Vancouver\n";
-const char kBridgeleighTsv[] = "Street Name\tPage\tGrid Reference\tCommunity\n"
-                               "BRIDGELEIGH RD. N.\t27,28,29\tV,W-23,24\tVancouver\n";
-const char kBridgeleighJson[] = "{\"name\":\"BRIDGELEIGH RD. N.\",\"page\":\"27,28,29\",\"grid\":\"V,W-23,24\","
-                                "\"community\":\"Vancouver\",\"community_code\":\"VA\"}\n";
+const char kBridgeleighTable[] =
+    "Street Name         Page      Grid Reference  Community\n"
+    "BRIDGELEIGH RD. N.  27,28,29  V,W-23,24       Vancouver\n";
+const char kBridgeleighTsv[] =
+    "Street Name\tPage\tGrid Reference\tCommunity\n"
+    "BRIDGELEIGH RD. N.\t27,28,29\tV,W-23,24\tVancouver\n";
+const char kBridgeleighJson[] =
+    "{\"name\":\"BRIDGELEIGH RD. N.\",\"page\":\"27,28,29\",\"grid\":\"V,W-23,24\","
+    "\"community\":\"Vancouver\",\"community_code\":\"VA\"}\n";
 const char kTsvHeader[] = "Street Name\tPage\tGrid Reference\tCommunity\n";
 
 INSTANTIATE_TEST_SUITE_P(
     FormatsOfHigh, LookupCases,
-    ::testing::Values(
-        Case{{"--format", "lines", "HIGH"}, 0, kHighLines},
-        Case{{"-f", "lines", "high"}, 0, kHighLines},  // case ignored
-        Case{{"-f", "table", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStTable},
-        Case{{"-f", "tsv", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStTsv},
-        Case{{"-f", "json", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStJson},
-        Case{{"-f", "lines", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStLines},
-        Case{{"-t", "st", "-c", "NW", "HIGH"}, 0, kHighStTsv},  // not a terminal: tsv
-        Case{{"--format=table", "--type=STREET", "--community=new westminster", "HIGH"}, 0, kHighStTable},
-        Case{{"HIGH", "-c", "nw", "--type", "St"}, 0, kHighStTsv},  // options after the name
-        Case{{"-f", "table", "-t", "road", "-d", "N", "-c", "vancouver", "BRI"}, 0, kBridgeleighTable},
-        Case{{"-f", "tsv", "--type=RD", "--direction=n", "--community=VA", "BRI"}, 0, kBridgeleighTsv},
-        Case{{"-fjson", "-trd", "-dN", "-cva", "BRI"}, 0, kBridgeleighJson},
-        // Nothing matches: status 1, a tsv header alone, an empty table.
-        Case{{"-f", "tsv", "-d", "N", "HIGH"}, 1, kTsvHeader},
-        Case{{"-f", "table", "-d", "N", "HIGH"}, 1, ""},
-        Case{{"-f", "json", "-d", "N", "HIGH"}, 1, ""},
-        Case{{"-f", "lines", "-d", "N", "HIGH"}, 1, ""},
-        Case{{"-f", "lines", "ZZZZ"}, 1, ""}));
+    ::testing::Values(Case{{"--format", "lines", "HIGH"}, 0, kHighLines},
+                      Case{{"-f", "lines", "high"}, 0, kHighLines},  // case ignored
+                      Case{{"-f", "table", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStTable},
+                      Case{{"-f", "tsv", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStTsv},
+                      Case{{"-f", "json", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStJson},
+                      Case{{"-f", "lines", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStLines},
+                      Case{{"-t", "st", "-c", "NW", "HIGH"}, 0, kHighStTsv},  // not a terminal: tsv
+                      Case{{"--format=table", "--type=STREET", "--community=new westminster", "HIGH"}, 0, kHighStTable},
+                      Case{{"HIGH", "-c", "nw", "--type", "St"}, 0, kHighStTsv},  // options after the name
+                      Case{{"-f", "table", "-t", "road", "-d", "N", "-c", "vancouver", "BRI"}, 0, kBridgeleighTable},
+                      Case{{"-f", "tsv", "--type=RD", "--direction=n", "--community=VA", "BRI"}, 0, kBridgeleighTsv},
+                      Case{{"-fjson", "-trd", "-dN", "-cva", "BRI"}, 0, kBridgeleighJson},
+                      // Nothing matches: status 1, a tsv header alone, an empty table.
+                      Case{{"-f", "tsv", "-d", "N", "HIGH"}, 1, kTsvHeader},
+                      Case{{"-f", "table", "-d", "N", "HIGH"}, 1, ""}, Case{{"-f", "json", "-d", "N", "HIGH"}, 1, ""},
+                      Case{{"-f", "lines", "-d", "N", "HIGH"}, 1, ""}, Case{{"-f", "lines", "ZZZZ"}, 1, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     Options, LookupCases,
-    ::testing::Values(
-        Case{{"--count", "HIGH"}, 0, "33\n"}, Case{{"-n"}, 0, "11978\n"}, Case{{"-n", "-c", "Burnaby"}, 0, "1002\n"},
-        Case{{"-n", "-c", "BU", "-f", "json"}, 0, "1002\n"},  // the count wins over the format
-        Case{{"-n", "ZZZZ"}, 1, "0\n"},
-        // Several words are joined by one blank; "--" ends the options.
-        Case{{"-f", "lines", "THE", "HIGH"}, 0, "[THE HIGH ST.] [50,51,52,53] [NW]\n"},
-        Case{{"-f", "lines", "--", "THE HIGH"}, 0, "[THE HIGH ST.] [50,51,52,53] [NW]\n"},
-        Case{{"-f", "lines", "--", "-HIGH"}, 1, ""},
-        // An empty type, direction or community means any.
-        Case{{"-n", "-t", "", "-d", "", "-c", "", "HIGH"}, 0, "33\n"},
-        Case{{"-n", "--type=", "HIGH"}, 0, "33\n"},
-        // A community by its code or its name, case ignored.
-        Case{{"-n", "-c", "bu"}, 0, "1002\n"}, Case{{"-n", "-c", "BURNABY"}, 0, "1002\n"},
-        Case{{"-n", "--community=burnaby"}, 0, "1002\n"},
-        Case{{"--version"}, 0, "vellarin-lookup (Vellarin) 1.0.0\n"}));
+    ::testing::Values(Case{{"--count", "HIGH"}, 0, "33\n"}, Case{{"-n"}, 0, "11978\n"},
+                      Case{{"-n", "-c", "Burnaby"}, 0, "1002\n"},
+                      Case{{"-n", "-c", "BU", "-f", "json"}, 0, "1002\n"},  // the count wins over the format
+                      Case{{"-n", "ZZZZ"}, 1, "0\n"},
+                      // Several words are joined by one blank; "--" ends the options.
+                      Case{{"-f", "lines", "THE", "HIGH"}, 0, "[THE HIGH ST.] [50,51,52,53] [NW]\n"},
+                      Case{{"-f", "lines", "--", "THE HIGH"}, 0, "[THE HIGH ST.] [50,51,52,53] [NW]\n"},
+                      Case{{"-f", "lines", "--", "-HIGH"}, 1, ""},
+                      // An empty type, direction or community means any.
+                      Case{{"-n", "-t", "", "-d", "", "-c", "", "HIGH"}, 0, "33\n"},
+                      Case{{"-n", "--type=", "HIGH"}, 0, "33\n"},
+                      // A community by its code or its name, case ignored.
+                      Case{{"-n", "-c", "bu"}, 0, "1002\n"}, Case{{"-n", "-c", "BURNABY"}, 0, "1002\n"},
+                      Case{{"-n", "--community=burnaby"}, 0, "1002\n"},
+                      Case{{"--version"}, 0, "vellarin-lookup (Vellarin) 1.0.0\n"}));
 
 // ---- Usage errors: status 2, nothing on stdout, one message naming the fix ---
 
@@ -550,12 +552,14 @@ TEST(LookupCharsets, TableAndTsvShowTheIndexLettersAsUtf8)
         SCOPED_TRACE(locale);
         const Finished table = RunProgram({"-f", "table", "-c", "VA", "BRó"}, locale);
         EXPECT_EQ(table.exit_status, 0);
-        EXPECT_EQ(table.out, "Street Name  Page  Grid Reference  Community\n"
-                             "BRóLƒ MS.    103   INS R-17        Vancouver\n");
+        EXPECT_EQ(table.out,
+                  "Street Name  Page  Grid Reference  Community\n"
+                  "BRóLƒ MS.    103   INS R-17        Vancouver\n");
         const Finished tsv = RunProgram({"-f", "tsv", "-c", "WV", "BARTON"}, locale);
         EXPECT_EQ(tsv.exit_status, 0);
-        EXPECT_EQ(tsv.out, "Street Name\tPage\tGrid Reference\tCommunity\n"
-                           "BARTON PL.\t3\tAA-1¥1\tWest Vancouver\n");
+        EXPECT_EQ(tsv.out,
+                  "Street Name\tPage\tGrid Reference\tCommunity\n"
+                  "BARTON PL.\t3\tAA-1¥1\tWest Vancouver\n");
         EXPECT_EQ(table.err + tsv.err, "");
     }
 }
@@ -569,8 +573,9 @@ TEST(LookupCharsets, Utf8ArgumentFindsTheWindows1252Name)
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.out, "[BR\xF3L\x83 MS.] [103] [VA]\n");  // the window's bytes
         const Finished json = RunProgram({"-f", "json", query});
-        EXPECT_EQ(json.out, "{\"name\":\"BRóLƒ MS.\",\"page\":\"103\",\"grid\":\"INS R-17\","
-                            "\"community\":\"Vancouver\",\"community_code\":\"VA\"}\n");
+        EXPECT_EQ(json.out,
+                  "{\"name\":\"BRóLƒ MS.\",\"page\":\"103\",\"grid\":\"INS R-17\","
+                  "\"community\":\"Vancouver\",\"community_code\":\"VA\"}\n");
     }
     // Letters Windows-1252 has, but no name starts with: just no match.
     for (const char* query : {"€", "ƒ", "¥"}) {
@@ -582,8 +587,9 @@ TEST(LookupCharsets, Utf8ArgumentFindsTheWindows1252Name)
 
 TEST(LookupCharsets, ArgumentThatIsNotValidUtf8IsAUsageError)
 {
-    const char* const kMessage = "vellarin-lookup: the street name is not valid UTF-8 text; check the terminal's "
-                                 "character set (LANG, LC_ALL)\n";
+    const char* const kMessage =
+        "vellarin-lookup: the street name is not valid UTF-8 text; check the terminal's "
+        "character set (LANG, LC_ALL)\n";
     // A stray byte, an overlong slash, a cut-off sequence, a surrogate.
     for (const char* query : {"AB\xFF", "\xC0\xAF", "BR\xC3", "\xED\xA0\x80"}) {
         for (const char* locale : {"C.UTF-8", "C"}) {

@@ -44,16 +44,18 @@ TEST(LookupJson, RecordCarriesTheCommunityNameAndCode)
     std::string out;
     lookup::AppendJsonRecord(out, known, utf8);
     lookup::AppendJsonRecord(out, unknown, utf8);
-    EXPECT_EQ(out, "{\"name\":\"ABBEY AVE.\",\"page\":\"28\",\"grid\":\"N-17\",\"community\":\"Burnaby\","
-                   "\"community_code\":\"BU\"}\n"
-                   "{\"name\":\"X ST.\",\"page\":\"1\",\"grid\":\"A-1\",\"community\":\"bu\","
-                   "\"community_code\":\"bu\"}\n");
+    EXPECT_EQ(out,
+              "{\"name\":\"ABBEY AVE.\",\"page\":\"28\",\"grid\":\"N-17\",\"community\":\"Burnaby\","
+              "\"community_code\":\"BU\"}\n"
+              "{\"name\":\"X ST.\",\"page\":\"1\",\"grid\":\"A-1\",\"community\":\"bu\","
+              "\"community_code\":\"bu\"}\n");
 }
 
 TEST(LookupDecoder, UndefinedWindows1252BytesBecomeReplacementCharacters)
 {
     // 0x81, 0x8D, 0x8F, 0x90 and 0x9D have no character in Windows-1252.
-    EXPECT_EQ(IndexTextDecoder("UTF-8").Decode("A\x81" "B\x9D"), "A\xEF\xBF\xBD" "B\xEF\xBF\xBD");
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(IndexTextDecoder("UTF-8").Decode(std::string("A\x81") + "B\x9D"), "A" + replacement + "B" + replacement);
     EXPECT_EQ(IndexTextDecoder("ISO-8859-1").Decode("A\x81"), "A?");
 }
 

@@ -104,8 +104,8 @@ std::vector<std::string> CommunityWords()
 
 // The criteria from the option values, or the first problem with them.
 std::string ResolveCriteria(LookupRequest& request, const std::string& format, const std::string& type,
-                            const std::string& direction, const std::string& community,
-                            const std::string& street_words, const std::string& charset)
+                            const std::string& direction, const std::string& community, const std::string& street_words,
+                            const std::string& charset)
 {
     if (!format.empty()) {
         if (format == "table")
@@ -253,8 +253,8 @@ ParsedArguments ParseArguments(int argc, char* const argv[], const std::string& 
         case kListCommunities: request.list_communities = true; break;
         case ':': {
             const char* argument = argv[optind - 1];
-            const std::string name = std::strncmp(argument, "--", 2) == 0 ? LongOptionAsTyped(argument)
-                                                                           : std::string("-") + char(optopt);
+            const std::string name =
+                std::strncmp(argument, "--", 2) == 0 ? LongOptionAsTyped(argument) : std::string("-") + char(optopt);
             parsed.error = "option '" + name + "' needs a value; see --help";
             return parsed;
         }

@@ -96,7 +96,7 @@ std::size_t Utf8Length(std::string_view text, std::size_t at)
 
 std::string TerminalCharset()
 {
-    const std::string codeset = nl_langinfo(CODESET);
+    std::string codeset = nl_langinfo(CODESET);
     if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset == "US-ASCII" || codeset.empty())
         return "UTF-8";
     return codeset;
