@@ -349,6 +349,24 @@ TEST(LookupLists, ShowEveryTypeWithItsVariantsAndEveryCommunityWithItsCode)
     EXPECT_EQ(lines[48 + 19], "P.Me  Pitt Meadows");
 }
 
+// The columns are as wide as their widest cell over all 33 rows, and the
+// rows are those of the lines format, in the same order.
+TEST(LookupTable, AlignsEveryRowOfHigh)
+{
+    const Finished table = RunProgram({"-f", "table", "HIGH"});
+    EXPECT_EQ(table.exit_status, 0);
+    EXPECT_EQ(table.out.rfind(kHighTableHead, 0), 0u);
+    const std::vector<std::string> rows = Lines(table.out);
+    ASSERT_EQ(rows.size(), 34u);
+    EXPECT_EQ(rows[33], "THE HIGH ST.        50,51,52,53  N-11            New Westminster");
+    for (const std::string& row : rows) {
+        EXPECT_EQ(row.substr(18, 2), "  ") << row;
+        EXPECT_EQ(row.substr(31, 2), "  ") << row;
+        EXPECT_EQ(row.substr(47, 2), "  ") << row;
+        EXPECT_NE(row.back(), ' ') << row;
+    }
+}
+
 // A type by its name or any variant, case ignored, selects the same streets.
 TEST(LookupTypes, NameAndVariantsInAnyCaseSelectTheSameStreets)
 {
