@@ -128,3 +128,28 @@ build_wx() {
 
 build_wx
 [ "$wx_only" -eq 1 ] && exit 0
+
+# --- Build-time tools, for this machine ----------------------------------------
+# The cross build imports them from here. print_matches (the lines a search
+# must print) and wm_ping (waits for a window to answer) serve the Windows
+# program's test.
+host_dir=$build_dir/host
+log "Host tools in $host_dir"
+cmake -S . -B "$host_dir" -DCMAKE_BUILD_TYPE=Release \
+  -DVELLARIN_BUILD_GUI=OFF -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_BUILD_TESTS=ON >/dev/null
+cmake --build "$host_dir" -j"$jobs" --target streets_tsv_to_cpp embed_ppm print_matches wm_ping
+
+# --- The Windows program, its tests and packages --------------------------------
+cross_dir=$build_dir/win64
+log "Windows build in $cross_dir"
+cmake -S . -B "$cross_dir" \
+  -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
+  -DVELLARIN_WX_PREFIX="$wx_prefix" \
+  -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
+  -DVELLARIN_HOST_TOOLS="$source_dir/$host_dir/vellarin-host-tools.cmake" \
+  -DVELLARIN_BUILD_BENCH=OFF >/dev/null
+cmake --build "$cross_dir" -j"$jobs"
+log "Packages"
+(cd "$cross_dir" && cpack -G NSIS >/dev/null && cpack -G ZIP >/dev/null)
+ls -l "$cross_dir"/vellarin.exe "$cross_dir"/vellarin-*-win64.exe "$cross_dir"/vellarin-*-win64.zip
+log "Done in $SECONDS s"
