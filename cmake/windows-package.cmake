@@ -4,6 +4,8 @@
 # The archives hold the program at their top, not under /usr.
 unset(CPACK_PACKAGING_INSTALL_PREFIX)
 set(CPACK_GENERATOR NSIS ZIP)
+# The build keeps its debugging information; the packages do not need it.
+set(CPACK_STRIP_FILES TRUE)
 set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Vellarin)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Vellarin)

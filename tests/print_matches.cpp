@@ -16,8 +16,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const SearchCriteria criteria{argc > 1 ? argv[1] : "", -1, "", argc > 2 ? argv[2] : ""};
-    for_each_match(streets, criteria, [](const StreetRecord& record) {
-        std::printf("%s\n", tables::ExpectedOutputLine(record).c_str());
-    });
+    for_each_match(streets, criteria,
+                   [](const StreetRecord& record) { std::printf("%s\n", tables::ExpectedOutputLine(record).c_str()); });
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
