@@ -131,20 +131,28 @@ installer=$(ls "$cross_dir"/vellarin-*-win64.exe 2>/dev/null | head -n 1)
 if [ -z "$installer" ]; then
     fail "no installer in $cross_dir"
 else
-    install_dir=$(winepath -u 'C:\users' 2>/dev/null)/$USER/AppData/Local/Programs/Vellarin
-    shortcut="$(winepath -u 'C:\users' 2>/dev/null)/$USER/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Vellarin.lnk"
+    # The user's folders as Wine names them, as paths on this machine.
+    user_folder() { winepath -u "$(wine cmd /c echo "%$1%" | tr -d '\r')"; }
+    install_dir=$(user_folder LOCALAPPDATA)/Programs/Vellarin
+    shortcut="$(user_folder APPDATA)/Microsoft/Windows/Start Menu/Programs/Vellarin.lnk"
+    uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vellarin'
     if wine "$installer" /S; then
         installed() { [ -f "$install_dir/vellarin.exe" ] && [ -f "$install_dir/Uninstall.exe" ] && [ -f "$shortcut" ]; }
         if wait_for 60 installed; then
             echo "ok: installed into $install_dir with a Start-menu shortcut"
+            wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
+                fail "no entry in the user's list of installed programs"
             if start_program "$work/installed-out" "$install_dir/vellarin.exe"; then
                 close_program && echo "ok: the installed program starts and closes"
             fi
             wine "$install_dir/Uninstall.exe" /S
-            removed() { [ ! -e "$install_dir" ] && [ ! -e "$shortcut" ]; }
+            removed() {
+                [ ! -e "$install_dir" ] && [ ! -e "$shortcut" ] &&
+                    ! wine reg query "$uninstall_key" >/dev/null 2>&1
+            }
             # The uninstaller copies itself away and finishes in the background.
             if wait_for 60 removed; then
-                echo "ok: the uninstaller removed the program and the shortcut"
+                echo "ok: the uninstaller removed the program, the shortcut and the entry"
             else
                 fail "left behind after uninstalling: $(ls -A "$install_dir" 2>/dev/null) $(ls "$shortcut" 2>/dev/null)"
             fi
