@@ -28,6 +28,10 @@ trap cleanup EXIT
 start=$SECONDS
 echo "== Wine prefix $WINEPREFIX"
 wineboot -i >/dev/null 2>&1
+# No window manager runs in the tests' X server: Wine draws the window frames
+# itself, so an X window is the whole Windows window, frame and title included
+# (its size is checked, and the screenshot shows it as Windows does).
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 wineserver -w
 echo "   ready in $((SECONDS - start)) s"
 
