@@ -27,8 +27,9 @@ log() { printf '== %s\n' "$*"; }
 # --- Packages -----------------------------------------------------------------
 # The Linux build's packages (the host tools and the reference scan need them),
 # then the Windows group: the mingw-w64 compilers with POSIX threads, zlib for
-# mingw, Wine and its fonts to run the tests, NSIS for the installer, dpkg-dev to unpack the
-# wxWidgets source, GoogleTest's source, and X tools for the window test.
+# mingw, Wine and its fonts to run the tests, NSIS for the installer, dpkg-dev
+# to unpack the wxWidgets source, GoogleTest's source, and X tools for the
+# window test (xdotool, ImageMagick's import for the screenshot).
 scripts/install-deps.sh
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
