@@ -33,8 +33,8 @@ log() { printf '== %s\n' "$*"; }
 scripts/install-deps.sh
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  wine wine64 fonts-wine nsis dpkg-dev googletest zip
-  xvfb xauth xdotool x11-apps imagemagick
+  wine wine64 fonts-wine nsis dpkg-dev googletest
+  xvfb xauth xdotool imagemagick
 )
 missing=()
 for p in "${windows_packages[@]}"; do
