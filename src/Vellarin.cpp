@@ -1,6 +1,7 @@
 #include "Vellarin.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -32,6 +33,20 @@ void FillFromTable(wxComboBox& list, const Row* table)
     list.Append(wxEmptyString);
     for (const Row* row = table; row->name != nullptr; ++row)
         list.Append(FromText8(row->name));
+}
+
+// The control with this ID, which the layout must have made as a Control. A
+// layout that lacks it, or made another kind of control, is a programming
+// error: say which ID and stop, rather than run on with a bad pointer.
+template <class Control>
+Control& FindControl(wxWindow& window, int id)
+{
+    auto* control = dynamic_cast<Control*>(window.FindWindow(id));
+    if (control == nullptr) {
+        std::fprintf(stderr, "Vellarin: the layout has no control of the expected kind with ID %d\n", id);
+        std::abort();
+    }
+    return *control;
 }
 }  // namespace
 
@@ -68,19 +83,19 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     SetIcon(wxIcon(Glass_xpm));
     Vellarin(panel, true, true);
 
-    m_headerBitmap = static_cast<wxStaticBitmap*>(FindWindow(ID_STATICBITMAP));
-    m_streetEntry = static_cast<wxTextCtrl*>(FindWindow(ID_STREET_ENTRY));
-    m_typeEntry = static_cast<wxComboBox*>(FindWindow(ID_TYPE_ENTRY));
-    m_dirEntry = static_cast<wxComboBox*>(FindWindow(ID_DIR_ENTRY));
-    m_communityEntry = static_cast<wxComboBox*>(FindWindow(ID_COMMUNITY_ENTRY));
-    m_resultGrid = static_cast<wxGrid*>(FindWindow(ID_RESULT_GRID));
+    m_headerBitmap = &FindControl<wxStaticBitmap>(*this, ID_STATICBITMAP);
+    m_streetEntry = &FindControl<wxTextCtrl>(*this, ID_STREET_ENTRY);
+    m_typeEntry = &FindControl<wxComboBox>(*this, ID_TYPE_ENTRY);
+    m_dirEntry = &FindControl<wxComboBox>(*this, ID_DIR_ENTRY);
+    m_communityEntry = &FindControl<wxComboBox>(*this, ID_COMMUNITY_ENTRY);
+    m_resultGrid = &FindControl<wxGrid>(*this, ID_RESULT_GRID);
 
     m_headerBitmap->SetBitmap(VellarinHeader(ID_BITMAP_VAN));
 
     // Keep the fixed sizes, but let the chosen direction and the Search face
     // be seen in them.
     CompactDirectionList(*m_dirEntry);
-    FlushSearchFace(*static_cast<wxBitmapButton*>(FindWindow(ID_SEARCH)));
+    FlushSearchFace(FindControl<wxBitmapButton>(*this, ID_SEARCH));
 
     // The lists and the results grid are filled here, once the controls are
     // found and before the size is pinned.
