@@ -50,6 +50,17 @@ Control& FindControl(wxWindow& window, int id)
 }
 }  // namespace
 
+// The application ID is the name the desktop knows the windows by: the
+// toolkit gives it to each window as its class (WM_CLASS). Set here, before
+// the toolkit starts the windowing system, which takes the program's name
+// when it starts.
+VellarinApp::VellarinApp()
+{
+    SetAppName(VELLARIN_APP_ID);
+    SetClassName(VELLARIN_APP_ID);
+    UseApplicationId(VELLARIN_APP_ID);
+}
+
 bool VellarinApp::OnInit()
 {
     // The base OnInit is not called: the program takes no command-line options.

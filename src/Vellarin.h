@@ -10,6 +10,7 @@
 
 class VellarinApp : public wxApp {
 public:
+    VellarinApp();
     bool OnInit() override;
     int OnExit() override;
 };

@@ -42,6 +42,17 @@ void Rename(wxWindow&, const char*) {}
 
 }  // namespace
 
+void UseApplicationId(const char* app_id)
+{
+#ifdef __WXGTK3__
+    // GTK names windows (the first part of WM_CLASS, the Wayland app ID) by
+    // the program's name, which otherwise is the file's name, "vellarin".
+    g_set_prgname(app_id);
+#else
+    static_cast<void>(app_id);
+#endif
+}
+
 void CompactDirectionList(wxComboBox& direction) { Rename(direction, "vellarin-direction"); }
 
 void FlushSearchFace(wxBitmapButton& search) { Rename(search, "vellarin-search"); }
