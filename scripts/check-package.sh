@@ -52,7 +52,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.lo
 deb=("$work"/pkg/*.deb)
 [ ${#deb[@]} -eq 1 ] || { echo "expected one .deb, found ${#deb[@]}"; exit 1; }
 # lintian's own exit status fails on errors only; every tag is shown.
-if lintian --fail-on error --display-info --no-tag-display-limit "${deb[0]}" >"$work/lintian.log" 2>&1; then
+if lintian --fail-on error --display-info --tag-display-limit 0 "${deb[0]}" >"$work/lintian.log" 2>&1; then
   if [ -s "$work/lintian.log" ]; then
     echo "   no error; remaining tags:"
     sed 's/^/   /' "$work/lintian.log"
