@@ -1,38 +1,6 @@
-# What a Debian package carries besides the program (installed by
-# src/CMakeLists.txt), and the package rules.
+# What a Debian package carries besides the programs and their manual pages
+# (installed where they are built), and the package rules.
 include(GNUInstallDirs)
-
-# Manual pages: every man/<name>.<section> is installed, compressed with
-# `gzip -9n` (no name or time stamp, so the bytes do not change from build to
-# build), as share/man/man<section>/<name>.<section>.gz. A new page needs no
-# change here; vellarin_install_man() installs a page kept elsewhere.
-find_program(VELLARIN_GZIP gzip)
-set(VELLARIN_MAN_DIR ${CMAKE_BINARY_DIR}/man)
-function(vellarin_install_man page)
-  get_filename_component(name ${page} NAME)
-  string(REGEX MATCH "[1-9]$" section ${name})
-  if(NOT section)
-    message(FATAL_ERROR "${page}: a manual page's name ends with its section, as in vellarin.1")
-  endif()
-  if(VELLARIN_GZIP)
-    set(out ${VELLARIN_MAN_DIR}/${name}.gz)
-    add_custom_command(
-      OUTPUT ${out}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${VELLARIN_MAN_DIR}
-      COMMAND ${VELLARIN_GZIP} -9nc ${page} > ${out}
-      DEPENDS ${page}
-      COMMENT "Compressing the manual page ${name}")
-    add_custom_target(man_${name} ALL DEPENDS ${out})
-  else()
-    set(out ${page})
-  endif()
-  install(FILES ${out} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
-endfunction()
-
-file(GLOB vellarin_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.[1-9])
-foreach(page IN LISTS vellarin_man_pages)
-  vellarin_install_man(${page})
-endforeach()
 
 # The licence as the package's copyright file, and the change log, both
 # where Debian's tools look for them (by package name, not project name).

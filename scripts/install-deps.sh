@@ -19,12 +19,12 @@ run_packages=(
 )
 
 # What the test suite and the benchmarks add: GoogleTest, Google Benchmark,
-# the X server and tools of the window tests, and `file` for cpack's
-# dependency scan in the package test.
+# the X server and tools of the window tests, and for the package test `file`
+# (cpack's dependency scan) and groff (it formats the manual pages).
 test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool libx11-dev
-  file
+  file groff-base
 )
 
 # What the extra checks of .ci/run add: the sanitizer and fuzzing compiler

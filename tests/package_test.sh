@@ -2,7 +2,8 @@
 # Builds the .deb from this build tree, unpacks it into a temporary root and
 # checks that the program, its menu entry, icons and metadata, its manual
 # pages, licence and change log are where a desktop and Debian look for them,
-# and that its dependencies were computed.
+# that the terminal look-up is there and works, and that its dependencies
+# were computed.
 set -u
 build_dir=$1
 work=$(mktemp -d)
@@ -36,16 +37,35 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 gzip -t "$share/doc/vellarin/changelog.gz" 2>/dev/null || fail "changelog.gz missing or not gzip"
 # Every manual page of the source tree is in the package, compressed.
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-for page in "$source_dir"/man/*.[1-9]; do
+for page in "$source_dir"/docs/*.[1-9]; do
     [ -e "$page" ] || continue
     name=$(basename "$page")
     installed="$share/man/man${name##*.}/$name.gz"
     gzip -t "$installed" 2>/dev/null || fail "manual page $name missing or not gzip"
     cmp -s <(gzip -dc "$installed") "$page" || fail "manual page $name differs from the source"
+    page_warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1) || fail "groff cannot format $name"
+    [ -z "$page_warnings" ] || fail "groff warns about $name: $page_warnings"
 done
+# The terminal look-up: its binary runs from the unpacked package, and its
+# manual page is where man looks, compressed, and documents every option.
+lookup="$work/root/usr/bin/vellarin-lookup"
+[ -x "$lookup" ] || fail "usr/bin/vellarin-lookup missing or not executable"
+out=$(LC_ALL=C.UTF-8 "$lookup" --format lines -t st -c NW HIGH) || fail "the packaged vellarin-lookup failed"
+[ "$out" = "$(printf '[HIGHBURY ST.] [57,58,59] [NW]\n[THE HIGH ST.] [50,51,52,53] [NW]')" ] ||
+    fail "the packaged vellarin-lookup printed: $out"
+man_page="$work/root/usr/share/man/man1/vellarin-lookup.1.gz"
+[ -f "$man_page" ] || fail "manual page usr/share/man/man1/vellarin-lookup.1.gz missing"
+gzip -t "$man_page" || fail "manual page is not gzip data"
+zcat "$man_page" | grep -q '^\.TH VELLARIN-LOOKUP 1 ' || fail "manual page has no .TH VELLARIN-LOOKUP 1 line"
+warnings=$(zcat "$man_page" | groff -man -Tutf8 -ww -z 2>&1) || fail "groff cannot format the manual page"
+[ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
+for option in $("$lookup" --help | grep -o -- '--[a-z-]*' | sort -u); do
+    zcat "$man_page" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "manual page does not mention $option"
+done
+
 depends=$(dpkg-deb -f "$deb" Depends)
 case "$depends" in
     *libwxgtk3.2*) ;;
     *) fail "dependencies not computed from the binary: '$depends'" ;;
 esac
-echo "ok: $(basename "$deb") installs the program, its menu entry, icons, metadata and manual pages; Depends: $depends"
+echo "ok: $(basename "$deb") installs the program, its menu entry, icons, metadata and manual pages, vellarin-lookup; Depends: $depends"
