@@ -11,6 +11,7 @@
 
 #include "Vellarin_wdr.h"
 #include "data/street_data.h"
+#include "native_access.h"
 #include "native_look.h"
 #include "street_search.h"
 #include "text8.h"
@@ -33,6 +34,16 @@ void FillFromTable(wxComboBox& list, const Row* table)
     for (const Row* row = table; row->name != nullptr; ++row)
         list.Append(FromText8(row->name));
 }
+
+// What a screen reader says for the results grid: its caption and how many
+// streets the last search found.
+wxString ResultsSpokenName(int found)
+{
+    const wxString results = wxGetTranslation("Results");
+    if (found < 0)
+        return results;
+    return results + wxString::Format(wxPLURAL(", %d street", ", %d streets", found), found);
+}
 }  // namespace
 
 bool VellarinApp::OnInit()
@@ -54,6 +65,7 @@ wxBEGIN_EVENT_TABLE(VellarinFrame, wxFrame)
     EVT_TEXT_ENTER(ID_DIR_ENTRY, VellarinFrame::OnClick)
     EVT_TEXT_ENTER(ID_COMMUNITY_ENTRY, VellarinFrame::OnClick)
     EVT_BUTTON(ID_SEARCH, VellarinFrame::OnClick)
+    EVT_GRID_CMD_SELECT_CELL(ID_RESULT_GRID, VellarinFrame::OnResultCursor)
     EVT_CLOSE(VellarinFrame::OnCloseWindow)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -81,6 +93,7 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     // be seen in them.
     CompactDirectionList(*m_dirEntry);
     FlushSearchFace(*static_cast<wxBitmapButton*>(FindWindow(ID_SEARCH)));
+    FrameResultsBox(*m_resultGrid);
 
     // The lists and the results grid are filled here, once the controls are
     // found and before the size is pinned.
@@ -89,6 +102,8 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     ClearResults();
     m_resultGrid->AppendRows(kMinimumRows);
     FitColumnLabels(*m_resultGrid);
+    MakePanelAccessible(*panel);
+    SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 
     SetMinSize(wxSize(kWidth, kHeight));
     SetMaxSize(wxSize(kWidth, kHeight));
@@ -152,8 +167,10 @@ void VellarinFrame::RunSearch()
     });
 
     const int rows = m_resultGrid->GetNumberRows();
+    m_streetsFound = rows;
     if (rows < kMinimumRows)
         m_resultGrid->AppendRows(kMinimumRows - rows);
+    SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 
     // A reader of the result lines sees a whole search as soon as it is over.
     std::fflush(stdout);
@@ -168,6 +185,23 @@ void VellarinFrame::OnChar(wxKeyEvent& event)
     if (event.GetKeyCode() == WXK_RETURN) {
         RunSearch();
         return;
+    }
+    event.Skip();
+}
+
+void VellarinFrame::OnResultCursor(wxGridEvent& event)
+{
+    // A result row is read out as the cursor reaches it; a blank row says
+    // only what the grid holds.
+    const int row = event.GetRow();
+    if (row < 0 || row >= m_streetsFound) {
+        SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
+    } else {
+        const wxString text = wxString::Format(
+            wxGetTranslation("%s, page %s, %s, %s, row %d of %d"), m_resultGrid->GetCellValue(row, 0),
+            m_resultGrid->GetCellValue(row, 1), m_resultGrid->GetCellValue(row, 2),
+            m_resultGrid->GetCellValue(row, 3), row + 1, m_streetsFound);
+        SetResultsSpokenName(*m_resultGrid, text);
     }
     event.Skip();
 }

@@ -16,3 +16,7 @@ void FlushSearchFace(wxBitmapButton& search);
 // Column labels in a regular weight, and smaller where needed, so that each
 // label fits its column ("Grid Reference" in 100 pixels).
 void FitColumnLabels(wxGrid& grid);
+
+// GTK draws the results box's frame along the bottom of its sizer area, where
+// the grid would cover it: leave room for the box's bottom edge below the grid.
+void FrameResultsBox(wxGrid& grid);
