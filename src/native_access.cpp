@@ -169,21 +169,42 @@ gboolean ListKey(GtkComboBox* combo, guint keyval, GdkModifierType state)
 }
 
 constexpr const char* kListOfField = "vellarin-list";
+constexpr const char* kGridOfCells = "vellarin-grid";
 
-// The window sees each key before the focused field: the toolkit's handler on
-// the field gives letters to its input method, where a read-only field drops
-// them.
+// The grid's own widget, which takes the focus from Tab, and the widget of
+// its cells, which takes it from a click.
+GtkWidget* GridFocusWidget(wxGrid& grid)
+{
+    GtkWidget* outer = grid.GetHandle();
+    return GTK_IS_BIN(outer) ? gtk_bin_get_child(GTK_BIN(outer)) : outer;
+}
+
+GtkWidget* GridCellsWidget(wxGrid& grid) { return grid.GetGridWindow()->GetHandle(); }
+
+// The window sees each key before the focused widget does. The toolkit's
+// handler on a list's field gives letters to its input method, where a
+// read-only field drops them; so the lists' keys are taken here. And Tab from
+// the grid's cells would only move the focus on to the grid's own widget, a
+// second stop inside the grid: the grid's widget takes the focus first, so
+// that Tab leaves the grid from there.
 gboolean OnWindowKey(GtkEventControllerKey* /*keys*/, guint keyval, guint /*keycode*/, GdkModifierType state,
                      gpointer window)
 {
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
-    auto* combo = focus != nullptr ? static_cast<GtkComboBox*>(g_object_get_data(G_OBJECT(focus), kListOfField)) : nullptr;
-    return combo != nullptr && ListKey(combo, keyval, state);
+    if (focus == nullptr)
+        return FALSE;
+    if (auto* combo = static_cast<GtkComboBox*>(g_object_get_data(G_OBJECT(focus), kListOfField)))
+        return ListKey(combo, keyval, state);
+    if (auto* grid = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(focus), kGridOfCells))) {
+        if (keyval == GDK_KEY_Tab || keyval == GDK_KEY_ISO_Left_Tab || keyval == GDK_KEY_KP_Tab)
+            gtk_widget_grab_focus(grid);
+    }
+    return FALSE;
 }
 
-void WatchListKeys(GtkWidget* window)
+void WatchKeys(GtkWidget* window)
 {
-    constexpr const char* kKeys = "vellarin-list-keys";
+    constexpr const char* kKeys = "vellarin-keys";
     if (g_object_get_data(G_OBJECT(window), kKeys) != nullptr)
         return;
     GtkEventController* keys = gtk_event_controller_key_new(window);
@@ -217,8 +238,14 @@ void MakeListKeyboardFriendly(wxComboBox& list)
     // with the mouse.
     NoFocusOnButtons(widget, nullptr);
     g_object_set_data(G_OBJECT(gtk_bin_get_child(GTK_BIN(widget))), kListOfField, widget);
-    WatchListKeys(wxGetTopLevelParent(&list)->GetHandle());
+    WatchKeys(wxGetTopLevelParent(&list)->GetHandle());
     g_signal_connect(widget, "changed", G_CALLBACK(OnListChanged), &list);
+}
+
+void KeepTabLeavingTheGrid(wxGrid& grid)
+{
+    g_object_set_data(G_OBJECT(GridCellsWidget(grid)), kGridOfCells, GridFocusWidget(grid));
+    WatchKeys(wxGetTopLevelParent(&grid)->GetHandle());
 }
 
 void LabelPanel(wxWindow& panel)
@@ -245,6 +272,7 @@ void LabelPanel(wxWindow& panel)
 
 #else
 void MakeListKeyboardFriendly(wxComboBox& /*list*/) {}
+void KeepTabLeavingTheGrid(wxGrid& /*grid*/) {}
 void LabelPanel(wxWindow& /*panel*/) {}
 #endif
 
@@ -259,19 +287,20 @@ void MakePanelAccessible(wxWindow& panel)
     }
     // The grid keeps Tab for walking a row's cells, then lets it move on to
     // the next control instead of holding the keyboard.
-    if (auto* grid = dynamic_cast<wxGrid*>(panel.FindWindow(ID_RESULT_GRID)))
+    if (auto* grid = dynamic_cast<wxGrid*>(panel.FindWindow(ID_RESULT_GRID))) {
         grid->SetTabBehaviour(wxGrid::Tab_Leave);
+        KeepTabLeavingTheGrid(*grid);
+    }
 }
 
 void SetResultsSpokenName(wxGrid& grid, const wxString& name)
 {
 #ifdef __WXGTK3__
-    // The grid takes the focus in the widget inside its scrolled window, not
-    // in its cell area.
-    GtkWidget* outer = grid.GetHandle();
-    GtkWidget* focus = GTK_IS_BIN(outer) ? gtk_bin_get_child(GTK_BIN(outer)) : outer;
-    if (focus != nullptr)
-        atk_object_set_name(gtk_widget_get_accessible(focus), name.utf8_str().data());
+    // Named where the focus may be: the grid's own widget, or its cells
+    // after a click.
+    const wxCharBuffer text = name.utf8_str();
+    atk_object_set_name(gtk_widget_get_accessible(GridFocusWidget(grid)), text.data());
+    atk_object_set_name(gtk_widget_get_accessible(GridCellsWidget(grid)), text.data());
 #else
     (void)grid;
     (void)name;
