@@ -8,6 +8,9 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev libx11-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool
+  # test group: the accessibility test's private D-Bus session, AT-SPI bus
+  # and Debian's python3 binding to read it
+  at-spi2-core python3-pyatspi dbus-x11
   clang libclang-rt-14-dev clang-format clang-tidy file
   fonts-dejavu-core
 )
