@@ -197,10 +197,10 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
     if (row < 0 || row >= m_streetsFound) {
         SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
     } else {
-        const wxString text = wxString::Format(
-            wxGetTranslation("%s, page %s, %s, %s, row %d of %d"), m_resultGrid->GetCellValue(row, 0),
-            m_resultGrid->GetCellValue(row, 1), m_resultGrid->GetCellValue(row, 2),
-            m_resultGrid->GetCellValue(row, 3), row + 1, m_streetsFound);
+        const wxString text =
+            wxString::Format(wxGetTranslation("%s, page %s, %s, %s, row %d of %d"), m_resultGrid->GetCellValue(row, 0),
+                             m_resultGrid->GetCellValue(row, 1), m_resultGrid->GetCellValue(row, 2),
+                             m_resultGrid->GetCellValue(row, 3), row + 1, m_streetsFound);
         SetResultsSpokenName(*m_resultGrid, text);
     }
     event.Skip();

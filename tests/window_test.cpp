@@ -347,8 +347,8 @@ TEST(Layout, ResultsBoxShowsWholeInEveryClientArea)
         ASSERT_TRUE(ResizeClientArea(client));
         const wxRect box = ResultsBox().GetRect();
         const wxRect grid = ResultGrid().GetRect();
-        EXPECT_TRUE(wxRect(client).Contains(box)) << "box " << box.x << "," << box.y << " " << box.width << " x "
-                                                  << box.height;
+        EXPECT_TRUE(wxRect(client).Contains(box))
+            << "box " << box.x << "," << box.y << " " << box.width << " x " << box.height;
         EXPECT_TRUE(box.Contains(grid));
         // Room below the grid for the box's bottom edge.
         EXPECT_GE(box.GetBottom() - grid.GetBottom(), 3);
