@@ -194,7 +194,7 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
     // A result row is read out as the cursor reaches it; a blank row says
     // only what the grid holds.
     const int row = event.GetRow();
-    if (row < 0 || row >= m_streetsFound) {
+    if (row < 0 || row >= m_streetsFound || row >= m_resultGrid->GetNumberRows()) {
         SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
     } else {
         const wxString text =

@@ -1,6 +1,5 @@
 #include "native_access.h"
 
-#include <array>
 #include <vector>
 
 #include <wx/combobox.h>
