@@ -9,7 +9,7 @@ build=$(realpath -m "${1:-$root/build-bench}")
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target scan_bench window_bench startup_bench \
-  startup_probe_vellarin startup_probe_minimal window_stress_test >/dev/null
+  startup_probe_vellarin startup_probe_minimal window_stress_test vellarin-lookup process_bench >/dev/null
 
 xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 tmp=$(mktemp -d)
@@ -23,6 +23,13 @@ xvfb "$build/bench/window_bench" 9 2>"$tmp/window.txt" >/dev/null
 echo "running the start-up benchmark..." >&2
 xvfb sh -c "'$build/bench/startup_bench' '$build/bench/startup_probe_vellarin' 15 &&
             '$build/bench/startup_bench' '$build/bench/startup_probe_minimal' 15" >"$tmp/startup.txt"
+echo "running vellarin-lookup against grep..." >&2
+lookup="$build/src/lookup/vellarin-lookup"
+streets_tsv="$root/data/streets.tsv"
+LC_ALL=C.UTF-8 "$build/bench/process_bench" 50 \
+  "$lookup" -f tsv HIGH ::: grep -i '^HIGH' "$streets_tsv" ::: \
+  "$lookup" -f tsv ::: grep -c '' "$streets_tsv" ::: cat "$streets_tsv" ::: \
+  "$lookup" --count >"$tmp/process.txt"
 echo "running the memory check (window_stress_test)..." >&2
 xvfb "$build/tests/window_stress_test" --gtest_filter='*ThousandSearches*' >/dev/null 2>"$tmp/rss.txt" || true
 
@@ -48,10 +55,15 @@ while IFS=, read -r name _ real _ unit _ _ _ _ _ matches; do
   printf '| Scan, %s (%s matches) | %.1f µs per search, %.2f ns per record | bench/scan_bench: for_each_match over all 11,978 records, median of 5 |\n' \
     "$what" "$matches" "$(awk "BEGIN { print $real / 1000 }")" "$(awk "BEGIN { print $real / 11978 }")"
 done <"$tmp/scan.csv"
-for c in all-blank HIGH no-match; do
+for c in all-blank all-blank-previous HIGH no-match; do
   rows=$(field "$tmp/window.txt" " $c " rows)
-  printf '| Window search, %s (%s rows) | %s ms median, %s ms min (%s ms / %s ms with the repaint) | bench/window_bench under Xvfb: Search button event to the end of the run, 9 runs |\n' \
-    "$c" "$rows" "$(field "$tmp/window.txt" " $c " run_median_ms)" "$(field "$tmp/window.txt" " $c " run_min_ms)" \
+  case $c in
+    all-blank) what="all-blank, queued output and batched grid" ;;
+    all-blank-previous) what="all-blank, previous loop (printf, grid unbatched)" ;;
+    *) what=$c ;;
+  esac
+  printf '| Window search, %s (%s rows) | %s ms median, %s ms min (%s ms / %s ms with the repaint) | bench/window_bench under Xvfb: Search button event to the end of the run, 9 runs; the two all-blank ways alternate in one loop |\n' \
+    "$what" "$rows" "$(field "$tmp/window.txt" " $c " run_median_ms)" "$(field "$tmp/window.txt" " $c " run_min_ms)" \
     "$(field "$tmp/window.txt" " $c " run_paint_median_ms)" "$(field "$tmp/window.txt" " $c " run_paint_min_ms)"
 done
 for p in vellarin minimal; do
@@ -59,6 +71,19 @@ for p in vellarin minimal; do
   printf '| Start-up to first drawing, %s | %s ms median, %s ms min | bench/startup_bench under Xvfb: launch to the frame'"'"'s first draw signal, 15 runs after one warm-up |\n' \
     "$what" "$(field "$tmp/startup.txt" "probe_$p " median_ms)" "$(field "$tmp/startup.txt" "probe_$p " min_ms)"
 done
+process() {  # process <command number> <key>
+  field "$tmp/process.txt" "^command=$1 " "$2"
+}
+ratio() { awk "BEGIN { printf \"%.2f\", $(process "$1" median_ms) / $(process "$2" median_ms) }"; }
+lookup_row() {  # lookup_row <label> <lookup command> <reference command> <reference label>
+  printf '| %s | %s ms median, %s ms min; %s: %s ms median, %s ms min; ratio %s | bench/process_bench: whole process, output read through a pipe, 50 rounds in turns |\n' \
+    "$1" "$(process "$2" median_ms)" "$(process "$2" min_ms)" "$4" "$(process "$3" median_ms)" "$(process "$3" min_ms)" \
+    "$(ratio "$2" "$3")"
+}
+lookup_row "vellarin-lookup -f tsv HIGH (33 rows)" 0 1 "grep -i '^HIGH' data/streets.tsv"
+lookup_row "vellarin-lookup -f tsv, the whole index (11,978 rows)" 2 3 "grep -c '' data/streets.tsv"
+lookup_row "vellarin-lookup -f tsv, the whole index (11,978 rows)" 2 4 "cat data/streets.tsv"
+lookup_row "vellarin-lookup --count, the whole index" 5 3 "grep -c '' data/streets.tsv"
 rss=$(grep 'resident memory' "$tmp/rss.txt" | head -1)
 if [ -n "$rss" ]; then
   printf '| Resident memory across 1,000 searches | %s | tests/stress_test.cpp under Xvfb: /proc/self/statm before and after |\n' \

@@ -1,6 +1,5 @@
 #include "Vellarin.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "data/street_data.h"
 #include "native_access.h"
 #include "native_look.h"
+#include "result_output.h"
 #include "street_search.h"
 #include "text8.h"
 
@@ -55,7 +55,12 @@ bool VellarinApp::OnInit()
     return true;
 }
 
-int VellarinApp::OnExit() { return 0; }
+int VellarinApp::OnExit()
+{
+    // Pending result lines get a short while to reach a slow reader.
+    result_output::Finish();
+    return 0;
+}
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(VellarinFrame, wxFrame)
@@ -131,7 +136,7 @@ void VellarinFrame::ClearResults()
 
 void VellarinFrame::AppendResult(const char* name, const char* page, const char* grid, const char* community)
 {
-    std::printf("[%s] [%s] [%s]\n", name, page, community);
+    result_output::AppendLine(name, page, community);
 
     m_resultGrid->AppendRows(1);
     const int row = m_resultGrid->GetNumberRows() - 1;
@@ -153,27 +158,36 @@ void VellarinFrame::AppendResult(const char* name, const char* page, const char*
 void VellarinFrame::RunSearch()
 {
     // Private copies of the criteria, released when the run ends.
-    const std::string query = ToText8(m_streetEntry->GetValue());
+    std::string query;
+    // No index name can begin with a character the code page lacks.
+    const bool query_fits = TryToText8(m_streetEntry->GetValue(), query);
     const int type_index = m_typeEntry->GetCurrentSelection() - 1;
     const std::string direction = ToText8(m_dirEntry->GetValue());
     const int community_item = m_communityEntry->GetCurrentSelection();
     const std::string community = community_item > 0 ? communities[community_item - 1].code : "";
 
-    ClearResults();
+    {
+        // The grid redraws and recalculates its scrollbars once, when the run
+        // is over, instead of after every row.
+        const wxGridUpdateLocker batch(m_resultGrid);
+        ClearResults();
 
-    const SearchCriteria criteria{query.c_str(), type_index, direction.c_str(), community.c_str()};
-    for_each_match(streets, criteria, [this](const StreetRecord& record) {
-        AppendResult(record.name, record.page, record.grid, record.community);
-    });
+        const SearchCriteria criteria{query.c_str(), type_index, direction.c_str(), community.c_str()};
+        if (query_fits) {
+            for_each_match(streets, criteria, [this](const StreetRecord& record) {
+                AppendResult(record.name, record.page, record.grid, record.community);
+            });
+        }
 
-    const int rows = m_resultGrid->GetNumberRows();
-    m_streetsFound = rows;
-    if (rows < kMinimumRows)
-        m_resultGrid->AppendRows(kMinimumRows - rows);
+        const int rows = m_resultGrid->GetNumberRows();
+        m_streetsFound = rows;
+        if (rows < kMinimumRows)
+            m_resultGrid->AppendRows(kMinimumRows - rows);
+    }
     SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 
-    // A reader of the result lines sees a whole search as soon as it is over.
-    std::fflush(stdout);
+    // A reader of the result lines gets a whole search as soon as it is over.
+    result_output::EndSearch();
 }
 
 void VellarinFrame::OnClick(wxCommandEvent& /*event*/) { RunSearch(); }

@@ -14,6 +14,7 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#include "result_output.h"
 #include "text8.h"
 
 namespace gui {
@@ -174,6 +175,8 @@ StdoutCapture::StdoutCapture()
     if (fd < 0)
         throw std::runtime_error("mkstemp failed");
     path_ = path;
+    // Lines still on their way to the earlier standard output go there first.
+    result_output::Flush(10000);
     std::fflush(stdout);
     saved_fd_ = dup(STDOUT_FILENO);
     dup2(fd, STDOUT_FILENO);
@@ -185,6 +188,9 @@ std::string StdoutCapture::Finish()
     if (finished_)
         return std::string();
     finished_ = true;
+    // The result lines are written when a search ends; lines appended outside
+    // a search are handed over here.
+    result_output::Flush(10000);
     std::fflush(stdout);
     dup2(saved_fd_, STDOUT_FILENO);
     close(saved_fd_);

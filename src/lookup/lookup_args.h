@@ -1,0 +1,51 @@
+// The command line of vellarin-lookup: options in, search criteria out, or
+// a usage error that names the problem and its fix.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lookup {
+
+enum class OutputFormat { automatic, table, tsv, json, lines };
+
+struct LookupRequest {
+    // Asked for instead of a search; --help first, then --version, then the
+    // lists (both when both are asked for).
+    bool help = false;
+    bool version = false;
+    bool list_types = false;
+    bool list_communities = false;
+
+    std::string query;      // Windows-1252; empty for any name
+    int type_index = -1;    // row of street_types, -1 for any
+    std::string direction;  // "N", "S", "E", "W" or empty for any
+    std::string community;  // a code of communities, empty for any
+    OutputFormat format = OutputFormat::automatic;
+    bool count_only = false;
+};
+
+struct ParsedArguments {
+    LookupRequest request;
+    std::string error;  // a usage error, without the program name; empty when none
+};
+
+// Reads argv (arguments in `charset`, the terminal's character set) with
+// getopt_long. Not reentrant: getopt keeps its state in globals.
+ParsedArguments ParseArguments(int argc, char* const argv[], const std::string& charset);
+
+// The row of street_types that `word` names, by its name or one of its
+// variants, case ignored; the first row in table order wins, so "LN" is
+// LANE. -1 when no row has that word.
+int FindStreetType(std::string_view word);
+
+// The code of the community that `word` names, by code or by name, case
+// ignored; empty when none does.
+std::string FindCommunityCode(std::string_view word);
+
+// Up to four of `candidates` nearest to `word` (edit distance, case ignored),
+// when one is near enough to be a likely typing slip.
+std::vector<std::string> NearestNames(std::string_view word, const std::vector<std::string>& candidates);
+
+}  // namespace lookup

@@ -1,0 +1,171 @@
+#include "lookup_output.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace lookup {
+
+namespace {
+
+const char* const kColumns[] = {"Street Name", "Page", "Grid Reference", "Community"};
+constexpr std::size_t kColumnCount = 4;
+constexpr const char* kGap = "  ";
+
+// Appends cells separated by kGap, each padded to its width but the last,
+// so that no line ends in blanks.
+void AppendRow(std::string& out, const char* const (&cells)[kColumnCount], const std::size_t (&widths)[kColumnCount])
+{
+    for (std::size_t i = 0; i < kColumnCount; ++i) {
+        out += cells[i];
+        if (i + 1 == kColumnCount)
+            break;
+        out.append(widths[i] - std::strlen(cells[i]), ' ');
+        out += kGap;
+    }
+    out += '\n';
+}
+
+}  // namespace
+
+const char* CommunityDisplayName(const char* code)
+{
+    // The first byte settles most rows without a call: this runs once per
+    // result, for the whole index at most.
+    for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
+        if (entry->code[0] == code[0] && std::strcmp(entry->code, code) == 0)
+            return entry->name;
+    }
+    return code;
+}
+
+std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder)
+{
+    std::string out;
+    if (matches.empty())
+        return out;
+    // Index text has one byte, and so one column on the screen, per character.
+    std::size_t widths[kColumnCount];
+    for (std::size_t i = 0; i < kColumnCount; ++i)
+        widths[i] = std::strlen(kColumns[i]);
+    for (const StreetRecord* record : matches) {
+        const char* const cells[kColumnCount] = {record->name, record->page, record->grid,
+                                                 CommunityDisplayName(record->community)};
+        for (std::size_t i = 0; i < kColumnCount; ++i)
+            widths[i] = std::max(widths[i], std::strlen(cells[i]));
+    }
+    std::string line;
+    AppendRow(line, kColumns, widths);
+    decoder.Append(out, line);
+    for (const StreetRecord* record : matches) {
+        const char* const cells[kColumnCount] = {record->name, record->page, record->grid,
+                                                 CommunityDisplayName(record->community)};
+        line.clear();
+        AppendRow(line, cells, widths);
+        decoder.Append(out, line);
+    }
+    return out;
+}
+
+void AppendTsvHeader(std::string& out) { out += "Street Name\tPage\tGrid Reference\tCommunity\n"; }
+
+void AppendTsvRecord(std::string& out, const StreetRecord& record, const IndexTextDecoder& utf8)
+{
+    utf8.Append(out, record.name);
+    out += '\t';
+    utf8.Append(out, record.page);
+    out += '\t';
+    utf8.Append(out, record.grid);
+    out += '\t';
+    utf8.Append(out, CommunityDisplayName(record.community));
+    out += '\n';
+}
+
+void AppendJsonString(std::string& out, const char* index_text, const IndexTextDecoder& utf8)
+{
+    std::string escaped;
+    for (const char* p = index_text; *p != '\0'; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        switch (byte) {
+        case '"': escaped += "\\\""; break;
+        case '\\': escaped += "\\\\"; break;
+        case '\b': escaped += "\\b"; break;
+        case '\f': escaped += "\\f"; break;
+        case '\n': escaped += "\\n"; break;
+        case '\r': escaped += "\\r"; break;
+        case '\t': escaped += "\\t"; break;
+        default:
+            if (byte < 0x20) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\u%04x", byte);
+                escaped += code;
+            } else {
+                escaped += *p;
+            }
+        }
+    }
+    utf8.Append(out, escaped);
+}
+
+void AppendJsonRecord(std::string& out, const StreetRecord& record, const IndexTextDecoder& utf8)
+{
+    out += "{\"name\":\"";
+    AppendJsonString(out, record.name, utf8);
+    out += "\",\"page\":\"";
+    AppendJsonString(out, record.page, utf8);
+    out += "\",\"grid\":\"";
+    AppendJsonString(out, record.grid, utf8);
+    out += "\",\"community\":\"";
+    AppendJsonString(out, CommunityDisplayName(record.community), utf8);
+    out += "\",\"community_code\":\"";
+    AppendJsonString(out, record.community, utf8);
+    out += "\"}\n";
+}
+
+void AppendWindowLine(std::string& out, const StreetRecord& record)
+{
+    out += '[';
+    out += record.name;
+    out += "] [";
+    out += record.page;
+    out += "] [";
+    out += record.community;
+    out += "]\n";
+}
+
+std::string FormatTypeList(const IndexTextDecoder& decoder)
+{
+    std::size_t width = 0;
+    for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type)
+        width = std::max(width, std::strlen(type->name));
+    std::string list;
+    for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type) {
+        list += type->name;
+        for (std::size_t i = 0; i < 4 && type->variants[i][0] != '\0'; ++i) {
+            if (i == 0)
+                list.append(width - std::strlen(type->name) + std::strlen(kGap), ' ');
+            else
+                list += ' ';
+            list += type->variants[i];
+        }
+        list += '\n';
+    }
+    return decoder.Decode(list);
+}
+
+std::string FormatCommunityList(const IndexTextDecoder& decoder)
+{
+    std::size_t width = 0;
+    for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry)
+        width = std::max(width, std::strlen(entry->code));
+    std::string list;
+    for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
+        list += entry->code;
+        list.append(width - std::strlen(entry->code) + std::strlen(kGap), ' ');
+        list += entry->name;
+        list += '\n';
+    }
+    return decoder.Decode(list);
+}
+
+}  // namespace lookup

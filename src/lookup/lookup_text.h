@@ -1,0 +1,61 @@
+// Character sets at the terminal's edge. The index is Windows-1252; the
+// arguments arrive, and the table is shown, in the terminal's character set;
+// tsv and json are always UTF-8. All conversions go through iconv.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace lookup {
+
+// The character set of the current locale (setlocale must have run). The C
+// and POSIX locales report plain ASCII, which says only that nothing was
+// chosen, so their arguments are read and their tables written as UTF-8.
+std::string TerminalCharset();
+
+// The result of turning an argument into index text.
+struct IndexText {
+    enum class Status { ok, invalid, unrepresentable };
+    Status status = Status::ok;
+    std::string text;       // Windows-1252, when ok
+    std::string offending;  // unrepresentable: the character, in UTF-8
+};
+
+// Converts an argument in `charset` to Windows-1252. Text that is not valid
+// in `charset` is invalid; a character that Windows-1252 lacks is
+// unrepresentable and named.
+IndexText ToIndexText(std::string_view argument, const std::string& charset);
+
+// Converts UTF-8 text (a message fragment) to `charset`, characters it lacks
+// transliterated or shown as '?'.
+std::string FromUtf8(std::string_view text, const std::string& charset);
+
+// Windows-1252 bytes to another character set, one byte at a time from a
+// table that iconv fills on the first byte above 127 (ASCII stays as it is in
+// every character set a locale uses). A byte that Windows-1252 leaves
+// undefined, or that the target lacks, becomes U+FFFD in UTF-8 and '?' in
+// other character sets.
+class IndexTextDecoder {
+public:
+    explicit IndexTextDecoder(std::string charset);
+
+    void Append(std::string& out, std::string_view index_text) const;
+    // The same for NUL-terminated text, read once.
+    void Append(std::string& out, const char* index_text) const;
+    std::string Decode(std::string_view index_text) const
+    {
+        std::string out;
+        Append(out, index_text);
+        return out;
+    }
+
+private:
+    void FillHighBytes() const;
+
+    std::string charset_;
+    mutable bool filled_ = false;
+    mutable std::array<std::string, 128> high_;
+};
+
+}  // namespace lookup

@@ -1,0 +1,187 @@
+// vellarin-lookup: the window's street look-up from a terminal or a script.
+// Same index, same matching core; no toolkit, no display.
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "lookup_args.h"
+#include "lookup_output.h"
+#include "lookup_text.h"
+#include "street_search.h"
+
+namespace {
+
+constexpr const char* kProgram = "vellarin-lookup";
+constexpr int kUsageError = 2;
+
+constexpr const char* kHelp =
+    "Usage: vellarin-lookup [OPTION]... [STREET]...\n"
+    "Look up streets in the Greater Vancouver street atlas index: every street\n"
+    "whose name starts with STREET (case ignored; \"THE HIGH ST.\" is also found\n"
+    "by HIGH), with its atlas page, grid reference and community, in index order.\n"
+    "Several words are joined by one blank; without STREET every street matches.\n"
+    "\n"
+    "  -t, --type TYPE          only streets of this type, by name or variant,\n"
+    "                           case ignored (STREET, st, AVE); LN means LANE\n"
+    "  -d, --direction N|S|E|W  only streets with this direction (case ignored)\n"
+    "  -c, --community C        only streets in this community, by code (BU) or\n"
+    "                           name (Burnaby), case ignored\n"
+    "  -f, --format FORMAT      table (default on a terminal), tsv (default\n"
+    "                           otherwise), json (JSON Lines) or lines (the\n"
+    "                           window's output lines, Windows-1252)\n"
+    "  -n, --count              print only the number of matching streets\n"
+    "      --list-types         list the street types with their variants\n"
+    "      --list-communities   list the communities with their codes\n"
+    "  -h, --help               show this help and exit\n"
+    "      --version            show the version and exit\n"
+    "\n"
+    "An empty TYPE, direction or community means any.\n"
+    "Exit status: 0 if a street matched, 1 if none did, 2 on a usage or write error.\n";
+
+// Everything goes to standard output through here, in large writes. A
+// reader that went away ends the program quietly; any other failed write
+// ends it with one message and status 2.
+class Output {
+public:
+    explicit Output(int status_when_done) : status_(status_when_done) {}
+
+    std::string& buffer() { return pending_; }
+    void SetStatus(int status_when_done) { status_ = status_when_done; }
+
+    void FlushIfLarge()
+    {
+        if (pending_.size() >= kChunk)
+            Flush();
+    }
+
+    // Writes what is left and ends the program.
+    [[noreturn]] void Finish()
+    {
+        Flush();
+        // A file system may report a failed write only now.
+        if (wrote_ && close(STDOUT_FILENO) != 0 && errno != EINTR)
+            Fail(errno);
+        std::exit(status_);
+    }
+
+private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+
+    void Flush()
+    {
+        const char* next = pending_.data();
+        std::size_t left = pending_.size();
+        while (left > 0) {
+            const ssize_t written = write(STDOUT_FILENO, next, left);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                Fail(errno);
+            }
+            wrote_ = true;
+            next += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        pending_.clear();
+    }
+
+    [[noreturn]] void Fail(int error) const
+    {
+        if (error == EPIPE)
+            std::exit(status_);
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgram, std::strerror(error));
+        std::exit(kUsageError);
+    }
+
+    std::string pending_;
+    int status_;
+    bool wrote_ = false;
+};
+
+lookup::OutputFormat ChosenFormat(lookup::OutputFormat asked)
+{
+    if (asked != lookup::OutputFormat::automatic)
+        return asked;
+    return isatty(STDOUT_FILENO) != 0 ? lookup::OutputFormat::table : lookup::OutputFormat::tsv;
+}
+
+// Counts the matches, or writes them as they are found (the table, which
+// needs every row for its widths, after the scan).
+[[noreturn]] void PrintMatches(const lookup::LookupRequest& request, const std::string& charset)
+{
+    const SearchCriteria criteria{request.query.c_str(), request.type_index, request.direction.c_str(),
+                                  request.community.c_str()};
+    const lookup::OutputFormat format = ChosenFormat(request.format);
+    if (request.count_only || format == lookup::OutputFormat::table) {
+        std::vector<const StreetRecord*> matches;
+        std::size_t count = 0;
+        for_each_match(streets, criteria, [&](const StreetRecord& record) {
+            if (request.count_only)
+                ++count;
+            else
+                matches.push_back(&record);
+        });
+        if (request.count_only) {
+            Output output(count == 0 ? 1 : 0);
+            output.buffer() = std::to_string(count) + '\n';
+            output.Finish();
+        }
+        Output output(matches.empty() ? 1 : 0);
+        output.buffer() = lookup::FormatTable(matches, lookup::IndexTextDecoder(charset));
+        output.Finish();
+    }
+
+    const lookup::IndexTextDecoder utf8("UTF-8");
+    Output output(1);
+    std::string& out = output.buffer();
+    if (format == lookup::OutputFormat::tsv)
+        lookup::AppendTsvHeader(out);
+    for_each_match(streets, criteria, [&](const StreetRecord& record) {
+        output.SetStatus(0);
+        switch (format) {
+        case lookup::OutputFormat::tsv: lookup::AppendTsvRecord(out, record, utf8); break;
+        case lookup::OutputFormat::json: lookup::AppendJsonRecord(out, record, utf8); break;
+        default: lookup::AppendWindowLine(out, record); break;
+        }
+        output.FlushIfLarge();
+    });
+    output.Finish();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    std::setlocale(LC_ALL, "");
+    const std::string charset = lookup::TerminalCharset();
+
+    const lookup::ParsedArguments parsed = lookup::ParseArguments(argc, argv, charset);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, parsed.error.c_str());
+        return kUsageError;
+    }
+    const lookup::LookupRequest& request = parsed.request;
+    if (!request.help && !request.version && !request.list_types && !request.list_communities)
+        PrintMatches(request, charset);
+
+    Output output(0);
+    std::string& out = output.buffer();
+    const lookup::IndexTextDecoder decoder(charset);
+    if (request.help) {
+        out = kHelp;
+    } else if (request.version) {
+        out = std::string(kProgram) + " (Vellarin) " VELLARIN_VERSION "\n";
+    } else {
+        if (request.list_types)
+            out += lookup::FormatTypeList(decoder);
+        if (request.list_communities)
+            out += lookup::FormatCommunityList(decoder);
+    }
+    output.Finish();
+}

@@ -1,0 +1,691 @@
+// vellarin-lookup as a user or a script runs it: the built program started
+// with posix_spawn, its output, messages and exit status read back.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "street_search.h"
+#include "table_helpers.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const kProgram = VELLARIN_LOOKUP;
+
+struct Finished {
+    int exit_status = -1;  // -1 when ended by a signal
+    int signal = 0;
+    std::string out;
+    std::string err;
+};
+
+// The environment without any locale setting, then LC_ALL=locale.
+std::vector<std::string> EnvironmentFor(const std::string& locale)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG=", 0) != 0 && entry.rfind("LANGUAGE=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("LC_ALL=" + locale);
+    return env;
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& s : strings)
+        pointers.push_back(&s[0]);
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// How the program's standard output is set up.
+enum class Stdout { pipe, dev_full, closed };
+
+// Starts the program and collects stdout (when a pipe) and stderr to the end.
+Finished RunProgram(const std::vector<std::string>& args, const std::string& locale = "C.UTF-8",
+                    Stdout out_to = Stdout::pipe)
+{
+    std::vector<std::string> argv_strings{kProgram};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<std::string> env_strings = EnvironmentFor(locale);
+    std::vector<char*> argv = PointersTo(argv_strings);
+    std::vector<char*> envp = PointersTo(env_strings);
+
+    int out_pipe[2];
+    int err_pipe[2];
+    if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    switch (out_to) {
+    case Stdout::pipe: posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO); break;
+    case Stdout::dev_full: posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0); break;
+    case Stdout::closed: posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO); break;
+    }
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, kProgram, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    Finished run;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << kProgram << ": " << std::strerror(spawned);
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        return run;
+    }
+
+    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&run.out, &run.err};
+    int open_fds = 2;
+    while (open_fds > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buffer[65536];
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_fds;
+            }
+        }
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status))
+        run.exit_status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        run.signal = WTERMSIG(status);
+    return run;
+}
+
+std::string Describe(const std::vector<std::string>& args)
+{
+    std::string text = "vellarin-lookup";
+    for (const std::string& a : args)
+        text += " '" + a + "'";
+    return text;
+}
+
+// ---- Each option, each format, the exit statuses ----------------------------
+
+struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // exact standard output
+};
+
+class LookupCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LookupCases, PrintsExactlyThisAndExitsSo)
+{
+    const Case& c = GetParam();
+    SCOPED_TRACE(Describe(c.args));
+    const Finished run = RunProgram(c.args);
+    EXPECT_EQ(run.exit_status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "");
+}
+
+const char kHighLines[] =
+    "[HIGH COUNTRY BLVD.] [7,8,9] [NVD]\n"
+    "[HIGH ST.] [68] [RI]\n"
+    "[HIGH ST.] [3] [WV]\n"
+    "[HIGH ST.] [53] [VA]\n"
+    "[HIGH ST.] [45] [CO]\n"
+    "[HIGH ST.] [76] [MR]\n"
+    "[HIGHBURY ST.] [57,58,59] [NW]\n"
+    "[HIGHBURY ST.] [92] [LA]\n"
+    "[HIGHCREST DR.] [92] [DE]\n"
+    "[HIGHFIELD DR.] [143] [AB]\n"
+    "[HIGHFIELD DR.] [54,55,96] [MR]\n"
+    "[HIGHGATE ST.] [153] [MI]\n"
+    "[HIGHLAND BLVD.] [121] [AB]\n"
+    "[HIGHLAND CR.] [100] [DE]\n"
+    "[HIGHLAND CR.] [209] [WH]\n"
+    "[HIGHLAND DR.] [31] [CO]\n"
+    "[HIGHLAND DR.] [48] [BU]\n"
+    "[HIGHLAND DR.] [18] [NVD]\n"
+    "[HIGHLAND DR.] [X] [NW]\n"
+    "[HIGHLAND DR.] [15] [WV]\n"
+    "[HIGHLAND DR.] [138] [AB]\n"
+    "[HIGHLAND PL.] [44] [CO]\n"
+    "[HIGHLAND PL.] [123] [CH]\n"
+    "[HIGHLAND WY.] [143] [AB]\n"
+    "[HIGHLANDS DR.] [54] [P.Me]\n"
+    "[HIGHPOINT CT.] [205] [SQ]\n"
+    "[HIGHVIEW DR.] [54] [NW]\n"
+    "[HIGHVIEW PL.] [147] [AB]\n"
+    "[HIGHVIEW PL.] [98] [TS]\n"
+    "[HIGHVIEW PL.] [44] [CO]\n"
+    "[HIGHWOOD DR.] [71] [RI]\n"
+    "[HIGHWOOD DR.] [98] [LA]\n"
+    "[THE HIGH ST.] [50,51,52,53] [NW]\n";
+
+const char kHighTableHead[] =
+    "Street Name         Page         Grid Reference  Community\n"
+    "HIGH COUNTRY BLVD.  7,8,9        R-50,51,52      N. Vancouver Dist.\n"
+    "HIGH ST.            68           F,G-48,49       Richmond\n";
+
+// HIGH, type STREET, New Westminster: one direct match and "THE HIGH ST.".
+const char kHighStTable[] =
+    "Street Name   Page         Grid Reference  Community\n"
+    "HIGHBURY ST.  57,58,59     C-58            New Westminster\n"
+    "THE HIGH ST.  50,51,52,53  N-11            New Westminster\n";
+const char kHighStTsv[] =
+    "Street Name\tPage\tGrid Reference\tCommunity\n"
+    "HIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n"
+    "THE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n";
+const char kHighStJson[] =
+    "{\"name\":\"HIGHBURY ST.\",\"page\":\"57,58,59\",\"grid\":\"C-58\",\"community\":\"New Westminster\","
+    "\"community_code\":\"NW\"}\n"
+    "{\"name\":\"THE HIGH ST.\",\"page\":\"50,51,52,53\",\"grid\":\"N-11\",\"community\":\"New Westminster\","
+    "\"community_code\":\"NW\"}\n";
+const char kHighStLines[] = "[HIGHBURY ST.] [57,58,59] [NW]\n[THE HIGH ST.] [50,51,52,53] [NW]\n";
+
+// Type, direction and community together.
+const char kBridgeleighTable[] =
+    "Street Name         Page      Grid Reference  Community\n"
+    "BRIDGELEIGH RD. N.  27,28,29  V,W-23,24       Vancouver\n";
+const char kBridgeleighTsv[] =
+    "Street Name\tPage\tGrid Reference\tCommunity\n"
+    "BRIDGELEIGH RD. N.\t27,28,29\tV,W-23,24\tVancouver\n";
+const char kBridgeleighJson[] =
+    "{\"name\":\"BRIDGELEIGH RD. N.\",\"page\":\"27,28,29\",\"grid\":\"V,W-23,24\","
+    "\"community\":\"Vancouver\",\"community_code\":\"VA\"}\n";
+const char kTsvHeader[] = "Street Name\tPage\tGrid Reference\tCommunity\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    FormatsOfHigh, LookupCases,
+    ::testing::Values(Case{{"--format", "lines", "HIGH"}, 0, kHighLines},
+                      Case{{"-f", "lines", "high"}, 0, kHighLines},  // case ignored
+                      Case{{"-f", "table", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStTable},
+                      Case{{"-f", "tsv", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStTsv},
+                      Case{{"-f", "json", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStJson},
+                      Case{{"-f", "lines", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStLines},
+                      Case{{"-t", "st", "-c", "NW", "HIGH"}, 0, kHighStTsv},  // not a terminal: tsv
+                      Case{{"--format=table", "--type=STREET", "--community=new westminster", "HIGH"}, 0, kHighStTable},
+                      Case{{"HIGH", "-c", "nw", "--type", "St"}, 0, kHighStTsv},  // options after the name
+                      Case{{"-f", "table", "-t", "road", "-d", "N", "-c", "vancouver", "BRI"}, 0, kBridgeleighTable},
+                      Case{{"-f", "tsv", "--type=RD", "--direction=n", "--community=VA", "BRI"}, 0, kBridgeleighTsv},
+                      Case{{"-fjson", "-trd", "-dN", "-cva", "BRI"}, 0, kBridgeleighJson},
+                      // Nothing matches: status 1, a tsv header alone, an empty table.
+                      Case{{"-f", "tsv", "-d", "N", "HIGH"}, 1, kTsvHeader},
+                      Case{{"-f", "table", "-d", "N", "HIGH"}, 1, ""}, Case{{"-f", "json", "-d", "N", "HIGH"}, 1, ""},
+                      Case{{"-f", "lines", "-d", "N", "HIGH"}, 1, ""}, Case{{"-f", "lines", "ZZZZ"}, 1, ""}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, LookupCases,
+    ::testing::Values(Case{{"--count", "HIGH"}, 0, "33\n"}, Case{{"-n"}, 0, "11978\n"},
+                      Case{{"-n", "-c", "Burnaby"}, 0, "1002\n"},
+                      Case{{"-n", "-c", "BU", "-f", "json"}, 0, "1002\n"},  // the count wins over the format
+                      Case{{"-n", "ZZZZ"}, 1, "0\n"},
+                      // Several words are joined by one blank; "--" ends the options.
+                      Case{{"-f", "lines", "THE", "HIGH"}, 0, "[THE HIGH ST.] [50,51,52,53] [NW]\n"},
+                      Case{{"-f", "lines", "--", "THE HIGH"}, 0, "[THE HIGH ST.] [50,51,52,53] [NW]\n"},
+                      Case{{"-f", "lines", "--", "-HIGH"}, 1, ""},
+                      // An empty type, direction or community means any.
+                      Case{{"-n", "-t", "", "-d", "", "-c", "", "HIGH"}, 0, "33\n"},
+                      Case{{"-n", "--type=", "HIGH"}, 0, "33\n"},
+                      // A community by its code or its name, case ignored.
+                      Case{{"-n", "-c", "bu"}, 0, "1002\n"}, Case{{"-n", "-c", "BURNABY"}, 0, "1002\n"},
+                      Case{{"-n", "--community=burnaby"}, 0, "1002\n"},
+                      Case{{"--version"}, 0, "vellarin-lookup (Vellarin) 1.0.0\n"}));
+
+// ---- Usage errors: status 2, nothing on stdout, one message naming the fix ---
+
+struct UsageCase {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+class UsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageErrors, NameTheProblemAndTheFix)
+{
+    const UsageCase& c = GetParam();
+    SCOPED_TRACE(Describe(c.args));
+    const Finished run = RunProgram(c.args);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("vellarin-lookup: ") + c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, UsageErrors,
+    ::testing::Values(
+        UsageCase{{"-t", "STRET", "HIGH"}, "unknown street type 'STRET'; see --list-types (nearest: STREET)"},
+        UsageCase{{"-t", "STR"}, "unknown street type 'STR'; see --list-types (nearest: ST, TR)"},
+        UsageCase{{"-t", "BOGUSTYPE"}, "unknown street type 'BOGUSTYPE'; see --list-types"},
+        UsageCase{{"-t", "Ж"}, "unknown street type 'Ж'; see --list-types"},
+        UsageCase{{"-c", "Burnabee"}, "unknown community 'Burnabee'; see --list-communities (nearest: Burnaby)"},
+        UsageCase{{"-c", "XX"}, "unknown community 'XX'; see --list-communities"},
+        UsageCase{{"-d", "X"}, "unknown direction 'X'; use N, S, E or W"},
+        UsageCase{{"-d", "NE"}, "unknown direction 'NE'; use N, S, E or W"},
+        UsageCase{{"--direction=north"}, "unknown direction 'north'; use N, S, E or W"},
+        UsageCase{{"-f", "xml"}, "unknown format 'xml'; use table, tsv, json or lines"},
+        UsageCase{{"-f", "TSV"}, "unknown format 'TSV'; use table, tsv, json or lines"},
+        UsageCase{{"Ж"}, "the street index holds no names with 'Ж'"},
+        UsageCase{{"HIGH", "STЖ"}, "the street index holds no names with 'Ж'"},
+        UsageCase{{"\xE2\x82\xAC\xE2\x84\xA2\xE6\x97\xA5"}, "the street index holds no names with '日'"},
+        UsageCase{{"--frobnicate"}, "unknown option '--frobnicate'; see --help"},
+        UsageCase{{"--list"}, "option '--list' is ambiguous (--list-types, --list-communities); see --help"},
+        UsageCase{{"--count=3"}, "option '--count' takes no value; see --help"},
+        UsageCase{{"-x"}, "unknown option '-x'; see --help"},
+        UsageCase{{"-nx", "HIGH"}, "unknown option '-x'; see --help"},
+        UsageCase{{"HIGH", "-t"}, "option '-t' needs a value; see --help"},
+        UsageCase{{"--community"}, "option '--community' needs a value; see --help"}));
+
+// ---- Help and the lists -----------------------------------------------------
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+TEST(LookupHelp, NamesEveryOptionAndTheExitStatuses)
+{
+    for (const char* option : {"-h", "--help"}) {
+        const Finished run = RunProgram({option, "-t", "STRET"});  // help wins over a bad value
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("Usage: vellarin-lookup [OPTION]... [STREET]...\n", 0), 0u);
+        for (const char* text : {"--type", "--direction", "--community", "--format", "--count", "--list-types",
+                                 "--list-communities", "--version", "Exit status"})
+            EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    }
+}
+
+TEST(LookupLists, ShowEveryTypeWithItsVariantsAndEveryCommunityWithItsCode)
+{
+    const Finished types = RunProgram({"--list-types"});
+    EXPECT_EQ(types.exit_status, 0);
+    const std::vector<std::string> type_lines = Lines(types.out);
+    ASSERT_EQ(static_cast<int>(type_lines.size()), tables::RowCount(street_types));
+    EXPECT_EQ(type_lines[0], "ALLEY      AL");
+    EXPECT_EQ(type_lines[4], "CORNERS");
+    EXPECT_EQ(type_lines[22], "LANE       LANES LN LANEWAY LNWY");
+
+    const Finished both = RunProgram({"--list-communities", "--list-types"});
+    EXPECT_EQ(both.exit_status, 0);
+    const std::vector<std::string> lines = Lines(both.out);
+    ASSERT_EQ(static_cast<int>(lines.size()), tables::RowCount(street_types) + tables::RowCount(communities));
+    EXPECT_EQ(lines[48], "AB    Abbotsford");
+    EXPECT_EQ(lines[48 + 19], "P.Me  Pitt Meadows");
+}
+
+// The columns are as wide as their widest cell over all 33 rows, and the
+// rows are those of the lines format, in the same order.
+TEST(LookupTable, AlignsEveryRowOfHigh)
+{
+    const Finished table = RunProgram({"-f", "table", "HIGH"});
+    EXPECT_EQ(table.exit_status, 0);
+    EXPECT_EQ(table.out.rfind(kHighTableHead, 0), 0u);
+    const std::vector<std::string> rows = Lines(table.out);
+    ASSERT_EQ(rows.size(), 34u);
+    EXPECT_EQ(rows[33], "THE HIGH ST.        50,51,52,53  N-11            New Westminster");
+    for (const std::string& row : rows) {
+        EXPECT_EQ(row.substr(18, 2), "  ") << row;
+        EXPECT_EQ(row.substr(31, 2), "  ") << row;
+        EXPECT_EQ(row.substr(47, 2), "  ") << row;
+        EXPECT_NE(row.back(), ' ') << row;
+    }
+}
+
+// A type by its name or any variant, case ignored, selects the same streets.
+TEST(LookupTypes, NameAndVariantsInAnyCaseSelectTheSameStreets)
+{
+    const Finished avenue = RunProgram({"-f", "lines", "-t", "AVENUE"});
+    ASSERT_EQ(avenue.exit_status, 0);
+    EXPECT_GT(Lines(avenue.out).size(), 1000u);
+    for (const char* spelling : {"avenue", "AVE", "Ave"}) {
+        const Finished run = RunProgram({"-f", "lines", "-t", spelling});
+        EXPECT_EQ(run.out, avenue.out) << spelling;
+    }
+    const Finished crescent = RunProgram({"-f", "lines", "-t", "CRESCENT"});
+    ASSERT_EQ(crescent.exit_status, 0);
+    for (const char* spelling : {"cr", "CRE", "Cres"}) {
+        const Finished run = RunProgram({"-f", "lines", "-t", spelling});
+        EXPECT_EQ(run.out, crescent.out) << spelling;
+    }
+}
+
+// "LN" is a variant of both LANE and LINE; it reads as LANE, the first.
+TEST(LookupTypes, LnSelectsTheLaneRow)
+{
+    const Finished lane = RunProgram({"-f", "lines", "-t", "LANE"});
+    ASSERT_EQ(lane.exit_status, 0);
+    for (const char* spelling : {"LN", "ln", "Ln"}) {
+        const Finished ln = RunProgram({"-f", "lines", "-t", spelling});
+        EXPECT_EQ(ln.exit_status, 0);
+        EXPECT_EQ(ln.out, lane.out) << spelling;
+    }
+}
+
+// On a terminal the table is the default.
+TEST(LookupOutput, TableIsTheDefaultOnATerminal)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+
+    std::vector<std::string> argv_strings{kProgram, "-t", "st", "-c", "NW", "HIGH"};
+    std::vector<std::string> env_strings = EnvironmentFor("C.UTF-8");
+    std::vector<char*> argv = PointersTo(argv_strings);
+    std::vector<char*> envp = PointersTo(env_strings);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, terminal.c_str(), O_WRONLY | O_NOCTTY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, kProgram, &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // The terminal turns each line end into CR LF; read until the table's
+    // last line has come, or the terminal closes.
+    std::string shown;
+    char buffer[4096];
+    while (shown.find("N-11            New Westminster\r\n") == std::string::npos) {
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string table;
+    for (const char c : shown) {
+        if (c != '\r')
+            table += c;
+    }
+    EXPECT_EQ(table, kHighStTable);
+}
+
+// ---- Agreement with the core's scan -----------------------------------------
+
+// Windows-1252 text as UTF-8, the way a user's terminal hands it over.
+std::string Utf8FromIndexText(const std::string& text)
+{
+    iconv_t cd = iconv_open("UTF-8", "WINDOWS-1252");
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));  // NOLINT(performance-no-int-to-ptr)
+    std::string out(text.size() * 3 + 1, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t in_left = text.size();
+    char* next = &out[0];
+    std::size_t out_left = out.size();
+    EXPECT_NE(iconv(cd, &in, &in_left, &next, &out_left), static_cast<std::size_t>(-1)) << text;
+    iconv_close(cd);
+    out.resize(out.size() - out_left);
+    return out;
+}
+
+std::string RandomCase(const std::string& text, std::mt19937& random)
+{
+    std::string out = text;
+    for (char& c : out) {
+        if (random() % 2 == 0 && c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// The row a type word picks: the first row that lists it.
+int FirstRowListing(const std::string& word)
+{
+    for (int row = 0; street_types[row].name != nullptr; ++row) {
+        if (word == street_types[row].name)
+            return row;
+        for (const char* variant : street_types[row].variants) {
+            if (word == variant)
+                return row;
+        }
+    }
+    return -1;
+}
+
+TEST(LookupAgreement, LinesEqualTheCoreScanForRandomCriteria)
+{
+    std::mt19937 random(20261215);
+    const int index_size = tables::IndexSize();
+    const int type_rows = tables::RowCount(street_types);
+    const int community_rows = tables::RowCount(communities);
+    const char* const directions[] = {"N", "S", "E", "W"};
+    int with_matches = 0;
+    for (int round = 0; round < 300; ++round) {
+        // A prefix of an index name, now and then one of the "THE " names
+        // without its first word.
+        std::string name = streets[random() % static_cast<unsigned>(index_size)].name;
+        if (round % 25 == 0) {
+            for (int i = 0; i < index_size; ++i) {
+                if (std::strncmp(streets[i].name, "THE ", 4) == 0 && random() % 2 == 0) {
+                    name = streets[i].name + 4;
+                    break;
+                }
+            }
+        }
+        const std::string query = name.substr(0, random() % (name.size() + 1));
+
+        int type_index = -1;
+        std::string type_word;
+        if (random() % 2 == 0) {
+            const StreetTypeEntry& type = street_types[random() % static_cast<unsigned>(type_rows)];
+            std::vector<std::string> words{type.name};
+            for (const char* variant : type.variants) {
+                if (variant[0] != '\0')
+                    words.emplace_back(variant);
+            }
+            type_word = words[random() % words.size()];
+            type_index = FirstRowListing(type_word);
+        }
+        std::string direction;
+        if (random() % 3 == 0)
+            direction = directions[random() % 4];
+        std::string community;
+        std::string community_word;
+        if (random() % 2 == 0) {
+            const CommunityEntry& entry = communities[random() % static_cast<unsigned>(community_rows)];
+            community = entry.code;
+            community_word = random() % 2 == 0 ? entry.code : entry.name;
+        }
+
+        std::string expected;
+        const SearchCriteria criteria{query.c_str(), type_index, direction.c_str(), community.c_str()};
+        for_each_match(streets, criteria, [&expected](const StreetRecord& record) {
+            expected += tables::ExpectedOutputLine(record) + '\n';
+        });
+
+        // The words as a shell would split them at blanks.
+        std::vector<std::string> args{"--format", "lines"};
+        if (!type_word.empty())
+            args.insert(args.end(), {"-t", RandomCase(type_word, random)});
+        if (!direction.empty())
+            args.insert(args.end(), {"-d", RandomCase(direction, random)});
+        if (!community_word.empty())
+            args.insert(args.end(), {"-c", RandomCase(community_word, random)});
+        args.emplace_back("--");
+        const std::string typed = RandomCase(Utf8FromIndexText(query), random);
+        std::size_t start = 0;
+        for (std::size_t blank = typed.find(' '); blank != std::string::npos; blank = typed.find(' ', start)) {
+            args.push_back(typed.substr(start, blank - start));
+            start = blank + 1;
+        }
+        args.push_back(typed.substr(start));
+
+        SCOPED_TRACE(Describe(args));
+        const Finished run = RunProgram(args);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.exit_status, expected.empty() ? 1 : 0);
+        EXPECT_EQ(run.err, "");
+        if (!expected.empty())
+            ++with_matches;
+    }
+    // The draw must exercise both outcomes to mean anything.
+    EXPECT_GT(with_matches, 50);
+    EXPECT_LT(with_matches, 300);
+}
+
+// ---- Character sets ---------------------------------------------------------
+
+TEST(LookupCharsets, TableAndTsvShowTheIndexLettersAsUtf8)
+{
+    for (const char* locale : {"C.UTF-8", "C"}) {  // C: plain ASCII, read and written as UTF-8
+        SCOPED_TRACE(locale);
+        const Finished table = RunProgram({"-f", "table", "-c", "VA", "BRó"}, locale);
+        EXPECT_EQ(table.exit_status, 0);
+        EXPECT_EQ(table.out,
+                  "Street Name  Page  Grid Reference  Community\n"
+                  "BRóLƒ MS.    103   INS R-17        Vancouver\n");
+        const Finished tsv = RunProgram({"-f", "tsv", "-c", "WV", "BARTON"}, locale);
+        EXPECT_EQ(tsv.exit_status, 0);
+        EXPECT_EQ(tsv.out,
+                  "Street Name\tPage\tGrid Reference\tCommunity\n"
+                  "BARTON PL.\t3\tAA-1¥1\tWest Vancouver\n");
+        EXPECT_EQ(table.err + tsv.err, "");
+    }
+}
+
+TEST(LookupCharsets, Utf8ArgumentFindsTheWindows1252Name)
+{
+    // The small and the capital o acute fold alike, as in the window.
+    for (const char* query : {"BRó", "brÓ", "BRóLƒ"}) {
+        SCOPED_TRACE(query);
+        const Finished run = RunProgram({"-f", "lines", query});
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.out, "[BR\xF3L\x83 MS.] [103] [VA]\n");  // the window's bytes
+        const Finished json = RunProgram({"-f", "json", query});
+        EXPECT_EQ(json.out,
+                  "{\"name\":\"BRóLƒ MS.\",\"page\":\"103\",\"grid\":\"INS R-17\","
+                  "\"community\":\"Vancouver\",\"community_code\":\"VA\"}\n");
+    }
+    // Letters Windows-1252 has, but no name starts with: just no match.
+    for (const char* query : {"€", "ƒ", "¥"}) {
+        const Finished run = RunProgram({query});
+        EXPECT_EQ(run.exit_status, 1) << query;
+        EXPECT_EQ(run.err, "") << query;
+    }
+}
+
+TEST(LookupCharsets, ArgumentThatIsNotValidUtf8IsAUsageError)
+{
+    const char* const kMessage =
+        "vellarin-lookup: the street name is not valid UTF-8 text; check the terminal's "
+        "character set (LANG, LC_ALL)\n";
+    // A stray byte, an overlong slash, a cut-off sequence, a surrogate.
+    for (const char* query : {"AB\xFF", "\xC0\xAF", "BR\xC3", "\xED\xA0\x80"}) {
+        for (const char* locale : {"C.UTF-8", "C"}) {
+            const Finished run = RunProgram({"HIGH", query}, locale);
+            EXPECT_EQ(run.exit_status, 2) << locale;
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, kMessage);
+        }
+    }
+}
+
+// ---- Readers that go away, writes that fail -----------------------------------
+
+TEST(LookupOutput, ReaderThatLeavesEarlyEndsItQuietly)
+{
+    // A real pipeline, with SIGPIPE as shells leave it and with it ignored.
+    for (const char* trap : {"", "trap '' PIPE; "}) {
+        SCOPED_TRACE(trap);
+        const std::string script = std::string("set -o pipefail; ") + trap + "\"$0\" -f tsv '' | head -1";
+        std::vector<std::string> argv_strings{"/bin/bash", "-c", script, kProgram};
+        std::vector<std::string> env_strings = EnvironmentFor("C.UTF-8");
+        std::vector<char*> argv = PointersTo(argv_strings);
+        std::vector<char*> envp = PointersTo(env_strings);
+        int out_pipe[2];
+        int err_pipe[2];
+        ASSERT_EQ(pipe2(out_pipe, O_CLOEXEC), 0);
+        ASSERT_EQ(pipe2(err_pipe, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, "/bin/bash", &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out_pipe[1]);
+        close(err_pipe[1]);
+        std::string out;
+        std::string err;
+        char buffer[4096];
+        for (ssize_t n; (n = read(out_pipe[0], buffer, sizeof buffer)) > 0;)
+            out.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = read(err_pipe[0], buffer, sizeof buffer)) > 0;)
+            err.append(buffer, static_cast<std::size_t>(n));
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        // pipefail gives the program's status: 0, or 128 + SIGPIPE.
+        const int program_status = WEXITSTATUS(status);
+        if (trap[0] != '\0')
+            EXPECT_EQ(program_status, 0);
+        else
+            EXPECT_TRUE(program_status == 0 || program_status == 128 + SIGPIPE) << program_status;
+        EXPECT_EQ(out, "Street Name\tPage\tGrid Reference\tCommunity\n");
+        EXPECT_EQ(err, "");
+    }
+}
+
+TEST(LookupOutput, FailedWriteGivesStatusTwoAndOneMessage)
+{
+    // Small output (written at the end), the whole index (written in
+    // chunks), the help text.
+    const std::vector<std::vector<std::string>> commands = {
+        {"-f", "lines", "HIGH"}, {"-f", "tsv"}, {"-f", "json"}, {"--help"}, {"-n"}};
+    for (const auto& args : commands) {
+        SCOPED_TRACE(Describe(args));
+        const Finished full = RunProgram(args, "C.UTF-8", Stdout::dev_full);
+        EXPECT_EQ(full.exit_status, 2);
+        EXPECT_EQ(full.err, "vellarin-lookup: cannot write to standard output: No space left on device\n");
+        const Finished closed = RunProgram(args, "C.UTF-8", Stdout::closed);
+        EXPECT_EQ(closed.exit_status, 2);
+        EXPECT_EQ(closed.err, "vellarin-lookup: cannot write to standard output: Bad file descriptor\n");
+    }
+    // Nothing to write, nothing to fail.
+    const Finished nothing = RunProgram({"-f", "lines", "ZZZZ"}, "C.UTF-8", Stdout::dev_full);
+    EXPECT_EQ(nothing.exit_status, 1);
+    EXPECT_EQ(nothing.err, "");
+}
+
+}  // namespace
