@@ -25,6 +25,9 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool libx11-dev
   file groff-base
+  # the accessibility test's private D-Bus session and AT-SPI bus, and
+  # Debian's python3 binding to read that bus
+  at-spi2-core python3-pyatspi dbus-daemon dbus-bin
 )
 
 # What the extra checks of .ci/run add: the sanitizer and fuzzing compiler

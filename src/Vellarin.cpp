@@ -12,6 +12,7 @@
 
 #include "Vellarin_wdr.h"
 #include "data/street_data.h"
+#include "native_access.h"
 #include "native_look.h"
 #include "result_output.h"
 #include "street_search.h"
@@ -48,6 +49,16 @@ Control& FindControl(wxWindow& window, int id)
         std::abort();
     }
     return *control;
+}
+
+// What a screen reader says for the results grid: its caption and how many
+// streets the last search found.
+wxString ResultsSpokenName(int found)
+{
+    const wxString results = wxGetTranslation("Results");
+    if (found < 0)
+        return results;
+    return results + wxString::Format(wxPLURAL(", %d street", ", %d streets", found), found);
 }
 }  // namespace
 
@@ -86,6 +97,7 @@ wxBEGIN_EVENT_TABLE(VellarinFrame, wxFrame)
     EVT_TEXT_ENTER(ID_DIR_ENTRY, VellarinFrame::OnClick)
     EVT_TEXT_ENTER(ID_COMMUNITY_ENTRY, VellarinFrame::OnClick)
     EVT_BUTTON(ID_SEARCH, VellarinFrame::OnClick)
+    EVT_GRID_CMD_SELECT_CELL(ID_RESULT_GRID, VellarinFrame::OnResultCursor)
     EVT_CLOSE(VellarinFrame::OnCloseWindow)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -113,6 +125,7 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     // be seen in them.
     CompactDirectionList(*m_dirEntry);
     FlushSearchFace(FindControl<wxBitmapButton>(*this, ID_SEARCH));
+    FrameResultsBox(*m_resultGrid);
 
     // The lists and the results grid are filled here, once the controls are
     // found and before the size is pinned.
@@ -121,6 +134,8 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     ClearResults();
     m_resultGrid->AppendRows(kMinimumRows);
     FitColumnLabels(*m_resultGrid);
+    MakePanelAccessible(*panel);
+    SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 
     SetMinSize(wxSize(kWidth, kHeight));
     SetMaxSize(wxSize(kWidth, kHeight));
@@ -192,9 +207,11 @@ void VellarinFrame::RunSearch()
         }
 
         const int rows = m_resultGrid->GetNumberRows();
+        m_streetsFound = rows;
         if (rows < kMinimumRows)
             m_resultGrid->AppendRows(kMinimumRows - rows);
     }
+    SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 
     // A reader of the result lines gets a whole search as soon as it is over.
     result_output::EndSearch();
@@ -209,6 +226,23 @@ void VellarinFrame::OnChar(wxKeyEvent& event)
     if (event.GetKeyCode() == WXK_RETURN) {
         RunSearch();
         return;
+    }
+    event.Skip();
+}
+
+void VellarinFrame::OnResultCursor(wxGridEvent& event)
+{
+    // A result row is read out as the cursor reaches it; a blank row says
+    // only what the grid holds.
+    const int row = event.GetRow();
+    if (row < 0 || row >= m_streetsFound || row >= m_resultGrid->GetNumberRows()) {
+        SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
+    } else {
+        const wxString text =
+            wxString::Format(wxGetTranslation("%s, page %s, %s, %s, row %d of %d"), m_resultGrid->GetCellValue(row, 0),
+                             m_resultGrid->GetCellValue(row, 1), m_resultGrid->GetCellValue(row, 2),
+                             m_resultGrid->GetCellValue(row, 3), row + 1, m_streetsFound);
+        SetResultsSpokenName(*m_resultGrid, text);
     }
     event.Skip();
 }

@@ -1,6 +1,7 @@
 #include "native_look.h"
 
 #include <wx/font.h>
+#include <wx/sizer.h>
 
 #ifdef __WXGTK3__
 #include <gtk/gtk.h>
@@ -75,4 +76,20 @@ void FitColumnLabels(wxGrid& grid)
     while (!fits() && font.GetPointSize() > kSmallestPoints)
         font.SetPointSize(font.GetPointSize() - 1);
     grid.SetLabelFont(font);
+}
+
+void FrameResultsBox(wxGrid& grid)
+{
+#ifdef __WXGTK__
+    // Other toolkits' boxes keep a border of their own below the content.
+    constexpr int kBottomEdge = 5;
+    wxSizer* box = grid.GetContainingSizer();
+    wxSizerItem* item = box != nullptr ? box->GetItem(&grid) : nullptr;
+    if (item == nullptr)
+        return;
+    item->SetFlag(item->GetFlag() | wxBOTTOM);
+    item->SetBorder(kBottomEdge);
+#else
+    (void)grid;
+#endif
 }

@@ -22,3 +22,7 @@ void FitColumnLabels(wxGrid& grid);
 // docks and task switchers group the window with its desktop entry of the
 // same name. Call it before the toolkit starts.
 void UseApplicationId(const char* app_id);
+
+// GTK draws the results box's frame along the bottom of its sizer area, where
+// the grid would cover it: leave room for the box's bottom edge below the grid.
+void FrameResultsBox(wxGrid& grid);

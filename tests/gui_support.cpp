@@ -129,11 +129,22 @@ void ClickOn(wxWindow& window)
 
 void ClickSearch() { ClickOn(SearchButtonControl()); }
 
-void PressKey(int key_code)
+void PressKey(int key_code, int modifiers)
 {
     wxUIActionSimulator sim;
-    sim.Char(key_code);
+    sim.Char(key_code, modifiers);
     Pump(40);
+}
+
+wxWindow* FocusedControl()
+{
+    for (wxWindow* window = wxWindow::FindFocus(); window != nullptr; window = window->GetParent()) {
+        const int id = window->GetId();
+        if (id == ID_STREET_ENTRY || id == ID_TYPE_ENTRY || id == ID_DIR_ENTRY || id == ID_COMMUNITY_ENTRY ||
+            id == ID_SEARCH || id == ID_RESULT_GRID)
+            return window;
+    }
+    return nullptr;
 }
 
 std::vector<std::string> GridRows()
