@@ -55,10 +55,15 @@ while IFS=, read -r name _ real _ unit _ _ _ _ _ matches; do
   printf '| Scan, %s (%s matches) | %.1f µs per search, %.2f ns per record | bench/scan_bench: for_each_match over all 11,978 records, median of 5 |\n' \
     "$what" "$matches" "$(awk "BEGIN { print $real / 1000 }")" "$(awk "BEGIN { print $real / 11978 }")"
 done <"$tmp/scan.csv"
-for c in all-blank HIGH no-match; do
+for c in all-blank all-blank-previous HIGH no-match; do
   rows=$(field "$tmp/window.txt" " $c " rows)
-  printf '| Window search, %s (%s rows) | %s ms median, %s ms min (%s ms / %s ms with the repaint) | bench/window_bench under Xvfb: Search button event to the end of the run, 9 runs |\n' \
-    "$c" "$rows" "$(field "$tmp/window.txt" " $c " run_median_ms)" "$(field "$tmp/window.txt" " $c " run_min_ms)" \
+  case $c in
+    all-blank) what="all-blank, queued output and batched grid" ;;
+    all-blank-previous) what="all-blank, previous loop (printf, grid unbatched)" ;;
+    *) what=$c ;;
+  esac
+  printf '| Window search, %s (%s rows) | %s ms median, %s ms min (%s ms / %s ms with the repaint) | bench/window_bench under Xvfb: Search button event to the end of the run, 9 runs; the two all-blank ways alternate in one loop |\n' \
+    "$what" "$rows" "$(field "$tmp/window.txt" " $c " run_median_ms)" "$(field "$tmp/window.txt" " $c " run_min_ms)" \
     "$(field "$tmp/window.txt" " $c " run_paint_median_ms)" "$(field "$tmp/window.txt" " $c " run_paint_min_ms)"
 done
 for p in vellarin minimal; do

@@ -4,6 +4,10 @@
 // and timed from its start to its end, the grid filled. Each case also gets
 // a second figure that adds the repaint of the grid.
 //
+// The full-index search is also run, alternately in the same loop, the way
+// the program ran it before its output was queued and its grid updates
+// batched: printf for every line and the grid redrawn after every row.
+//
 // Run under Xvfb. The searches' result lines go to /dev/null; the report is
 // written to standard error.
 //
@@ -15,10 +19,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "Vellarin.h"
 #include "gui_support.h"
+#include "result_output.h"
+#include "street_search.h"
+#include "text8.h"
 
 namespace {
 
@@ -34,6 +43,36 @@ void RunOneSearch()
     button.ProcessWindowEvent(click);
 }
 
+// The previous search path, the bare toolkit loop: the same grid calls per
+// row, each line printed with printf as its row is added, no batching.
+void RunPreviousLoop()
+{
+    wxGrid& grid = gui::ResultGrid();
+    const std::string query = ToText8(gui::StreetField().GetValue());
+    gui::Frame().ClearResults();
+    const SearchCriteria criteria{query.c_str(), -1, "", ""};
+    for_each_match(streets, criteria, [&grid](const StreetRecord& r) {
+        std::printf("[%s] [%s] [%s]\n", r.name, r.page, r.community);
+        grid.AppendRows(1);
+        const int row = grid.GetNumberRows() - 1;
+        grid.SetCellValue(row, 0, FromText8(r.name));
+        grid.SetCellValue(row, 1, FromText8(r.page));
+        grid.SetCellValue(row, 2, FromText8(r.grid));
+        const char* shown = r.community;
+        for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
+            if (std::strcmp(entry->code, r.community) == 0) {
+                shown = entry->name;
+                break;
+            }
+        }
+        grid.SetCellValue(row, 3, FromText8(shown));
+    });
+    const int rows = grid.GetNumberRows();
+    if (rows < 10)
+        grid.AppendRows(10 - rows);
+    std::fflush(stdout);
+}
+
 struct Figures {
     double median = 0, min = 0;
 };
@@ -44,35 +83,41 @@ Figures Summarise(std::vector<double> samples)
     return {samples[samples.size() / 2], samples.front()};
 }
 
-struct Case {
+struct Way {
     const char* label;
-    const char* query;
+    void (*run)();
 };
 
-void Measure(const Case& c, int repetitions)
+// Runs each way once per repetition, one after the other, so that both see
+// the same state of the machine.
+void Measure(const char* query, const std::vector<Way>& ways, int repetitions)
 {
-    gui::SetCriteria(c.query);
+    gui::SetCriteria(query);
     gui::Pump(50);
-    std::vector<double> run, run_and_paint;
-    int rows = 0;
+    std::vector<std::vector<double>> run(ways.size()), run_and_paint(ways.size());
+    std::vector<int> rows(ways.size());
     for (int i = 0; i < repetitions; ++i) {
-        const Clock::time_point start = Clock::now();
-        RunOneSearch();
-        const Clock::time_point ran = Clock::now();
-        gui::ResultGrid().Update();
-        gui::Frame().Update();
-        const Clock::time_point painted = Clock::now();
-        run.push_back(Ms(ran - start));
-        run_and_paint.push_back(Ms(painted - start));
-        rows = gui::ResultGrid().GetNumberRows();
-        gui::Pump(30);  // let the toolkit settle between runs
+        for (std::size_t w = 0; w < ways.size(); ++w) {
+            const Clock::time_point start = Clock::now();
+            ways[w].run();
+            const Clock::time_point ran = Clock::now();
+            gui::ResultGrid().Update();
+            gui::Frame().Update();
+            const Clock::time_point painted = Clock::now();
+            run[w].push_back(Ms(ran - start));
+            run_and_paint[w].push_back(Ms(painted - start));
+            rows[w] = gui::ResultGrid().GetNumberRows();
+            gui::Pump(30);  // let the toolkit settle between runs
+        }
     }
-    const Figures r = Summarise(run);
-    const Figures p = Summarise(run_and_paint);
-    std::fprintf(stderr,
-                 "window_search %-10s rows=%-6d run_median_ms=%.2f run_min_ms=%.2f "
-                 "run_paint_median_ms=%.2f run_paint_min_ms=%.2f n=%d\n",
-                 c.label, rows, r.median, r.min, p.median, p.min, repetitions);
+    for (std::size_t w = 0; w < ways.size(); ++w) {
+        const Figures r = Summarise(run[w]);
+        const Figures p = Summarise(run_and_paint[w]);
+        std::fprintf(stderr,
+                     "window_search %-10s rows=%-6d run_median_ms=%.2f run_min_ms=%.2f "
+                     "run_paint_median_ms=%.2f run_paint_min_ms=%.2f n=%d\n",
+                     ways[w].label, rows[w], r.median, r.min, p.median, p.min, repetitions);
+    }
 }
 
 }  // namespace
@@ -91,9 +136,11 @@ int main(int argc, char** argv)
     close(null_fd);
 
     return gui::RunWithFrame(argv[0], [repetitions] {
-        const Case cases[] = {{"all-blank", ""}, {"HIGH", "HIGH"}, {"no-match", "NO SUCH STREET ANYWHERE"}};
-        for (const Case& c : cases)
-            Measure(c, repetitions);
+        Measure("", {{"all-blank", RunOneSearch}, {"all-blank-previous", RunPreviousLoop}}, repetitions);
+        Measure("HIGH", {{"HIGH", RunOneSearch}}, repetitions);
+        Measure("NO SUCH STREET ANYWHERE", {{"no-match", RunOneSearch}}, repetitions);
+        // Whatever the last runs left to write.
+        result_output::Flush(2000);
         return 0;
     });
 }

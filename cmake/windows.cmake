@@ -18,7 +18,5 @@ function(vellarin_windows_program target)
 
   # The installer and the zip hold the program at their top, with the licence.
   install(TARGETS ${target} RUNTIME DESTINATION .)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 endfunction()

@@ -25,28 +25,7 @@ cache_root=${VELLARIN_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/vellarin}
 log() { printf '== %s\n' "$*"; }
 
 # --- Packages -----------------------------------------------------------------
-# The Linux build's packages (the host tools and the reference scan need them),
-# then the Windows group: the mingw-w64 compilers with POSIX threads, zlib for
-# mingw, Wine and its fonts to run the tests, NSIS for the installer, dpkg-dev
-# to unpack the wxWidgets source, GoogleTest's source, and X tools for the
-# window test (xdotool, ImageMagick's import for the screenshot).
-scripts/install-deps.sh
-windows_packages=(
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  wine wine64 fonts-wine nsis dpkg-dev googletest
-  xvfb xauth xdotool imagemagick
-)
-missing=()
-for p in "${windows_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  log "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh windows
 
 # --- wxMSW --------------------------------------------------------------------
 # The same wxWidgets release the Linux build uses: Debian's source package of
@@ -131,14 +110,14 @@ build_wx
 [ "$wx_only" -eq 1 ] && exit 0
 
 # --- Build-time tools, for this machine ----------------------------------------
-# The cross build imports them from here. print_matches (the lines a search
+# The cross build imports them from here. expected_lines (the lines searches
 # must print) and wm_ping (waits for a window to answer) serve the Windows
 # program's test.
 host_dir=$build_dir/host
 log "Host tools in $host_dir"
 cmake -S . -B "$host_dir" -DCMAKE_BUILD_TYPE=Release \
   -DVELLARIN_BUILD_GUI=OFF -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_BUILD_TESTS=ON >/dev/null
-cmake --build "$host_dir" -j"$jobs" --target streets_tsv_to_cpp embed_ppm print_matches wm_ping
+cmake --build "$host_dir" -j"$jobs" --target streets_tsv_to_cpp embed_ppm expected_lines wm_ping
 
 # --- The Windows program, its tests and packages --------------------------------
 cross_dir=$build_dir/win64

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build-windows}
 cross_dir=$build_dir/win64
 host_dir=$build_dir/host
-for f in "$cross_dir/vellarin.exe" "$host_dir/tests/print_matches" "$host_dir/tests/wm_ping"; do
+for f in "$cross_dir/vellarin.exe" "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"; do
   [ -x "$f" ] || { echo "test-windows.sh: $f is missing; run scripts/build-windows.sh first" >&2; exit 1; }
 done
 
@@ -40,5 +40,5 @@ ctest --test-dir "$cross_dir" --output-on-failure
 
 echo "== The program and its installer under Xvfb"
 xvfb-run -a -s "-screen 0 1280x1024x24" tests/windows_program_test.sh \
-  "$cross_dir" "$host_dir/tests/print_matches" "$host_dir/tests/wm_ping"
+  "$cross_dir" "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"
 echo "== Windows tests passed in $((SECONDS - start)) s"

@@ -15,3 +15,7 @@ wxString FromText8(const char* text);
 
 // A control's text as 8-bit; a text the code page cannot hold gives "".
 std::string ToText8(const wxString& text);
+
+// A control's text as 8-bit in bytes; false, and bytes empty, when the code
+// page cannot hold it.
+bool TryToText8(const wxString& text, std::string& bytes);

@@ -14,6 +14,7 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#include "result_output.h"
 #include "text8.h"
 
 namespace gui {
@@ -128,11 +129,22 @@ void ClickOn(wxWindow& window)
 
 void ClickSearch() { ClickOn(SearchButtonControl()); }
 
-void PressKey(int key_code)
+void PressKey(int key_code, int modifiers)
 {
     wxUIActionSimulator sim;
-    sim.Char(key_code);
+    sim.Char(key_code, modifiers);
     Pump(40);
+}
+
+wxWindow* FocusedControl()
+{
+    for (wxWindow* window = wxWindow::FindFocus(); window != nullptr; window = window->GetParent()) {
+        const int id = window->GetId();
+        if (id == ID_STREET_ENTRY || id == ID_TYPE_ENTRY || id == ID_DIR_ENTRY || id == ID_COMMUNITY_ENTRY ||
+            id == ID_SEARCH || id == ID_RESULT_GRID)
+            return window;
+    }
+    return nullptr;
 }
 
 std::vector<std::string> GridRows()
@@ -163,6 +175,8 @@ StdoutCapture::StdoutCapture()
     if (fd < 0)
         throw std::runtime_error("mkstemp failed");
     path_ = path;
+    // Lines still on their way to the earlier standard output go there first.
+    result_output::Flush(10000);
     std::fflush(stdout);
     saved_fd_ = dup(STDOUT_FILENO);
     dup2(fd, STDOUT_FILENO);
@@ -174,6 +188,9 @@ std::string StdoutCapture::Finish()
     if (finished_)
         return std::string();
     finished_ = true;
+    // The result lines are written when a search ends; lines appended outside
+    // a search are handed over here.
+    result_output::Flush(10000);
     std::fflush(stdout);
     dup2(saved_fd_, STDOUT_FILENO);
     close(saved_fd_);

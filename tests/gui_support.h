@@ -76,8 +76,13 @@ void ClickOn(wxWindow& window);
 // Runs one search the way a user does: a click on the Search button.
 void ClickSearch();
 
-// Sends one real key press and release to whatever has the focus.
-void PressKey(int key_code);
+// Sends one real key press and release to whatever has the focus, with the
+// modifier keys given (wxMOD_SHIFT, ...) held down.
+void PressKey(int key_code, int modifiers = wxMOD_NONE);
+
+// The control of the search panel that holds the focus, or null: lists and
+// the grid take it in inner windows of their own.
+wxWindow* FocusedControl();
 
 // The text of every non-empty row of the grid, cells joined by '|'.
 std::vector<std::string> GridRows();

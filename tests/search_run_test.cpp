@@ -185,10 +185,47 @@ TEST(SearchRun, HighBytesAreShownAndFound)
     EXPECT_EQ(yen, 11);
 }
 
-TEST(SearchRun, QueryTheCodePageCannotHoldCountsAsEmpty)
+TEST(SearchRun, QueryTheCodePageCannotHoldMatchesNothing)
 {
-    Search(wxString::FromUTF8("\xE6\xBC\xA2\xE5\xAD\x97"));  // two CJK ideographs
-    EXPECT_EQ(ResultGrid().GetNumberRows(), IndexSize());
+    // No index name can begin with a character Windows-1252 lacks.
+    const struct {
+        const char* what;
+        const char* utf8;
+    } cases[] = {
+        {"Cyrillic letter", "\xD0\x96"},         // Ж
+        {"word then Cyrillic", "HIGH\xD0\x96"},  // HIGHЖ
+        {"dotless i", "h\xC4\xB1gh"},            // hıgh
+        {"emoji", "\xF0\x9F\x9A\x97"},           // outside the BMP
+        {"two CJK ideographs", "\xE6\xBC\xA2\xE5\xAD\x97"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Search("HIGH");  // a grid full of results first, to be cleared
+        ASSERT_EQ(CountNonEmpty(GridRows()), 33);
+        const std::vector<std::string> lines = Search(wxString::FromUTF8(c.utf8));
+        EXPECT_TRUE(lines.empty()) << lines.size() << " lines";
+        EXPECT_EQ(GridRows(), std::vector<std::string>(10, ""));
+        EXPECT_EQ(StreetField().GetValue(), wxString::FromUTF8(c.utf8)) << "the field keeps the text";
+    }
+}
+
+TEST(SearchRun, AccentedLettersOfTheCodePageStillMatch)
+{
+    // The one name with bytes above 127; the accented letter is typed in
+    // either case, as the street name test ignores case.
+    const StreetRecord* accented = nullptr;
+    for (const StreetRecord* r = streets; r->name != nullptr; ++r) {
+        if (std::string(r->name).rfind("BR\xF3", 0) == 0)
+            accented = r;
+    }
+    ASSERT_NE(accented, nullptr);
+    for (const char* utf8 : {"BR\xC3\xB3", "br\xC3\x93"}) {  // BRó, brÓ
+        SCOPED_TRACE(utf8);
+        const std::vector<std::string> lines = Search(wxString::FromUTF8(utf8));
+        EXPECT_EQ(lines, std::vector<std::string>{tables::ExpectedOutputLine(*accented)});
+        EXPECT_EQ(GridRows().front(), tables::ExpectedGridRow(*accented));
+        EXPECT_EQ(CountNonEmpty(GridRows()), 1);
+    }
 }
 
 TEST(SearchRun, NextSearchUndoesAColumnTheUserWidened)

@@ -158,6 +158,20 @@ TEST_F(ConverterRun, RejectsEachMalformedInputWithItsLineAndWritesNothing)
          "streets.tsv:3: control byte 0x7F at column 22"},
         {"carriage return in a record", kHeader + "ABBEY AVE.\tBU\t28\tN-17\r\n",
          "streets.tsv:2: carriage return (0x0D) at column 22; line ends must be LF only"},
+        // The five bytes without a Windows-1252 character, in each field and
+        // after a valid high byte (0xF3) that must still pass.
+        {"0x81 in a name", kHeader + good + "ABB\x81Y AVE.\tBU\t28\tN-17\n",
+         "streets.tsv:3: byte 0x81 at column 4 has no character in Windows-1252"},
+        {"0x8D in a page", kHeader + "ABBEY AVE.\tBU\t2\x8D\tN-17\n",
+         "streets.tsv:2: byte 0x8D at column 16 has no character in Windows-1252"},
+        {"0x8F in a grid", kHeader + good + good + "BR\xF3L AVE.\tVA\t28\tN-1\x8F\n",
+         "streets.tsv:4: byte 0x8F at column 20 has no character in Windows-1252"},
+        {"0x90 in a community", kHeader + "ABBEY AVE.\tB\x90\t28\tN-17\n",
+         "streets.tsv:2: byte 0x90 at column 13 has no character in Windows-1252"},
+        {"0x9D at the end of a line", kHeader + "ABBEY AVE.\tBU\t28\tN-17\x9D\n",
+         "streets.tsv:2: byte 0x9D at column 22 has no character in Windows-1252"},
+        {"0x81 in the header", "name\tcommunity\tpage\tgrid\x81\n" + good,
+         "streets.tsv:1: header line: byte 0x81 at column 25 has no character in Windows-1252"},
     };
     for (const BadInput& c : cases) {
         SCOPED_TRACE(c.what);

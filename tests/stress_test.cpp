@@ -199,19 +199,18 @@ TEST_F(Stress, HugePastedQueryFindsNothingAndLeavesTheWindowWorking)
 
 TEST_F(Stress, ControlAndUnconvertibleTextIsHandled)
 {
-    const int size = IndexSize();
     struct {
         const char* label;
         wxString text;
-        int rows;  // -1: whatever the scan of the text finds
+        int rows;  // 0: no match; -1: whatever the scan of the text finds
     } cases[] = {
         {"tab after a word", "HIGH\t", -1},
         {"control bytes", wxString::FromUTF8("\x01\x02\x03\x1b[31m"), -1},
         {"carriage return", "HIGH\r", -1},
         {"DEL", "HIGH\x7f", -1},
-        {"CJK", wxString::FromUTF8("\xE6\xBC\xA2\xE5\xAD\x97"), size},
-        {"word then CJK", wxString::FromUTF8("HIGH\xE6\xBC\xA2"), size},
-        {"emoji", wxString::FromUTF8("\xF0\x9F\x9A\x97"), size},
+        {"CJK", wxString::FromUTF8("\xE6\xBC\xA2\xE5\xAD\x97"), 0},
+        {"word then CJK", wxString::FromUTF8("HIGH\xE6\xBC\xA2"), 0},
+        {"emoji", wxString::FromUTF8("\xF0\x9F\x9A\x97"), 0},
         {"Latin-1 letter", wxString::FromUTF8("BR\xC3\xB3"), -1},
     };
     for (const auto& c : cases) {
@@ -219,8 +218,8 @@ TEST_F(Stress, ControlAndUnconvertibleTextIsHandled)
         const wxString held = StreetField().GetValue();
         const std::vector<std::string> lines = RunSearch(Trigger::kButtonEvent);
         if (c.rows >= 0) {
-            // Text the code page cannot hold counts as an empty query.
-            EXPECT_EQ(ResultGrid().GetNumberRows(), c.rows) << c.label;
+            // Text the code page cannot hold matches nothing: ten blank rows.
+            EXPECT_EQ(GridRows(), std::vector<std::string>(10, "")) << c.label;
             EXPECT_EQ(int(lines.size()), c.rows) << c.label;
         } else {
             ExpectShown(ScanForControls(ToText8(held)), lines, c.label);

@@ -11,10 +11,10 @@
 #     with a Start-menu shortcut; the installed program starts and closes with
 #     status 0; the uninstaller (/S) removes it all.
 #
-# Usage: windows_program_test.sh CROSS_BUILD_DIR PRINT_MATCHES WM_PING
+# Usage: windows_program_test.sh CROSS_BUILD_DIR EXPECTED_LINES WM_PING
 set -u
 cross_dir=$1
-print_matches=$2
+expected_lines=$2
 wm_ping=$3
 program=$cross_dir/vellarin.exe
 screenshot=$cross_dir/windows-screenshot.png
@@ -74,7 +74,7 @@ start_program() {
 search() {
     [ -n "$1" ] && xdotool type --delay 20 "$1"
     xdotool key Return
-    "$wm_ping" "$window" 600 || fail "the window did not answer after searching for '$1'"
+    "$wm_ping" "$window" 600000 || fail "the window did not answer after searching for '$1'"
 }
 
 # Closes the window with Alt+F4 and checks the exit status.
@@ -106,7 +106,7 @@ if start_program "$work/out" "$program"; then
     search HIGH
     import -window "$window" "$screenshot" && echo "   screenshot: $screenshot"
     close_program
-    { "$print_matches" "" && "$print_matches" HIGH; } >"$work/expected"
+    "$expected_lines" "" HIGH >"$work/expected"
     tr -d '\r' <"$work/out" >"$work/lines"
     if cmp -s "$work/expected" "$work/lines"; then
         echo "ok: printed exactly the $(wc -l <"$work/expected") lines of a blank and a HIGH search"

@@ -1,10 +1,8 @@
-/* Waits until a top-level window's event loop answers: sends the window a
- * _NET_WM_PING, as a window manager does, and waits for the reply that a
- * client sends back to the root window when it handles the message. A window
- * busy inside an event handler answers only once the handler returns.
- *
- * Usage: wm_ping WINDOW_ID TIMEOUT_SECONDS
- * Exit status 0: answered; 1: no answer in time; 2: bad use or no display. */
+/* Asks a top-level window whether its program still handles events, the way
+ * a window manager does: a _NET_WM_PING client message, which the toolkit
+ * answers from its event loop by sending it back to the root window.
+ * Usage: wm_ping WINDOW_ID TIMEOUT_MS
+ * Exits 0 when the answer comes within the time, 1 when it does not. */
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,28 +13,24 @@
 
 static long now_ms(void)
 {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        fprintf(stderr, "usage: wm_ping WINDOW_ID TIMEOUT_SECONDS\n");
+        fprintf(stderr, "usage: wm_ping WINDOW_ID TIMEOUT_MS\n");
         return 2;
     }
     char* end = NULL;
-    const Window window = (Window)strtoul(argv[1], &end, 0);
+    Window window = (Window)strtoul(argv[1], &end, 0);
     if (end == argv[1] || *end != '\0') {
         fprintf(stderr, "wm_ping: not a window id: %s\n", argv[1]);
         return 2;
     }
-    const long timeout_ms = strtol(argv[2], &end, 10) * 1000;
-    if (end == argv[2] || *end != '\0' || timeout_ms <= 0) {
-        fprintf(stderr, "wm_ping: not a timeout in seconds: %s\n", argv[2]);
-        return 2;
-    }
+    const long timeout_ms = strtol(argv[2], NULL, 10);
     Display* display = XOpenDisplay(NULL);
     if (display == NULL) {
         fprintf(stderr, "wm_ping: cannot open the display\n");
@@ -45,13 +39,11 @@ int main(int argc, char** argv)
     const Window root = DefaultRootWindow(display);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
-    /* The reply goes to the root window with the substructure masks; watching
-     * the notify side is enough and leaves redirection to any window manager. */
+    /* The answer is sent to the root window for its substructure listeners. */
     XSelectInput(display, root, SubstructureNotifyMask);
 
-    /* The client echoes the whole message: a serial of our own tells this
-     * ping's answer from an earlier one. */
-    const long serial = now_ms() & 0x7fffffff;
+    /* A stamp of our own, so that only the answer to this ping counts. */
+    const long stamp = (long)(now_ms() & 0x7fffffff);
     XEvent event;
     memset(&event, 0, sizeof event);
     event.xclient.type = ClientMessage;
@@ -59,7 +51,7 @@ int main(int argc, char** argv)
     event.xclient.message_type = protocols;
     event.xclient.format = 32;
     event.xclient.data.l[0] = (long)ping;
-    event.xclient.data.l[1] = serial;
+    event.xclient.data.l[1] = stamp;
     event.xclient.data.l[2] = (long)window;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
@@ -70,8 +62,8 @@ int main(int argc, char** argv)
             XEvent reply;
             XNextEvent(display, &reply);
             if (reply.type == ClientMessage && reply.xclient.message_type == protocols &&
-                reply.xclient.data.l[0] == (long)ping && reply.xclient.data.l[1] == serial &&
-                reply.xclient.data.l[2] == (long)window) {
+                (Atom)reply.xclient.data.l[0] == ping && reply.xclient.data.l[1] == stamp &&
+                (Window)reply.xclient.data.l[2] == window) {
                 XCloseDisplay(display);
                 return 0;
             }
@@ -79,10 +71,10 @@ int main(int argc, char** argv)
         const long left = deadline - now_ms();
         if (left <= 0)
             break;
-        struct pollfd fd = {ConnectionNumber(display), POLLIN, 0};
-        poll(&fd, 1, (int)(left < 1000 ? left : 1000));
+        struct pollfd ready = {ConnectionNumber(display), POLLIN, 0};
+        poll(&ready, 1, (int)left);
     }
     XCloseDisplay(display);
-    fprintf(stderr, "wm_ping: window %s did not answer within %s s\n", argv[1], argv[2]);
+    fprintf(stderr, "wm_ping: no answer from window %s within %ld ms\n", argv[1], timeout_ms);
     return 1;
 }

@@ -19,12 +19,20 @@ bool known_community(std::string_view code)
     return false;
 }
 
-// The first NUL or control byte other than TAB, as a reason; empty if none.
-std::string find_control_byte(std::string_view line)
+// The five byte values that Windows-1252 leaves without a character: the
+// window could not show a field that holds one.
+bool undefined_in_cp1252(unsigned char byte)
+{
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+}
+
+// The first NUL, control byte other than TAB or byte without a Windows-1252
+// character, as a reason; empty if none.
+std::string find_bad_byte(std::string_view line)
 {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
-        if ((byte >= 0x20 && byte != 0x7F) || byte == '\t')
+        if (((byte >= 0x20 && byte != 0x7F) || byte == '\t') && !undefined_in_cp1252(byte))
             continue;
         const std::string column = " at column " + std::to_string(i + 1);
         if (byte == 0x00)
@@ -33,6 +41,8 @@ std::string find_control_byte(std::string_view line)
             return "carriage return (0x0D)" + column + "; line ends must be LF only";
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", byte);
+        if (undefined_in_cp1252(byte))
+            return std::string("byte ") + hex + column + " has no character in Windows-1252";
         return std::string("control byte ") + hex + column;
     }
     return {};
@@ -43,7 +53,7 @@ std::string find_control_byte(std::string_view line)
 ParsedLine parse_record_line(std::string_view line)
 {
     ParsedLine result;
-    result.error = find_control_byte(line);
+    result.error = find_bad_byte(line);
     if (!result.error.empty())
         return result;
 
@@ -122,7 +132,7 @@ Conversion convert(std::string_view text)
         ++line_number;
         if (line_number == 1) {
             if (line != header_line) {
-                std::string control = find_control_byte(line);
+                std::string control = find_bad_byte(line);
                 result.line = 1;
                 result.error = control.empty() ? "missing header line \"name<TAB>community<TAB>page<TAB>grid\""
                                                : "header line: " + control;

@@ -29,6 +29,7 @@ struct ParsedLine {
 
 // Checks one record line, given without its LF: exactly four non-empty
 // fields separated by TABs, no NUL or other control byte (a CR included),
+// no byte that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D),
 // and a community code that is one of the rows of `communities`, compared
 // exactly, case included.
 ParsedLine parse_record_line(std::string_view line);
