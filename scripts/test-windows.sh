@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build-windows}
 cross_dir=$build_dir/win64
 host_dir=$build_dir/host
-for f in "$cross_dir/vellarin.exe" "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"; do
+for f in "$cross_dir/src/vellarin.exe" "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"; do
   [ -x "$f" ] || { echo "test-windows.sh: $f is missing; run scripts/build-windows.sh first" >&2; exit 1; }
 done
 

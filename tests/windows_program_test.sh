@@ -16,7 +16,7 @@ set -u
 cross_dir=$1
 expected_lines=$2
 wm_ping=$3
-program=$cross_dir/vellarin.exe
+program=$cross_dir/src/vellarin.exe
 screenshot=$cross_dir/windows-screenshot.png
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
