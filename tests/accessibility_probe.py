@@ -2,7 +2,7 @@
 """Reads the running program's window the way a screen reader does, through
 the AT-SPI bus, and drives it with real key presses (xdotool).
 
-Usage: accessibility_probe.py <program's standard output file> <source folder>
+Usage: accessibility_probe.py <program's standard output file> <source folder> <program's process id>
 
 Checks that each caption labels its own control, that every control has a
 name, that the results grid is named after the last search and reads out the
@@ -17,7 +17,7 @@ import time
 
 import pyatspi
 
-stdout_path, source_dir = sys.argv[1], sys.argv[2]
+stdout_path, source_dir, program_pid = sys.argv[1], sys.argv[2], int(sys.argv[3])
 failures = []
 
 
@@ -59,7 +59,8 @@ def targets(node, relation_type):
 
 def find_app():
     for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "vellarin":
+        # By process: the name a toolkit gives the application may change.
+        if app is not None and app.get_process_id() == program_pid:
             return app
     return None
 

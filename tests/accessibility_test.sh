@@ -51,7 +51,7 @@ done
 "$program" >"$work/out" 2>"$work/err" &
 program_pid=$!
 
-/usr/bin/python3 "$root/tests/accessibility_probe.py" "$work/out" "$root"
+/usr/bin/python3 "$root/tests/accessibility_probe.py" "$work/out" "$root" "$program_pid"
 status=$?
 if [ -s "$work/err" ]; then
     echo "the program wrote to standard error:"
