@@ -1,16 +1,65 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, and
-# only those that are missing. Safe to run again.
+# Installs the Debian packages a task needs, and only those that are missing.
+# Safe to run again.
+#
+# Usage: scripts/install-deps.sh [run|test|all|windows]    (default: all)
+#   run      building and running the program           (scripts/run.sh)
+#   test     the above, and what the test suite adds    (scripts/test.sh)
+#   all      the above, and what the extra checks add   (.ci/run)
+#   windows  run and test, and what the Windows build and its tests under
+#            Wine add                 (scripts/build-windows.sh, test-windows.sh)
+#
+# Add a package to the one group that first needs it; name it without a
+# version number wherever Debian offers an unversioned name.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config git
-  libwxgtk3.2-dev libgtk-3-dev libx11-dev
-  libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool
-  clang libclang-rt-14-dev clang-format clang-tidy file
+# Building and running the program.
+run_packages=(
+  build-essential cmake pkg-config
+  libwxgtk3.2-dev libgtk-3-dev
   fonts-dejavu-core
 )
+
+# What the test suite and the benchmarks add: GoogleTest, Google Benchmark,
+# the X server and tools of the window tests, and for the package test `file`
+# (cpack's dependency scan) and groff (it formats the manual pages).
+test_packages=(
+  libgtest-dev libbenchmark-dev
+  xvfb xauth xdotool libx11-dev
+  file groff-base
+  # the accessibility test's private D-Bus session and AT-SPI bus, and
+  # Debian's python3 binding to read that bus
+  at-spi2-core python3-pyatspi dbus-daemon dbus-bin
+)
+
+# What the extra checks of .ci/run add: the sanitizer and fuzzing compiler
+# with its runtimes, formatting and static analysis, git (the checks list the
+# sources with it), the package and desktop metadata validators, and the
+# generators of the street index and the artwork.
+check_packages=(
+  clang libclang-rt-dev clang-format clang-tidy git
+  lintian appstream desktop-file-utils
+  python3 imagemagick
+)
+
+# The Windows build and its tests: the mingw-w64 compilers with POSIX threads
+# and zlib for mingw, dpkg-dev to unpack Debian's wxWidgets source, GoogleTest's
+# source, Wine (the wine package holds the wine command) and its fonts, NSIS
+# for the installer, ImageMagick's import for the screenshot.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  dpkg-dev googletest
+  wine wine64 fonts-wine nsis imagemagick
+)
+
+group=${1:-all}
+case "$group" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}" "${check_packages[@]}") ;;
+  windows) packages=("${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+  *) echo "usage: $0 [run|test|all|windows]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

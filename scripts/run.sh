@@ -2,7 +2,8 @@
 # Installs what is missing, builds the program and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+scripts/install-deps.sh run
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLARIN_BUILD_TESTS=OFF -DVELLARIN_BUILD_BENCH=OFF \
+  -DVELLARIN_WERROR="${VELLARIN_WERROR:-OFF}" >/dev/null
 cmake --build build -j"$(nproc)" --target vellarin
 exec build/src/vellarin

@@ -15,7 +15,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DVELLARIN_BUILD_BENCH=OFF >/dev/null
+  -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_WERROR="${VELLARIN_WERROR:-OFF}" >/dev/null
 
 unit_tests=(match_test street_tables_test street_index_test streets_tsv_converter_test embed_ppm_test
   lookup_units_test lookup_test output_queue_test)

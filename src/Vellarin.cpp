@@ -1,5 +1,7 @@
 #include "Vellarin.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -10,6 +12,7 @@
 
 #include "Vellarin_wdr.h"
 #include "data/street_data.h"
+#include "native_access.h"
 #include "native_look.h"
 #include "result_output.h"
 #include "street_search.h"
@@ -33,7 +36,42 @@ void FillFromTable(wxComboBox& list, const Row* table)
     for (const Row* row = table; row->name != nullptr; ++row)
         list.Append(FromText8(row->name));
 }
+
+// The control with this ID, which the layout must have made as a Control. A
+// layout that lacks it, or made another kind of control, is a programming
+// error: say which ID and stop, rather than run on with a bad pointer.
+template <class Control>
+Control& FindControl(wxWindow& window, int id)
+{
+    auto* control = dynamic_cast<Control*>(window.FindWindow(id));
+    if (control == nullptr) {
+        std::fprintf(stderr, "Vellarin: the layout has no control of the expected kind with ID %d\n", id);
+        std::abort();
+    }
+    return *control;
+}
+
+// What a screen reader says for the results grid: its caption and how many
+// streets the last search found.
+wxString ResultsSpokenName(int found)
+{
+    const wxString results = wxGetTranslation("Results");
+    if (found < 0)
+        return results;
+    return results + wxString::Format(wxPLURAL(", %d street", ", %d streets", found), found);
+}
 }  // namespace
+
+// The application ID is the name the desktop knows the windows by: the
+// toolkit gives it to each window as its class (WM_CLASS). Set here, before
+// the toolkit starts the windowing system, which takes the program's name
+// when it starts.
+VellarinApp::VellarinApp()
+{
+    SetAppName(VELLARIN_APP_ID);
+    SetClassName(VELLARIN_APP_ID);
+    UseApplicationId(VELLARIN_APP_ID);
+}
 
 bool VellarinApp::OnInit()
 {
@@ -59,6 +97,7 @@ wxBEGIN_EVENT_TABLE(VellarinFrame, wxFrame)
     EVT_TEXT_ENTER(ID_DIR_ENTRY, VellarinFrame::OnClick)
     EVT_TEXT_ENTER(ID_COMMUNITY_ENTRY, VellarinFrame::OnClick)
     EVT_BUTTON(ID_SEARCH, VellarinFrame::OnClick)
+    EVT_GRID_CMD_SELECT_CELL(ID_RESULT_GRID, VellarinFrame::OnResultCursor)
     EVT_CLOSE(VellarinFrame::OnCloseWindow)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -73,19 +112,20 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     SetIcon(wxIcon(Glass_xpm));
     Vellarin(panel, true, true);
 
-    m_headerBitmap = static_cast<wxStaticBitmap*>(FindWindow(ID_STATICBITMAP));
-    m_streetEntry = static_cast<wxTextCtrl*>(FindWindow(ID_STREET_ENTRY));
-    m_typeEntry = static_cast<wxComboBox*>(FindWindow(ID_TYPE_ENTRY));
-    m_dirEntry = static_cast<wxComboBox*>(FindWindow(ID_DIR_ENTRY));
-    m_communityEntry = static_cast<wxComboBox*>(FindWindow(ID_COMMUNITY_ENTRY));
-    m_resultGrid = static_cast<wxGrid*>(FindWindow(ID_RESULT_GRID));
+    m_headerBitmap = &FindControl<wxStaticBitmap>(*this, ID_STATICBITMAP);
+    m_streetEntry = &FindControl<wxTextCtrl>(*this, ID_STREET_ENTRY);
+    m_typeEntry = &FindControl<wxComboBox>(*this, ID_TYPE_ENTRY);
+    m_dirEntry = &FindControl<wxComboBox>(*this, ID_DIR_ENTRY);
+    m_communityEntry = &FindControl<wxComboBox>(*this, ID_COMMUNITY_ENTRY);
+    m_resultGrid = &FindControl<wxGrid>(*this, ID_RESULT_GRID);
 
     m_headerBitmap->SetBitmap(VellarinHeader(ID_BITMAP_VAN));
 
     // Keep the fixed sizes, but let the chosen direction and the Search face
     // be seen in them.
     CompactDirectionList(*m_dirEntry);
-    FlushSearchFace(*static_cast<wxBitmapButton*>(FindWindow(ID_SEARCH)));
+    FlushSearchFace(FindControl<wxBitmapButton>(*this, ID_SEARCH));
+    FrameResultsBox(*m_resultGrid);
 
     // The lists and the results grid are filled here, once the controls are
     // found and before the size is pinned.
@@ -94,6 +134,8 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     ClearResults();
     m_resultGrid->AppendRows(kMinimumRows);
     FitColumnLabels(*m_resultGrid);
+    MakePanelAccessible(*panel);
+    SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 
     SetMinSize(wxSize(kWidth, kHeight));
     SetMaxSize(wxSize(kWidth, kHeight));
@@ -165,9 +207,11 @@ void VellarinFrame::RunSearch()
         }
 
         const int rows = m_resultGrid->GetNumberRows();
+        m_streetsFound = rows;
         if (rows < kMinimumRows)
             m_resultGrid->AppendRows(kMinimumRows - rows);
     }
+    SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 
     // A reader of the result lines gets a whole search as soon as it is over.
     result_output::EndSearch();
@@ -182,6 +226,23 @@ void VellarinFrame::OnChar(wxKeyEvent& event)
     if (event.GetKeyCode() == WXK_RETURN) {
         RunSearch();
         return;
+    }
+    event.Skip();
+}
+
+void VellarinFrame::OnResultCursor(wxGridEvent& event)
+{
+    // A result row is read out as the cursor reaches it; a blank row says
+    // only what the grid holds.
+    const int row = event.GetRow();
+    if (row < 0 || row >= m_streetsFound || row >= m_resultGrid->GetNumberRows()) {
+        SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
+    } else {
+        const wxString text =
+            wxString::Format(wxGetTranslation("%s, page %s, %s, %s, row %d of %d"), m_resultGrid->GetCellValue(row, 0),
+                             m_resultGrid->GetCellValue(row, 1), m_resultGrid->GetCellValue(row, 2),
+                             m_resultGrid->GetCellValue(row, 3), row + 1, m_streetsFound);
+        SetResultsSpokenName(*m_resultGrid, text);
     }
     event.Skip();
 }

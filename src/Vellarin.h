@@ -10,6 +10,7 @@
 
 class VellarinApp : public wxApp {
 public:
+    VellarinApp();
     bool OnInit() override;
     int OnExit() override;
 };
@@ -32,6 +33,7 @@ public:
 
     void OnClick(wxCommandEvent& event);
     void OnChar(wxKeyEvent& event);
+    void OnResultCursor(wxGridEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 
 private:
@@ -44,6 +46,10 @@ private:
     wxComboBox* m_dirEntry = nullptr;
     wxComboBox* m_communityEntry = nullptr;
     wxGrid* m_resultGrid = nullptr;
+
+    // Records found by the last search, for the grid's spoken name; -1 before
+    // the first search.
+    int m_streetsFound = -1;
 
     wxDECLARE_EVENT_TABLE();
 };

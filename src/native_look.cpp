@@ -1,6 +1,7 @@
 #include "native_look.h"
 
 #include <wx/font.h>
+#include <wx/sizer.h>
 
 #ifdef __WXGTK3__
 #include <gtk/gtk.h>
@@ -42,6 +43,17 @@ void Rename(wxWindow&, const char*) {}
 
 }  // namespace
 
+void UseApplicationId(const char* app_id)
+{
+#ifdef __WXGTK3__
+    // GTK names windows (the first part of WM_CLASS, the Wayland app ID) by
+    // the program's name, which otherwise is the file's name, "vellarin".
+    g_set_prgname(app_id);
+#else
+    static_cast<void>(app_id);
+#endif
+}
+
 void CompactDirectionList(wxComboBox& direction) { Rename(direction, "vellarin-direction"); }
 
 void FlushSearchFace(wxBitmapButton& search) { Rename(search, "vellarin-search"); }
@@ -64,4 +76,20 @@ void FitColumnLabels(wxGrid& grid)
     while (!fits() && font.GetPointSize() > kSmallestPoints)
         font.SetPointSize(font.GetPointSize() - 1);
     grid.SetLabelFont(font);
+}
+
+void FrameResultsBox(wxGrid& grid)
+{
+#ifdef __WXGTK__
+    // Other toolkits' boxes keep a border of their own below the content.
+    constexpr int kBottomEdge = 5;
+    wxSizer* box = grid.GetContainingSizer();
+    wxSizerItem* item = box != nullptr ? box->GetItem(&grid) : nullptr;
+    if (item == nullptr)
+        return;
+    item->SetFlag(item->GetFlag() | wxBOTTOM);
+    item->SetBorder(kBottomEdge);
+#else
+    (void)grid;
+#endif
 }

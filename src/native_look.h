@@ -16,3 +16,13 @@ void FlushSearchFace(wxBitmapButton& search);
 // Column labels in a regular weight, and smaller where needed, so that each
 // label fits its column ("Grid Reference" in 100 pixels).
 void FitColumnLabels(wxGrid& grid);
+
+// Makes the application ID the program name the windowing system knows
+// (the instance part of the X11 window class, the Wayland app ID), so that
+// docks and task switchers group the window with its desktop entry of the
+// same name. Call it before the toolkit starts.
+void UseApplicationId(const char* app_id);
+
+// GTK draws the results box's frame along the bottom of its sizer area, where
+// the grid would cover it: leave room for the box's bottom edge below the grid.
+void FrameResultsBox(wxGrid& grid);

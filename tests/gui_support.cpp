@@ -17,6 +17,10 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include "result_output.h"
 #include "text8.h"
 
@@ -94,6 +98,43 @@ bool IsSameOrInside(const wxWindow* candidate, const wxWindow& window)
 }
 
 }  // namespace
+
+#ifdef __WXGTK__
+namespace {
+
+// Set when the marker property comes back to the frame's window.
+gboolean OnMarkerProperty(GtkWidget* /*widget*/, GdkEventProperty* event, gpointer data)
+{
+    if (event->atom == gdk_atom_intern_static_string("_VELLARIN_TEST_MARKER"))
+        *static_cast<bool*>(data) = true;
+    return FALSE;
+}
+
+}  // namespace
+
+void WaitForXRoundTrip()
+{
+    // A property change on the frame's own window: the X server reports it
+    // after every event it produced before, and the toolkit delivers events
+    // in the order they come.
+    GtkWidget* widget = Frame().GetHandle();
+    GdkWindow* window = gtk_widget_get_window(widget);
+    bool arrived = false;
+    const gulong handler = g_signal_connect(widget, "property-notify-event", G_CALLBACK(OnMarkerProperty), &arrived);
+    static int serial = 0;
+    ++serial;
+    gdk_property_change(window, gdk_atom_intern_static_string("_VELLARIN_TEST_MARKER"),
+                        gdk_atom_intern_static_string("INTEGER"), 32, GDK_PROP_MODE_REPLACE,
+                        reinterpret_cast<const guchar*>(&serial), 1);
+    gdk_display_flush(gdk_window_get_display(window));
+    const bool ok = WaitUntil([&arrived] { return arrived; });
+    g_signal_handler_disconnect(widget, handler);
+    if (!ok)
+        throw WaitTimeout("waited 10 s in vain: a marker through the X server");
+}
+#else
+void WaitForXRoundTrip() { WaitForQueuedEvents(Frame()); }
+#endif
 
 void SendAndWait(const std::string& what, wxEventType delivered, const std::function<void()>& send)
 {
@@ -225,10 +266,23 @@ void ClickOn(wxWindow& window)
 
 void ClickSearch() { ClickOn(SearchButtonControl()); }
 
-void PressKey(int key_code)
+void PressKey(int key_code, int modifiers)
 {
-    SendAndWait("the release of key " + std::to_string(key_code), wxEVT_KEY_UP,
-                [key_code] { wxUIActionSimulator().Char(key_code); });
+    wxUIActionSimulator().Char(key_code, modifiers);
+    // The release may go to a window of the toolkit's own (an open list),
+    // which the program never hears of; a marker behind it is always heard.
+    WaitForXRoundTrip();
+}
+
+wxWindow* FocusedControl()
+{
+    for (wxWindow* window = wxWindow::FindFocus(); window != nullptr; window = window->GetParent()) {
+        const int id = window->GetId();
+        if (id == ID_STREET_ENTRY || id == ID_TYPE_ENTRY || id == ID_DIR_ENTRY || id == ID_COMMUNITY_ENTRY ||
+            id == ID_SEARCH || id == ID_RESULT_GRID)
+            return window;
+    }
+    return nullptr;
 }
 
 std::vector<std::string> GridRows()

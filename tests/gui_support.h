@@ -88,6 +88,11 @@ bool HasFocus(wxWindow& control);
 // at point, so that the next click lands there.
 void MovePointerTo(const wxPoint& point);
 
+// Sends a marker through the X server and waits until it comes back: every
+// event that input sent before it caused has been delivered by then, also to
+// windows of the toolkit's own that the program never hears of.
+void WaitForXRoundTrip();
+
 // Runs send (input through the X server) and waits until the toolkit has
 // delivered one more event of the given type than before; throws WaitTimeout
 // naming what when it does not come.
@@ -122,10 +127,15 @@ void ClickOn(wxWindow& window);
 // Runs one search the way a user does: a click on the Search button.
 void ClickSearch();
 
-// Sends one real key press and release to whatever has the focus; returns
-// once the toolkit has delivered the release, so whatever the press did
-// (a search, a move of the focus) is done.
-void PressKey(int key_code);
+// Sends one real key press and release to whatever has the focus, with the
+// modifier keys given (wxMOD_SHIFT, ...) held down; returns once the toolkit
+// has delivered the press and the release, so whatever the key did (a
+// search, a move of the focus) is done.
+void PressKey(int key_code, int modifiers = wxMOD_NONE);
+
+// The control of the search panel that holds the focus, or null: lists and
+// the grid take it in inner windows of their own.
+wxWindow* FocusedControl();
 
 // The text of every non-empty row of the grid, cells joined by '|'.
 std::vector<std::string> GridRows();

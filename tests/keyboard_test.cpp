@@ -87,3 +87,198 @@ TEST_F(Triggers, KeypadEnterGoesToTheFocusedControl)
         EXPECT_EQ(SearchesDuring([] { PressKey(WXK_NUMPAD_ENTER); }), place.searches) << place.where;
     }
 }
+
+// ---- Lists and the results grid from the keyboard alone --------------------
+
+namespace {
+
+// Chooses an item the way the search reads it: -1 for none.
+void Choose(wxComboBox& list, int item)
+{
+    list.SetSelection(item);
+    if (item == wxNOT_FOUND)
+        list.ChangeValue(wxEmptyString);
+}
+
+}  // namespace
+
+TEST_F(Triggers, ClosedListKeysChangeTheChoiceAndRunNoSearch)
+{
+    const int none = wxNOT_FOUND;
+    struct {
+        const char* what;
+        wxComboBox& list;
+        int start;
+        std::vector<int> keys;
+        const char* chosen;
+    } cases[] = {
+        {"letter from nothing chosen", TypeList(), none, {'s'}, "SIDEROAD"},
+        {"same letter again moves on", TypeList(), none, {'s', 's', 's'}, "STREET"},
+        {"letter goes round to the top", TypeList(), none, {'s', 's', 's', 's'}, "SIDEROAD"},
+        {"capital letter", CommunityList(), none, {'B'}, "Belcarra"},
+        {"next with that letter", CommunityList(), none, {'b', 'b'}, "Burnaby"},
+        {"letter no item starts with", CommunityList(), 4, {'q'}, "Burnaby"},
+        {"direction letter", DirList(), none, {'w'}, "W"},
+        {"Down from nothing chosen", TypeList(), none, {WXK_DOWN}, ""},
+        {"Down", TypeList(), 1, {WXK_DOWN}, "AVENUE"},
+        {"Up to the blank item", TypeList(), 1, {WXK_UP}, ""},
+        {"Down stops at the last", TypeList(), 48, {WXK_DOWN}, "WOOD"},
+        {"Up stops at the first", DirList(), 0, {WXK_UP}, ""},
+        {"End", CommunityList(), none, {WXK_END}, "White Rock"},
+        {"Home", CommunityList(), 10, {WXK_HOME}, ""},
+        {"Page Down", TypeList(), 0, {WXK_PAGEDOWN}, "DRIVE"},
+        {"Page Up", TypeList(), 10, {WXK_PAGEUP}, ""},
+        {"Page Down stops at the last", DirList(), 1, {WXK_PAGEDOWN}, "W"},
+    };
+    const std::vector<std::string> rows_before = GridRows();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Choose(c.list, c.start);
+        FocusOn(c.list);
+        EXPECT_EQ(SearchesDuring([&] {
+                      for (int key : c.keys)
+                          PressKey(key);
+                  }),
+                  0u);
+        EXPECT_EQ(c.list.GetValue(), c.chosen);
+        EXPECT_EQ(c.list.GetCurrentSelection(), c.list.FindString(c.chosen, true));
+        EXPECT_EQ(FocusedControl(), &c.list);
+        Choose(c.list, none);
+    }
+    EXPECT_EQ(GridRows(), rows_before);
+}
+
+TEST_F(Triggers, ReturnAfterChoosingWithKeysRunsOneSearchWithTheChoice)
+{
+    FocusOn(CommunityList());
+    PressKey('r');
+    ASSERT_EQ(CommunityList().GetValue(), "Richmond");
+    StdoutCapture by_key;
+    PressKey(WXK_RETURN);
+    WaitForQueuedEvents(Frame());
+    const std::vector<std::string> lines = Lines(by_key.Finish());
+    // The same search from the button, with the list chosen the same way.
+    StdoutCapture by_click;
+    ClickSearch();
+    WaitForQueuedEvents(Frame());
+    EXPECT_EQ(lines, Lines(by_click.Finish()));
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.substr(line.size() - 4), "[RI]") << line;
+    Choose(CommunityList(), wxNOT_FOUND);
+}
+
+TEST_F(Triggers, F4SpaceAndAltDownOpenAClosedList)
+{
+    int opened = 0;
+    int closed = 0;
+    wxComboBox& list = TypeList();
+    auto count_open = [&](wxCommandEvent& event) {
+        ++opened;
+        event.Skip();
+    };
+    auto count_close = [&](wxCommandEvent& event) {
+        ++closed;
+        event.Skip();
+    };
+    list.Bind(wxEVT_COMBOBOX_DROPDOWN, count_open);
+    list.Bind(wxEVT_COMBOBOX_CLOSEUP, count_close);
+    const struct {
+        const char* what;
+        int key;
+        int modifiers;
+    } openers[] = {{"F4", WXK_F4, wxMOD_NONE}, {"Space", WXK_SPACE, wxMOD_NONE}, {"Alt+Down", WXK_DOWN, wxMOD_ALT}};
+    for (const auto& opener : openers) {
+        SCOPED_TRACE(opener.what);
+        FocusOn(list);
+        const int opened_before = opened;
+        const int closed_before = closed;
+        EXPECT_EQ(SearchesDuring([&] { PressKey(opener.key, opener.modifiers); }), 0u);
+        EXPECT_TRUE(WaitUntil([&] { return opened == opened_before + 1; }, 3000));
+        PressKey(WXK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([&] { return closed == closed_before + 1; }, 3000));
+        EXPECT_EQ(list.GetCurrentSelection(), wxNOT_FOUND);
+    }
+    list.Unbind(wxEVT_COMBOBOX_DROPDOWN, count_open);
+    list.Unbind(wxEVT_COMBOBOX_CLOSEUP, count_close);
+}
+
+TEST_F(Triggers, ChosenItemThatDoesNotFitShowsWholeInATooltip)
+{
+    // The type list shows about five capitals, the community list some
+    // fifteen letters.
+    const struct {
+        wxComboBox& list;
+        const char* item;
+        bool tooltip;
+    } cases[] = {{TypeList(), "STREET", true},
+                 {TypeList(), "", false},
+                 {DirList(), "N", false},
+                 {CommunityList(), "N. Vancouver Dist.", true},
+                 {CommunityList(), "Harrison Hot Springs", true},
+                 {CommunityList(), "Hope", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        Choose(c.list, c.list.FindString(c.item, true));
+        EXPECT_EQ(c.list.GetToolTipText(), c.tooltip ? wxString(c.item) : wxString());
+    }
+    Choose(TypeList(), wxNOT_FOUND);
+    Choose(CommunityList(), wxNOT_FOUND);
+    EXPECT_EQ(TypeList().GetToolTipText(), "");
+    EXPECT_EQ(CommunityList().GetToolTipText(), "");
+}
+
+TEST_F(Triggers, TabWalksTheRowThenLeavesTheGrid)
+{
+    EXPECT_EQ(SearchesDuring([] { ClickSearch(); }), 1u);
+    wxGrid& grid = ResultGrid();
+    // Tab from the Search button gives the focus to the grid's own window, a
+    // click to its cells.
+    const struct {
+        const char* how;
+        std::function<void()> reach;
+    } ways[] = {{"by Tab",
+                 [] {
+                     FocusOn(SearchButtonControl());
+                     PressKey(WXK_TAB);
+                 }},
+                {"by a click", [&] { ClickOn(*grid.GetGridWindow()); }}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.reach();
+        ASSERT_EQ(FocusedControl(), &grid);
+        grid.SetGridCursor(2, 0);
+        for (int col = 1; col < grid.GetNumberCols(); ++col) {
+            PressKey(WXK_TAB);
+            EXPECT_EQ(FocusedControl(), &grid);
+            EXPECT_EQ(grid.GetGridCursorCol(), col);
+            EXPECT_EQ(grid.GetGridCursorRow(), 2);
+        }
+        // From the last cell Tab moves on, round to the street name field.
+        PressKey(WXK_TAB);
+        EXPECT_TRUE(WaitUntil([] { return FocusedControl() == &StreetField(); }, 3000));
+
+        // Shift+Tab walks back and leaves from the first cell for the Search
+        // button.
+        way.reach();
+        grid.SetGridCursor(2, 1);
+        PressKey(WXK_TAB, wxMOD_SHIFT);
+        EXPECT_EQ(FocusedControl(), &grid);
+        EXPECT_EQ(grid.GetGridCursorCol(), 0);
+        PressKey(WXK_TAB, wxMOD_SHIFT);
+        EXPECT_TRUE(WaitUntil([] { return FocusedControl() == &SearchButtonControl(); }, 3000));
+    }
+}
+
+TEST_F(Triggers, GridCellsStayEditable)
+{
+    EXPECT_EQ(SearchesDuring([] { ClickSearch(); }), 1u);
+    wxGrid& grid = ResultGrid();
+    FocusOn(grid);
+    grid.SetGridCursor(0, 2);
+    PressKey('x');
+    ASSERT_TRUE(WaitUntil([&] { return grid.IsCellEditControlShown(); }, 3000));
+    PressKey(WXK_TAB);  // Tab ends the edit and keeps what was typed
+    EXPECT_TRUE(WaitUntil([&] { return !grid.IsCellEditControlShown(); }, 3000));
+    EXPECT_EQ(grid.GetCellValue(0, 2), "x");
+}

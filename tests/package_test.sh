@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the .deb from this build tree, unpacks it into a temporary root and
-# checks that the program, its menu entry and its icons are where a desktop
-# looks for them, that the terminal look-up and its manual page are there and
-# work, and that its dependencies were computed.
+# checks that the program, its menu entry, icons and metadata, its manual
+# pages, licence and change log are where a desktop and Debian look for them,
+# that the terminal look-up is there and works, and that its dependencies
+# were computed.
 set -u
 build_dir=$1
 work=$(mktemp -d)
@@ -16,14 +17,34 @@ deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -n 1)
 dpkg -x "$deb" "$work/root" || fail "dpkg -x failed"
 
 [ -x "$work/root/usr/bin/vellarin" ] || fail "usr/bin/vellarin missing or not executable"
-desktop="$work/root/usr/share/applications/vellarin.desktop"
-[ -f "$desktop" ] || fail "menu entry missing"
+app_id=org.vellarin.Vellarin
+share="$work/root/usr/share"
+desktop="$share/applications/$app_id.desktop"
+[ -f "$desktop" ] || fail "menu entry $app_id.desktop missing"
 grep -qx 'Exec=vellarin' "$desktop" || fail "menu entry does not start vellarin"
-grep -qx 'Icon=vellarin' "$desktop" || fail "menu entry names no vellarin icon"
+grep -qx "Icon=$app_id" "$desktop" || fail "menu entry names no $app_id icon"
 for size in 48 128; do
-    icon="$work/root/usr/share/icons/hicolor/${size}x${size}/apps/vellarin.png"
+    icon="$share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     [ -f "$icon" ] || fail "icon ${size}x${size} missing"
     head -c 8 "$icon" | od -An -tx1 | grep -q '89 50 4e 47' || fail "icon ${size}x${size} is no PNG"
+done
+metainfo="$share/metainfo/$app_id.metainfo.xml"
+[ -f "$metainfo" ] || fail "metainfo $app_id.metainfo.xml missing"
+grep -q "<id>$app_id</id>" "$metainfo" || fail "metainfo does not carry the application ID"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "metainfo does not launch the menu entry"
+[ -f "$share/doc/vellarin/copyright" ] || fail "copyright file missing"
+gzip -t "$share/doc/vellarin/changelog.gz" 2>/dev/null || fail "changelog.gz missing or not gzip"
+# Every manual page of the source tree is in the package, compressed.
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+for page in "$source_dir"/docs/*.[1-9]; do
+    [ -e "$page" ] || continue
+    name=$(basename "$page")
+    installed="$share/man/man${name##*.}/$name.gz"
+    gzip -t "$installed" 2>/dev/null || fail "manual page $name missing or not gzip"
+    cmp -s <(gzip -dc "$installed") "$page" || fail "manual page $name differs from the source"
+    page_warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1) || fail "groff cannot format $name"
+    [ -z "$page_warnings" ] || fail "groff warns about $name: $page_warnings"
 done
 # The terminal look-up: its binary runs from the unpacked package, and its
 # manual page is where man looks, compressed, and documents every option.
@@ -47,4 +68,4 @@ case "$depends" in
     *libwxgtk3.2*) ;;
     *) fail "dependencies not computed from the binary: '$depends'" ;;
 esac
-echo "ok: $(basename "$deb") installs the program, its menu entry and icons, vellarin-lookup and its manual page; Depends: $depends"
+echo "ok: $(basename "$deb") installs the program, its menu entry, icons, metadata and manual pages, vellarin-lookup; Depends: $depends"

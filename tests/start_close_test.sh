@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the built program (without and with arguments), finds its window,
-# asks it to close as a desktop would, and checks that it exits 0 having
-# printed nothing.
+# checks that its class is the application ID, asks it to close as a desktop
+# would, and checks that it exits 0 having printed nothing.
 set -u
 program=$1
 send_close=$2
@@ -23,6 +23,13 @@ run_once() {
         echo "FAIL [$label]: no window titled Vellarin appeared"
         kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
         failures=$((failures + 1)); return
+    fi
+    # Docks group the window with its menu entry by the window's class.
+    local app_id='^org\.vellarin\.Vellarin$'
+    if ! xdotool search --class "$app_id" 2>/dev/null | grep -qx "$window" ||
+       ! xdotool search --classname "$app_id" 2>/dev/null | grep -qx "$window"; then
+        echo "FAIL [$label]: the window's class (WM_CLASS) is not org.vellarin.Vellarin"
+        failures=$((failures + 1))
     fi
     "$send_close" "$window"
     local status=""

@@ -438,6 +438,14 @@ TEST(StreetIndexOrder, SevenNumberedRoadsThenFiftyFiveDigitLedRecords)
     EXPECT_EQ(records[tail + 28].name, "9TH ST.");
     for (std::size_t i = tail + 1; i < tail + 29; ++i)
         EXPECT_LT(records[i - 1].name, records[i].name);
+    // Byte order puts "1ST AVE." right after "18TH BEST AVE.": no other
+    // ordinal (no "12TH ST.", no "18TH ST.") stands between them.
+    std::vector<std::string> first_distinct;
+    for (std::size_t i = tail; i < tail + 29 && first_distinct.size() < 4; ++i) {
+        if (first_distinct.empty() || first_distinct.back() != records[i].name)
+            first_distinct.push_back(records[i].name);
+    }
+    EXPECT_EQ(first_distinct, (std::vector<std::string>{"10TH ST.", "11TH ST.", "18TH BEST AVE.", "1ST AVE."}));
     EXPECT_EQ(records[tail + 29].name, "22ND CHERRY AVE.");
     EXPECT_EQ(records[tail + 30].name, "30TH TUNBRIDGE AVE.");
     EXPECT_EQ(records[tail + 31].name, "45 PL.");

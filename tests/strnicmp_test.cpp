@@ -3,8 +3,6 @@
 
 #include "strnicmp.h"
 
-using compat::_strnicmp;
-
 TEST(Strnicmp, ComparesAtMostNBytesIgnoringCase)
 {
     struct {
@@ -20,7 +18,7 @@ TEST(Strnicmp, ComparesAtMostNBytesIgnoringCase)
         {"\xF3", "\xD3", 1, 0},   {"\xF3", "O", 1, 1},
     };
     for (const auto& c : cases) {
-        const int r = _strnicmp(c.a, c.b, c.n);
+        const int r = compat::_strnicmp(c.a, c.b, c.n);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << '"' << c.a << "\" vs \"" << c.b << "\" n=" << c.n;
     }
 }
@@ -29,5 +27,5 @@ TEST(Strnicmp, StopsAtTheFirstNul)
 {
     const char a[] = {'A', '\0', 'X'};
     const char b[] = {'a', '\0', 'Y'};
-    EXPECT_EQ(_strnicmp(a, b, 3), 0);
+    EXPECT_EQ(compat::_strnicmp(a, b, 3), 0);
 }

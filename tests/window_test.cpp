@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <map>
 #include <vector>
 
@@ -32,19 +33,6 @@ bool SamePixels(const wxBitmap& a, const wxBitmap& b)
     const wxImage ib = b.ConvertToImage();
     return ia.GetWidth() == ib.GetWidth() && ia.GetHeight() == ib.GetHeight() &&
            std::memcmp(ia.GetData(), ib.GetData(), size_t(ia.GetWidth()) * ia.GetHeight() * 3) == 0;
-}
-
-// The control that owns a focused native window: combos and the grid take
-// focus in inner widgets.
-wxWindow* OwningControl(wxWindow* window)
-{
-    for (; window != nullptr; window = window->GetParent()) {
-        const int id = window->GetId();
-        if (id == ID_STREET_ENTRY || id == ID_TYPE_ENTRY || id == ID_DIR_ENTRY || id == ID_COMMUNITY_ENTRY ||
-            id == ID_SEARCH || id == ID_RESULT_GRID)
-            return window;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -287,22 +275,101 @@ TEST(Lists, ReloadingKeepsTheSameItems)
     EXPECT_EQ(CommunityList().GetCurrentSelection(), wxNOT_FOUND);
 }
 
-TEST(Keyboard, TabVisitsTheControlsInCreationOrder)
+TEST(Keyboard, TabVisitsTheControlsInCreationOrderOneStopEach)
 {
-    FocusOn(StreetField());
-    // A read-only list is two stops, its text and then its arrow button; the
-    // arrow is no window of the program's own, so it is skipped here.
-    std::vector<wxWindow*> visited{OwningControl(wxWindow::FindFocus())};
-    int presses = 0;
-    while (presses < 12 && visited.back() != &ResultGrid()) {
+    StreetField().SetFocus();
+    ASSERT_TRUE(WaitUntil([] { return FocusedControl() == &StreetField(); }));
+    // Each real Tab press moves to the next control: a list is one stop, its
+    // arrow button none.
+    const std::vector<wxWindow*> expected{&TypeList(), &DirList(), &CommunityList(), &SearchButtonControl(),
+                                          &ResultGrid()};
+    std::vector<wxWindow*> visited;
+    for (size_t press = 0; press < expected.size(); ++press) {
         PressKey(WXK_TAB);
-        ++presses;
-        wxWindow* control = OwningControl(wxWindow::FindFocus());
-        if (control != nullptr && control != visited.back())
-            visited.push_back(control);
+        visited.push_back(FocusedControl());
     }
-    EXPECT_EQ(presses, 8);
-    const std::vector<wxWindow*> expected{&StreetField(),         &TypeList(),  &DirList(), &CommunityList(),
-                                          &SearchButtonControl(), &ResultGrid()};
     EXPECT_EQ(visited, expected);
+
+    // Shift+Tab goes back through the same stops, from the grid's first cell.
+    ResultGrid().SetGridCursor(0, 0);
+    std::vector<wxWindow*> back;
+    for (size_t press = 0; press < expected.size(); ++press) {
+        PressKey(WXK_TAB, wxMOD_SHIFT);
+        back.push_back(FocusedControl());
+    }
+    const std::vector<wxWindow*> expected_back{&SearchButtonControl(), &CommunityList(), &DirList(), &TypeList(),
+                                               &StreetField()};
+    EXPECT_EQ(back, expected_back);
+}
+
+namespace {
+
+wxStaticBox& ResultsBox()
+{
+    for (wxWindow* child : ResultGrid().GetParent()->GetChildren()) {
+        if (auto* box = dynamic_cast<wxStaticBox*>(child))
+            return *box;
+    }
+    throw std::runtime_error("no results box");
+}
+
+// Lets the frame take a client area of the given size, as a window manager's
+// frame leaves it, and waits until the panel has been laid out in it.
+bool ResizeClientArea(const wxSize& client)
+{
+    VellarinFrame& frame = Frame();
+    frame.SetMinSize(wxDefaultSize);
+    frame.SetMaxSize(wxDefaultSize);
+    frame.SetClientSize(client);
+    wxWindow* panel = ResultGrid().GetParent();
+    return WaitUntil([&] { return frame.GetClientSize() == client && panel->GetSize() == client; }, 5000);
+}
+
+}  // namespace
+
+TEST(Layout, ResultsBoxShowsWholeInEveryClientArea)
+{
+    // The controls above the box, where they stand in the full client area.
+    struct Placed {
+        wxWindow* control;
+        wxRect rect;
+    };
+    std::vector<Placed> above;
+    for (wxWindow* control : std::initializer_list<wxWindow*>{&Find<wxStaticBitmap>(ID_STATICBITMAP), &StreetField(),
+                                                              &TypeList(), &CommunityList(), &SearchButtonControl()})
+        above.push_back({control, control->GetRect()});
+
+    // Without a window manager the client area is the whole 650 x 520; the
+    // others are what window managers' frames leave of it.
+    const wxSize clients[] = {{650, 520}, {640, 486}, {650, 483}, {648, 499}, {640, 483}};
+    for (const wxSize& client : clients) {
+        SCOPED_TRACE(testing::Message() << client.x << " x " << client.y);
+        ASSERT_TRUE(ResizeClientArea(client));
+        const wxRect box = ResultsBox().GetRect();
+        const wxRect grid = ResultGrid().GetRect();
+        EXPECT_TRUE(wxRect(client).Contains(box))
+            << "box " << box.x << "," << box.y << " " << box.width << " x " << box.height;
+        EXPECT_TRUE(box.Contains(grid));
+        // Room below the grid for the box's bottom edge.
+        EXPECT_GE(box.GetBottom() - grid.GetBottom(), 3);
+        // Only the grid gives up height, and only a little.
+        EXPECT_EQ(grid.width, 600);
+        EXPECT_GE(grid.height, 140);
+        if (client.y >= 498) {
+            EXPECT_EQ(grid.GetSize(), wxSize(600, 150));
+        }
+        // The controls above keep their sizes and rows; a narrower area only
+        // centres them a little further left.
+        for (const Placed& placed : above) {
+            EXPECT_EQ(placed.control->GetRect().y, placed.rect.y);
+            EXPECT_EQ(placed.control->GetSize(), placed.rect.GetSize());
+        }
+    }
+
+    VellarinFrame& frame = Frame();
+    frame.SetMinSize(wxSize(650, 520));
+    frame.SetMaxSize(wxSize(650, 520));
+    frame.SetSize(wxSize(650, 520));
+    EXPECT_TRUE(WaitUntil([] { return ResultGrid().GetSize() == wxSize(600, 150); }, 5000));
+    EXPECT_EQ(frame.GetSize(), wxSize(650, 520));
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Draws Vellarin's pictures into res/: the two region banners, the search
 # button face and the magnifying-glass icon (XPM for the window, PNG for the
-# desktop's icon theme).
+# desktop's icon theme, and an .ico for the Windows build).
 #
 # Everything is drawn at four times the final size and box-averaged down, so
 # edges are smooth and the result depends only on ImageMagick and the DejaVu
@@ -279,6 +279,13 @@ icon 48 "$work/icon48.png"
 icon 128 "$work/icon128.png"
 cp "$work/icon48.png" "$out/vellarin-48.png"
 cp "$work/icon128.png" "$out/vellarin-128.png"
+
+# The Windows program's icon: the same glass drawn at 16 and 32 pixels for
+# lists and title bars, with the 48 and 128 pixel pictures, in one .ico.
+icon 16 "$work/icon16.png"
+icon 32 "$work/icon32.png"
+"$CONVERT" "$work/icon16.png" "$work/icon32.png" "$work/icon48.png" "$work/icon128.png" \
+  -strip "ico:$out/vellarin.ico"
 
 # The window's icon: the 48-pixel glass on white, as XPM text with a fixed
 # palette size.

@@ -742,11 +742,16 @@ class Builder:
 
     def digit_led(self):
         a = self.add
-        ordinals = ["10TH ST.", "11TH ST.", "12TH ST.", "13TH ST.", "14TH ST.", "15TH ST.",
-                    "16TH ST.", "17TH ST.", "18TH BEST AVE.", "18TH ST.", "19TH ST.", "1ST AVE.",
-                    "1ST ST.", "20TH ST.", "2ND AVE.", "2ND ST.", "3RD AVE.", "3RD ST.",
-                    "4TH AVE.", "4TH ST.", "5TH AVE.", "5TH ST.", "6TH AVE.", "6TH ST.",
-                    "7TH AVE.", "7TH ST.", "8TH AVE.", "8TH ST.", "9TH ST."]
+        # In byte order "1ST AVE." comes right after "18TH BEST AVE.", so the
+        # teens between 11TH and 18TH, and 18TH and 19TH ST. themselves, are
+        # not in the index; the twenties stand in for them (all "ST.", so the
+        # last-word counts stay).
+        ordinals = ["10TH ST.", "11TH ST.", "18TH BEST AVE.", "1ST AVE.", "1ST ST.",
+                    "20TH ST.", "21ST ST.", "22ND ST.", "23RD ST.", "24TH ST.", "25TH ST.",
+                    "26TH ST.", "27TH ST.", "28TH ST.", "2ND AVE.", "2ND ST.", "3RD AVE.",
+                    "3RD ST.", "4TH AVE.", "4TH ST.", "5TH AVE.", "5TH ST.", "6TH AVE.",
+                    "6TH ST.", "7TH AVE.", "7TH ST.", "8TH AVE.", "8TH ST.", "9TH ST."]
+        check(len(ordinals) == 29, "29 ordinal streets expected")
         check(ordinals == sorted(ordinals), "ordinal streets out of byte order")
         for name in ordinals:
             a(self.fresh(name), "NW", to=self.tail)
@@ -1009,6 +1014,10 @@ def measure(table):
     f["third part digit-led"] = all(r[0][0].isdigit() for r in table[ALPHA_PART + 7:])
     f["digit-led"] = sum(1 for n in names if n[0].isdigit())
     f["with digits"] = sum(1 for n in names if re.search(r"\d", n))
+    ordinals = [r[0] for r in table[ALPHA_PART + 7:ALPHA_PART + 7 + 29]]
+    f["ordinals in byte order"] = ordinals == sorted(ordinals)
+    f["first ordinals"] = list(dict.fromkeys(ordinals))[:4]
+    f["last ordinal"] = ordinals[-1]
     lengths = {}
     for i, field in enumerate(["name", "community", "page", "grid"]):
         values = [len(r[i]) for r in table]
@@ -1145,6 +1154,9 @@ def verify(table):
     expect("third part", f["third part digit-led"], True)
     expect("digit-led", f["digit-led"], 55)
     expect("names with digits", f["with digits"], 97)
+    expect("ordinals in byte order", f["ordinals in byte order"], True)
+    expect("first ordinals", f["first ordinals"], ["10TH ST.", "11TH ST.", "18TH BEST AVE.", "1ST AVE."])
+    expect("last ordinal", f["last ordinal"], "9TH ST.")
     expect("lengths", f["lengths"], {"name": (3, 27), "community": (2, 4), "page": (1, 23), "grid": (3, 67)})
     expect("high bytes", dict(f["high bytes"]), {"\xf3": 1, "\x83": 1, "\xa5": 11})
     expect("lower case", f["lower case"], 198)

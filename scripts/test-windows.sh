@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Tests the Windows build of scripts/build-windows.sh under Wine: the
+# toolkit-free unit tests, the real program in an X server (searches by
+# keyboard, output, close) and the installer (silent install, the installed
+# program starts, silent uninstall). Everything runs in a fresh, temporary
+# Wine prefix.
+#
+#   scripts/test-windows.sh [BUILD_DIR]     (default: build-windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build-windows}
+cross_dir=$build_dir/win64
+host_dir=$build_dir/host
+for f in "$cross_dir/src/vellarin.exe" "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"; do
+  [ -x "$f" ] || { echo "test-windows.sh: $f is missing; run scripts/build-windows.sh first" >&2; exit 1; }
+done
+
+# No debug chatter, and no offer to install Mono or Gecko, which nothing here uses.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/vellarin-wine.XXXXXX")
+export WINEPREFIX
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+
+start=$SECONDS
+echo "== Wine prefix $WINEPREFIX"
+wineboot -i >/dev/null 2>&1
+# No window manager runs in the tests' X server: Wine draws the window frames
+# itself, so an X window is the whole Windows window, frame and title included
+# (its size is checked, and the screenshot shows it as Windows does).
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+wineserver -w
+echo "   ready in $((SECONDS - start)) s"
+
+echo "== Unit tests under Wine"
+ctest --test-dir "$cross_dir" --output-on-failure
+
+echo "== The program and its installer under Xvfb"
+xvfb-run -a -s "-screen 0 1280x1024x24" tests/windows_program_test.sh \
+  "$cross_dir" "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"
+echo "== Windows tests passed in $((SECONDS - start)) s"

@@ -1,0 +1,205 @@
+#!/usr/bin/python3
+"""Reads the running program's window the way a screen reader does, through
+the AT-SPI bus, and drives it with real key presses (xdotool).
+
+Usage: accessibility_probe.py <program's standard output file> <source folder> <program's process id>
+
+Checks that each caption labels its own control, that every control has a
+name, that the results grid is named after the last search and reads out the
+row under its cursor, and that Tab leaves the grid. The expected row text is
+taken from the program's own output and the street index, not written here.
+Exits 0 when every check passes.
+"""
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+stdout_path, source_dir, program_pid = sys.argv[1], sys.argv[2], int(sys.argv[3])
+failures = []
+
+
+def check(condition, message):
+    print(("ok    " if condition else "FAIL  ") + message)
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def wait_until(condition, timeout=10.0):
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            value = condition()
+        except Exception:  # the tree may change under the query
+            value = None
+        if value or time.monotonic() > end:
+            return value
+        time.sleep(0.05)
+
+
+def walk(node):
+    yield node
+    if node.getRoleName() == "menu":  # the closed lists' items
+        return
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def targets(node, relation_type):
+    found = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == relation_type:
+            found += [relation.getTarget(i) for i in range(relation.getNTargets())]
+    return found
+
+
+def find_app():
+    for app in pyatspi.Registry.getDesktop(0):
+        # By process: the name a toolkit gives the application may change.
+        if app is not None and app.get_process_id() == program_pid:
+            return app
+    return None
+
+
+def focused(app):
+    for node in walk(app):
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            return node
+    return None
+
+
+def describe(node):
+    return "nothing" if node is None else "%s %r" % (node.getRoleName(), node.name)
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
+
+
+def program_lines():
+    with open(stdout_path, encoding="latin-1") as out:
+        return out.read().splitlines()
+
+
+# ---- The data the expected texts come from ----------------------------------
+with open(source_dir + "/src/data/vancouver_communities.cpp", encoding="latin-1") as f:
+    community_names = {code: name for name, code in re.findall(r'\{"([^"]+)", "([^"]+)"\}', f.read())}
+with open(source_dir + "/data/streets.tsv", encoding="latin-1") as f:
+    index = [line.rstrip("\n").split("\t") for line in f.readlines()[1:]]
+
+app = wait_until(find_app, 20)
+if not check(app is not None, "the program is on the accessibility bus"):
+    sys.exit(1)
+frame = app[0]
+check(frame.name == "Vellarin", "the window is named 'Vellarin'")
+
+# ---- Captions, names and labels ---------------------------------------------
+nodes = list(walk(app))
+captions = {n.name: n for n in nodes if n.getRoleName() == "label"}
+street = next(n for n in nodes if n.getRoleName() == "text" and n.parent.getRoleName() != "combo box")
+lists = [n for n in nodes if n.getRoleName() == "combo box"]
+button = next(n for n in nodes if n.getRoleName() == "push button")
+scroll = next(n for n in nodes if n.getRoleName() == "scroll pane")
+grid = next(n for n in scroll if n.getRoleName() == "panel")
+
+# The pairing is made once the window is shown: wait for it.
+wait_until(lambda: targets(captions["Street Name"], pyatspi.RELATION_LABEL_FOR) == [street])
+
+check(street.name == "Street Name", "street name field is named %r" % street.name)
+check(targets(street, pyatspi.RELATION_LABELLED_BY) == [captions["Street Name"]],
+      "street name field is labelled by 'Street Name' alone")
+check(targets(captions["Street Name"], pyatspi.RELATION_LABEL_FOR) == [street],
+      "'Street Name' labels the street name field alone")
+
+check(len(lists) == 3, "three lists")
+for combo, caption in zip(lists, ["Type", "Dir", "Community"]):
+    field = next(n for n in combo if n.getRoleName() == "text")
+    check(combo.name == caption, "list %r is named %r" % (caption, combo.name))
+    check(field.name == caption, "the focusable field of list %r is named %r" % (caption, field.name))
+    for part in (combo, field):
+        check(targets(part, pyatspi.RELATION_LABELLED_BY) == [captions[caption]],
+              "%s of list %r is labelled by %r alone" % (part.getRoleName(), caption, caption))
+    label_for = targets(captions[caption], pyatspi.RELATION_LABEL_FOR)
+    check(len(label_for) == 2 and combo in label_for and field in label_for,
+          "%r labels its list and the list's field, nothing else" % caption)
+    check(not any(n.getRoleName() == "push button" for n in walk(combo)),
+          "list %r shows no button of its own to the reader" % caption)
+
+check(button.name == "Search", "the picture button is named %r" % button.name)
+check(grid.name == "Results", "before a search the results grid is named %r" % grid.name)
+check(grid.getState().contains(pyatspi.STATE_FOCUSABLE), "the results grid can take the focus")
+
+# ---- A search from the keyboard ----------------------------------------------
+x, y = frame.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
+subprocess.run(["xdotool", "mousemove", str(x + 20), str(y + 60)], check=True)  # no window manager: keys
+street.queryComponent().grabFocus()                                              # go where the pointer is
+check(wait_until(lambda: focused(app) == street), "the street name field takes the focus")
+subprocess.run(["xdotool", "type", "--delay", "60", "HIGH"], check=True)
+key("Return")
+
+lines = []
+
+
+def search_done():
+    global lines
+    lines = program_lines()
+    return lines and grid.name == "Results, %d streets" % len(lines)
+
+
+check(wait_until(search_done), "after the search for HIGH the grid is named %r for %d lines printed"
+      % (grid.name, len(lines)))
+check(len(lines) == 33, "the search for HIGH found %d streets" % len(lines))
+
+# One Tab stop per list, in the order of the panel.
+expected_stops = [("text", "Type"), ("text", "Dir"), ("text", "Community"), ("push button", "Search"),
+                  ("panel", "Results, %d streets" % len(lines))]
+for role, name in expected_stops:
+    before = focused(app)
+    key("Tab")
+    now = wait_until(lambda: (lambda n: n if n is not None and n != before else None)(focused(app)), 5)
+    check(now is not None and (now.getRoleName(), now.name) == (role, name),
+          "Tab moves to %s %r (got %s)" % (role, name, describe(now)))
+
+
+
+def spoken_row(number):
+    """What the grid says on result row `number` (from 1), from the line the
+    program printed for it, the street index and the community table."""
+    name, page, code = re.fullmatch(r"\[(.*)\] \[(.*)\] \[(.*)\]", lines[number - 1]).groups()
+    grid_refs = {r[3] for r in index if r[0] == name and r[1] == code and r[2] == page}
+    check(len(grid_refs) == 1, "one grid reference in the index for %r" % lines[number - 1])
+    return "%s, page %s, %s, %s, row %d of %d" % (name, page, min(grid_refs, default="?"),
+                                                 community_names.get(code, code), number, len(lines))
+
+
+# The cursor's row is read out: row 2 after Down.
+key("Down")
+second = spoken_row(2)
+check(wait_until(lambda: grid.name == second, 5), "after Down the grid reads %r (got %r)" % (second, grid.name))
+
+# Tab walks the row's other three cells: Down after them still moves the
+# grid's cursor. The next Tab leaves the grid.
+key("Tab", "Tab", "Tab", "Down")
+third = spoken_row(3)
+check(wait_until(lambda: grid.name == third, 5),
+      "after three Tabs the grid keeps the focus: Down reads %r (got %r)" % (third, grid.name))
+key("Tab")
+check(wait_until(lambda: focused(app) == street, 5), "the next Tab leaves the grid for the street name field (at %s)"
+      % describe(focused(app)))
+
+# A chosen item the list is too narrow for is told whole.
+key("Tab")
+type_field = next(n for n in lists[0] if n.getRoleName() == "text")
+check(wait_until(lambda: focused(app) == type_field, 5), "Tab moves to the Type list")
+key("s", "s", "s")
+check(wait_until(lambda: type_field.queryText().getText(0, -1) == "STREET", 5),
+      "typing s three times chooses STREET")
+check(wait_until(lambda: "STREET" in (lists[0].description, type_field.description), 5),
+      "the Type list tells its whole choice, STREET, in its description")
+
+print("%d check(s) failed" % len(failures) if failures else "every check passed")
+sys.exit(1 if failures else 0)

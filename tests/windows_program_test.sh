@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, in the X server of xvfb-run, inside the Wine
+# prefix of scripts/test-windows.sh:
+#  1. The built program opens its window at 650 x 520. A blank search and a
+#     search for HIGH, typed on the keyboard, print exactly the lines the
+#     core's scan gives (CRLF line ends allowed); a close gives status 0. A
+#     screenshot of the window is kept as windows-screenshot.png.
+#  2. Started without any standard output, as from Explorer, a search and a
+#     close are harmless: status 0.
+#  3. The installer installs silently (/S) into the user's programs folder
+#     with a Start-menu shortcut; the installed program starts and closes with
+#     status 0; the uninstaller (/S) removes it all.
+#
+# Usage: windows_program_test.sh CROSS_BUILD_DIR EXPECTED_LINES WM_PING
+set -u
+cross_dir=$1
+expected_lines=$2
+wm_ping=$3
+program=$cross_dir/src/vellarin.exe
+screenshot=$cross_dir/windows-screenshot.png
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Polls a shell condition every 0.2 s for at most $1 seconds.
+wait_for() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 5))
+    while ! "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.2
+    done
+}
+
+find_window() {
+    window=$(xdotool search --onlyvisible --name '^Vellarin$' 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+
+program_gone() { ! kill -0 "$pid" 2>/dev/null; }
+
+# Starts a program (the rest of the arguments, after the output file) and
+# waits for its window; sets pid and window. The first start in a prefix is
+# slow, hence the generous timeout.
+start_program() {
+    local out=$1
+    shift
+    if [ "$out" = closed ]; then
+        wine "$@" >&- 2>&- &
+    else
+        wine "$@" >"$out" 2>"$work/stderr" &
+    fi
+    pid=$!
+    window=""
+    if ! wait_for 120 find_window; then
+        fail "no window titled Vellarin appeared for $*"
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        return 1
+    fi
+    xdotool windowfocus --sync "$window"
+}
+
+# Types the text into the street name field (empty, and focused when the
+# window opens) and presses Return, then waits until the window answers again,
+# which it does once the search is done.
+search() {
+    [ -n "$1" ] && xdotool type --delay 20 "$1"
+    xdotool key Return
+    "$wm_ping" "$window" 600000 || fail "the window did not answer after searching for '$1'"
+}
+
+# Closes the window with Alt+F4 and checks the exit status.
+close_program() {
+    xdotool key --clearmodifiers alt+F4
+    if ! wait_for 60 program_gone; then
+        fail "still running 60 s after Alt+F4"
+        kill -9 "$pid"
+        wait "$pid" 2>/dev/null
+        return 1
+    fi
+    wait "$pid"
+    local status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status after Alt+F4"
+    echo "ok: closed with status $status"
+}
+
+# --- 1. The built program ---------------------------------------------------------
+if start_program "$work/out" "$program"; then
+    size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+    if [ "$size" = 650x520 ]; then
+        echo "ok: window open at 650x520"
+    else
+        fail "window is $size, not 650x520"
+    fi
+    start_ms=$(($(date +%s%N) / 1000000))
+    search ""
+    echo "   blank search (all records): $(($(date +%s%N) / 1000000 - start_ms)) ms under Wine until the window answered"
+    search HIGH
+    import -window "$window" "$screenshot" && echo "   screenshot: $screenshot"
+    close_program
+    "$expected_lines" "" HIGH >"$work/expected"
+    tr -d '\r' <"$work/out" >"$work/lines"
+    if cmp -s "$work/expected" "$work/lines"; then
+        echo "ok: printed exactly the $(wc -l <"$work/expected") lines of a blank and a HIGH search"
+    else
+        fail "output differs from the core's scan (expected, got):"
+        diff "$work/expected" "$work/lines" | head -n 20
+    fi
+    if grep -q . "$work/stderr"; then
+        fail "wrote to stderr:"
+        head -n 20 "$work/stderr"
+    fi
+fi
+
+# --- 2. No standard output at all -------------------------------------------------
+if start_program closed "$program"; then
+    search HIGH
+    close_program && echo "ok: without standard output, a search and a close are harmless"
+fi
+
+# --- 3. The installer -------------------------------------------------------------
+installer=$(ls "$cross_dir"/vellarin-*-win64.exe 2>/dev/null | head -n 1)
+if [ -z "$installer" ]; then
+    fail "no installer in $cross_dir"
+else
+    # The user's folders as Wine names them, as paths on this machine.
+    user_folder() { winepath -u "$(wine cmd /c echo "%$1%" | tr -d '\r')"; }
+    install_dir=$(user_folder LOCALAPPDATA)/Programs/Vellarin
+    shortcut="$(user_folder APPDATA)/Microsoft/Windows/Start Menu/Programs/Vellarin.lnk"
+    uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vellarin'
+    if wine "$installer" /S; then
+        installed() { [ -f "$install_dir/vellarin.exe" ] && [ -f "$install_dir/Uninstall.exe" ] && [ -f "$shortcut" ]; }
+        if wait_for 60 installed; then
+            echo "ok: installed into $install_dir with a Start-menu shortcut"
+            wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
+                fail "no entry in the user's list of installed programs"
+            if start_program "$work/installed-out" "$install_dir/vellarin.exe"; then
+                close_program && echo "ok: the installed program starts and closes"
+            fi
+            wine "$install_dir/Uninstall.exe" /S
+            removed() {
+                [ ! -e "$install_dir" ] && [ ! -e "$shortcut" ] &&
+                    ! wine reg query "$uninstall_key" >/dev/null 2>&1
+            }
+            # The uninstaller copies itself away and finishes in the background.
+            if wait_for 60 removed; then
+                echo "ok: the uninstaller removed the program, the shortcut and the entry"
+            else
+                fail "left behind after uninstalling: $(ls -A "$install_dir" 2>/dev/null) $(ls "$shortcut" 2>/dev/null)"
+            fi
+        else
+            fail "installer did not install vellarin.exe, Uninstall.exe and the shortcut"
+        fi
+    else
+        fail "the installer exited with status $?"
+    fi
+fi
+
+exit $((failures > 0))
