@@ -7,6 +7,8 @@
 #
 # Xvfb picks a free display number itself (-displayfd) and reports it once it
 # accepts connections, so two runs started at once cannot pick the same one.
+# -noreset: between two tests the server has no clients, and a server that
+# resets then refuses the next test's program while it starts over.
 set -euo pipefail
 action=${1:?usage: test_display.sh start|run|stop <state-dir> [command...]}
 state=${2:?usage: test_display.sh start|run|stop <state-dir> [command...]}
@@ -41,7 +43,7 @@ start)
     rm -f "$state/ready"
     mkfifo "$state/ready"
     # Detached from ctest: its own session, no inherited output pipes.
-    setsid "${1:-Xvfb}" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    setsid "${1:-Xvfb}" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$state/ready" </dev/null >"$state/xvfb.log" 2>&1 &
     pid=$!
     number=""
