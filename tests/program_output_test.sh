@@ -36,13 +36,18 @@ field_y=283
 window=""
 find_window() {
     window=""
-    for _ in $(seq 1 100); do
+    # Generous: a loaded machine can take many seconds to start the toolkit.
+    for _ in $(seq 1 300); do
         window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Vellarin$' 2>/dev/null | head -n 1)
         [ -n "$window" ] && return 0
-        kill -0 "$pid" 2>/dev/null || break
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            fail "the program ended with status $? before its window appeared"
+            return 1
+        fi
         sleep 0.1
     done
-    fail "no window titled Vellarin appeared"
+    fail "no window titled Vellarin appeared within 30 s"
     return 1
 }
 
