@@ -6,7 +6,6 @@
 // the process itself used, which a busy machine disturbs less.
 //
 // Usage: process_bench <rounds> <command> [args...] [::: <command> [args...]]...
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,7 +18,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "spawn_reader.h"
 
 namespace {
 
@@ -35,28 +34,16 @@ double Ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + stati
 // One run; its wall time in ms, or a negative value when it could not run.
 double RunOnce(const std::vector<char*>& argv, long long& bytes_out, double& cpu_ms)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
     const double start = NowMs();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
+    SpawnedReader child;
+    if (SpawnReader(argv.data(), true, child) != 0)
         return -1;
-    }
+    const pid_t pid = child.pid;
     bytes_out = 0;
     char buffer[65536];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = read(child.out, buffer, sizeof buffer)) > 0;)
         bytes_out += n;
-    close(out[0]);
+    close(child.out);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);

@@ -4,7 +4,6 @@
 // warms the file cache and is not counted.
 //
 // Usage: startup_bench <probe> [runs]   (default 15)
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +15,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "spawn_reader.h"
 
 namespace {
 
@@ -30,31 +29,19 @@ long long MonotonicNs()
 // One run of the probe; returns its figure in ms, or a negative value.
 double RunOnce(const char* probe)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addclose(&actions, out[1]);
-
     const std::string launch = std::to_string(MonotonicNs());
     char* child_argv[] = {const_cast<char*>(probe), const_cast<char*>(launch.c_str()), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, probe, &actions, nullptr, child_argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0) {
-        close(out[0]);
-        std::fprintf(stderr, "%s: %s\n", probe, std::strerror(spawned));
+    SpawnedReader child;
+    if (const int error = SpawnReader(child_argv, false, child); error != 0) {
+        std::fprintf(stderr, "%s: %s\n", probe, std::strerror(error));
         return -1;
     }
+    const pid_t pid = child.pid;
     std::string text;
     char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = read(child.out, buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
+    close(child.out);
     int status = 0;
     waitpid(pid, &status, 0);
     double ms = -1;

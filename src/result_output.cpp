@@ -59,8 +59,9 @@ std::unique_ptr<PendingWriter> writer;
 
 void AppendLine(const char* name, const char* page, const char* community)
 {
-    std::string line;
-    line.reserve(64);
+    // One buffer for every line: a full-index search appends about 12,000.
+    static std::string line;
+    line.clear();
     line += '[';
     line += name;
     line += "] [";
