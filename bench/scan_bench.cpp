@@ -3,7 +3,7 @@
 // Items processed are records, so the report gives the time per record too.
 #include <benchmark/benchmark.h>
 
-#include "data/street_data.h"
+#include "street_data.h"
 #include "street_search.h"
 #include "table_helpers.h"
 

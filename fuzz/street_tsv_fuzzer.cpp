@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/street_data.h"
+#include "street_data.h"
 #include "street_tsv.h"
 
 namespace {

@@ -11,10 +11,11 @@
 #include <wx/panel.h>
 
 #include "Vellarin_wdr.h"
-#include "data/street_data.h"
 #include "native_access.h"
 #include "native_look.h"
 #include "result_output.h"
+#include "street_data.h"
+#include "street_rules.h"
 #include "street_search.h"
 #include "text8.h"
 
@@ -49,6 +50,41 @@ Control& FindControl(wxWindow& window, int id)
         std::abort();
     }
     return *control;
+}
+
+// The controls the toolkit needs help with to be reached and named: the four
+// captions in the order they stand, each over its field.
+PanelControls AccessibleParts(wxWindow& panel)
+{
+    PanelControls controls;
+    controls.panel = &panel;
+    for (wxWindow* child : panel.GetChildren()) {
+        if (child->GetId() == ID_TEXT)
+            controls.captions.push_back(child);
+    }
+    controls.fields.push_back(&FindControl<wxTextCtrl>(panel, ID_STREET_ENTRY));
+    for (int id : {ID_TYPE_ENTRY, ID_DIR_ENTRY, ID_COMMUNITY_ENTRY}) {
+        auto& list = FindControl<wxComboBox>(panel, id);
+        controls.fields.push_back(&list);
+        controls.lists.push_back(&list);
+    }
+    controls.search = &FindControl<wxBitmapButton>(panel, ID_SEARCH);
+    controls.results = &FindControl<wxGrid>(panel, ID_RESULT_GRID);
+    return controls;
+}
+
+// The table row that item `item` of a list filled by FillFromTable stands
+// for; null for the blank item, no item, or an item past the table.
+template <class Row>
+const Row* RowOfItem(const Row* table, int item)
+{
+    if (item < 1)
+        return nullptr;
+    for (const Row* row = table; row->name != nullptr; ++row) {
+        if (--item == 0)
+            return row;
+    }
+    return nullptr;
 }
 
 // What a screen reader says for the results grid: its caption and how many
@@ -134,7 +170,7 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     ClearResults();
     m_resultGrid->AppendRows(kMinimumRows);
     FitColumnLabels(*m_resultGrid);
-    MakePanelAccessible(*panel);
+    MakePanelAccessible(AccessibleParts(*panel));
     SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 
     SetMinSize(wxSize(kWidth, kHeight));
@@ -163,23 +199,24 @@ void VellarinFrame::ClearResults()
 
 void VellarinFrame::AppendResult(const char* name, const char* page, const char* grid, const char* community)
 {
-    result_output::AppendLine(name, page, community);
+    // One buffer for the line and one string per cell, reused for every row:
+    // a full-index search appends about 12,000.
+    static std::string line;
+    line.clear();
+    AppendResultLine(line, name, page, community);
+    result_output::AppendLine(line);
 
+    static wxString cell;
     m_resultGrid->AppendRows(1);
     const int row = m_resultGrid->GetNumberRows() - 1;
-    m_resultGrid->SetCellValue(row, 0, FromText8(name));
-    m_resultGrid->SetCellValue(row, 1, FromText8(page));
-    m_resultGrid->SetCellValue(row, 2, FromText8(grid));
-
-    // A code that no community has is shown as it is.
-    const char* shown = community;
-    for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
-        if (std::strcmp(entry->code, community) == 0) {
-            shown = entry->name;
-            break;
-        }
-    }
-    m_resultGrid->SetCellValue(row, 3, FromText8(shown));
+    AssignFromText8(cell, name);
+    m_resultGrid->SetCellValue(row, 0, cell);
+    AssignFromText8(cell, page);
+    m_resultGrid->SetCellValue(row, 1, cell);
+    AssignFromText8(cell, grid);
+    m_resultGrid->SetCellValue(row, 2, cell);
+    AssignFromText8(cell, CommunityDisplayName(community));
+    m_resultGrid->SetCellValue(row, 3, cell);
 }
 
 void VellarinFrame::RunSearch()
@@ -189,9 +226,14 @@ void VellarinFrame::RunSearch()
     // No index name can begin with a character the code page lacks.
     const bool query_fits = TryToText8(m_streetEntry->GetValue(), query);
     const int type_index = m_typeEntry->GetCurrentSelection() - 1;
-    const std::string direction = ToText8(m_dirEntry->GetValue());
-    const int community_item = m_communityEntry->GetCurrentSelection();
-    const std::string community = community_item > 0 ? communities[community_item - 1].code : "";
+    // The letter is the table's, whatever the list shows for it.
+    const int direction_item = m_dirEntry->GetCurrentSelection();
+    const std::string direction =
+        direction_item >= 1 && direction_item <= kDirectionCount ? std::string(1, kDirectionLetters[direction_item - 1])
+                                                                 : std::string();
+    // An item the table has no row for stands for no community.
+    const CommunityEntry* community_row = RowOfItem(communities, m_communityEntry->GetCurrentSelection());
+    const std::string community = community_row != nullptr ? community_row->code : "";
 
     {
         // The grid redraws and recalculates its scrollbars once, when the run

@@ -10,6 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "street_rules.h"
+
 namespace {
 
 constexpr int kHeaderWidth = 612;
@@ -72,10 +74,8 @@ wxSizer* Vellarin(wxWindow* parent, bool call_fit, bool set_sizer)
     AddList(parent, criteria, ID_TYPE_ENTRY, 90, wxArrayString());
     wxArrayString directions;
     directions.Add(wxEmptyString);  // no direction; not translated
-    directions.Add(wxGetTranslation("N"));
-    directions.Add(wxGetTranslation("S"));
-    directions.Add(wxGetTranslation("E"));
-    directions.Add(wxGetTranslation("W"));
+    for (const char letter : kDirectionLetters)
+        directions.Add(wxGetTranslation(wxString(letter)));
     AddList(parent, criteria, ID_DIR_ENTRY, 40, directions);
     AddList(parent, criteria, ID_COMMUNITY_ENTRY, 135, wxArrayString());
 

@@ -57,20 +57,7 @@ std::unique_ptr<PendingWriter> writer;
 
 }  // namespace
 
-void AppendLine(const char* name, const char* page, const char* community)
-{
-    // One buffer for every line: a full-index search appends about 12,000.
-    static std::string line;
-    line.clear();
-    line += '[';
-    line += name;
-    line += "] [";
-    line += page;
-    line += "] [";
-    line += community;
-    line += "]\n";
-    Queue().AppendLine(line);
-}
+void AppendLine(const std::string& line) { Queue().AppendLine(line); }
 
 void EndSearch()
 {

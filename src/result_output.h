@@ -3,10 +3,12 @@
 // once is written later, from the event loop, in order.
 #pragma once
 
+#include <string>
+
 namespace result_output {
 
-// One result line, "[name] [page] [community]", for the search under way.
-void AppendLine(const char* name, const char* page, const char* community);
+// One result line, with its line feed, for the search under way.
+void AppendLine(const std::string& line);
 
 // The search is over: its lines go out now, as far as standard output takes
 // them, and the rest as the reader takes it.

@@ -1,31 +1,45 @@
 #include "text8.h"
 
-#include <wx/fontenc.h>
+#include "cp1252.h"
 
-wxMBConv& Text8Conv()
+void AssignFromText8(wxString& out, const char* text)
 {
-    static wxCSConv conv(wxFONTENCODING_CP1252);
-    return conv;
+    // One wide buffer for every cell; wxString copies from it into storage
+    // it already has where the text fits.
+    static std::wstring wide;
+    wide.clear();
+    for (const char* p = text; *p != '\0'; ++p) {
+        const char32_t character = cp1252::ToCharacter(static_cast<unsigned char>(*p));
+        if (character == cp1252::kNoCharacter) {
+            out.clear();
+            return;
+        }
+        // Every character of the code page fits one wchar_t, UTF-16 or not.
+        wide += static_cast<wchar_t>(character);
+    }
+    out.assign(wide.data(), wide.size());
 }
 
 wxString FromText8(const char* text)
 {
-    // wxString yields an empty string when the conversion fails.
-    return wxString(text, Text8Conv());
+    wxString out;
+    AssignFromText8(out, text);
+    return out;
 }
 
 bool TryToText8(const wxString& text, std::string& bytes)
 {
     bytes.clear();
-    const wxWCharBuffer wide(text.wc_str());
-    const size_t wide_length = wide.length();
-    const size_t needed = Text8Conv().FromWChar(nullptr, 0, wide.data(), wide_length);
-    if (needed == wxCONV_FAILED)
-        return false;
-    bytes.assign(needed, '\0');
-    if (needed != 0 && Text8Conv().FromWChar(&bytes[0], needed, wide.data(), wide_length) == wxCONV_FAILED) {
-        bytes.clear();
-        return false;
+    bytes.reserve(text.length());
+    // Where wchar_t is UTF-16, a character beyond the first plane comes as
+    // two surrogates, neither of which the code page holds.
+    for (const wxUniChar character : text) {
+        unsigned char byte = 0;
+        if (!cp1252::FromCharacter(static_cast<char32_t>(character.GetValue()), byte)) {
+            bytes.clear();
+            return false;
+        }
+        bytes += static_cast<char>(byte);
     }
     return true;
 }

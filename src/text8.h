@@ -1,17 +1,19 @@
-// The program's one 8-bit converter. The index is Windows-1252 text, so all
-// 8-bit text to and from the controls goes through that code page, whatever
-// the process locale.
+// The window's side of the index's code page: 8-bit text to and from the
+// toolkit's strings, through the core's Windows-1252 table, whatever the
+// process locale.
 #pragma once
 
 #include <string>
 
 #include <wx/string.h>
-#include <wx/strconv.h>
 
-wxMBConv& Text8Conv();
-
-// 8-bit table text for a control; a text the code page cannot decode gives "".
+// 8-bit table text for a control; a text with a byte the code page leaves
+// undefined gives "".
 wxString FromText8(const char* text);
+
+// The same into an existing string, reusing its storage: the results grid
+// converts four cells per row.
+void AssignFromText8(wxString& out, const char* text);
 
 // A control's text as 8-bit; a text the code page cannot hold gives "".
 std::string ToText8(const wxString& text);

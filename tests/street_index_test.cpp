@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/street_data.h"
+#include "street_data.h"
 #include "street_search.h"
 
 namespace {

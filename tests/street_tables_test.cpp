@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/street_data.h"
+#include "street_data.h"
 #include "strnicmp.h"
 
 namespace {

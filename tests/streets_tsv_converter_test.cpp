@@ -242,7 +242,7 @@ TEST_F(ConverterRun, WellFormedInputKeepsEveryByte)
         EXPECT_EQ(files(), (std::vector<std::string>{"loc_data.cpp", "streets.tsv"}));
 
         const std::string source = read_all(dir_ / "loc_data.cpp");
-        EXPECT_NE(source.find("#include \"data/street_data.h\"\n"), std::string::npos);
+        EXPECT_NE(source.find("#include \"street_data.h\"\n"), std::string::npos);
         EXPECT_NE(source.find("const StreetRecord streets[] = {\n"), std::string::npos);
         const std::string terminator = "    {nullptr, nullptr, nullptr, nullptr},\n};\n";
         ASSERT_GE(source.size(), terminator.size());

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "data/street_data.h"
+#include "street_data.h"
 
 namespace tables {
 

@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "data/street_data.h"
+#include "cp1252.h"
+#include "street_data.h"
 
 namespace street_tsv {
 namespace {
@@ -19,20 +20,13 @@ bool known_community(std::string_view code)
     return false;
 }
 
-// The five byte values that Windows-1252 leaves without a character: the
-// window could not show a field that holds one.
-bool undefined_in_cp1252(unsigned char byte)
-{
-    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
-}
-
 // The first NUL, control byte other than TAB or byte without a Windows-1252
 // character, as a reason; empty if none.
 std::string find_bad_byte(std::string_view line)
 {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
-        if (((byte >= 0x20 && byte != 0x7F) || byte == '\t') && !undefined_in_cp1252(byte))
+        if (((byte >= 0x20 && byte != 0x7F) || byte == '\t') && cp1252::IsDefined(byte))
             continue;
         const std::string column = " at column " + std::to_string(i + 1);
         if (byte == 0x00)
@@ -41,7 +35,7 @@ std::string find_bad_byte(std::string_view line)
             return "carriage return (0x0D)" + column + "; line ends must be LF only";
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", byte);
-        if (undefined_in_cp1252(byte))
+        if (!cp1252::IsDefined(byte))
             return std::string("byte ") + hex + column + " has no character in Windows-1252";
         return std::string("control byte ") + hex + column;
     }
@@ -118,7 +112,7 @@ Conversion convert(std::string_view text)
     std::string source =
         "// Generated from streets.tsv by streets_tsv_to_cpp. Do not edit: change the\n"
         "// TSV file and rebuild.\n"
-        "#include \"data/street_data.h\"\n"
+        "#include \"street_data.h\"\n"
         "\n"
         "const StreetRecord streets[] = {\n";
 

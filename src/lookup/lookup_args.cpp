@@ -5,8 +5,9 @@
 
 #include <getopt.h>
 
-#include "data/street_data.h"
+#include "street_data.h"
 #include "lookup_text.h"
+#include "street_rules.h"
 #include "strnicmp.h"
 
 namespace lookup {
@@ -78,16 +79,12 @@ std::string WithNearest(std::string message, std::string_view word, const std::v
     return message + ")";
 }
 
-std::vector<std::string> StreetTypeWords()
+std::vector<std::string> AllStreetTypeWords()
 {
     std::vector<std::string> words;
     for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type) {
-        words.emplace_back(type->name);
-        for (const char* variant : type->variants) {
-            if (variant[0] == '\0')
-                break;
-            words.emplace_back(variant);
-        }
+        const StreetTypeWords type_words = TypeWordsOf(*type);
+        words.insert(words.end(), type_words.word, type_words.word + type_words.count);
     }
     return words;
 }
@@ -126,7 +123,7 @@ std::string ResolveCriteria(LookupRequest& request, const std::string& format, c
         const IndexText word = ToIndexText(type, charset);
         request.type_index = word.status == IndexText::Status::ok ? FindStreetType(word.text) : -1;
         if (request.type_index < 0)
-            return WithNearest("unknown street type '" + type + "'; see --list-types", word.text, StreetTypeWords());
+            return WithNearest("unknown street type '" + type + "'; see --list-types", word.text, AllStreetTypeWords());
     }
 
     // Index names carry capital direction letters; a small one is taken as
@@ -135,7 +132,7 @@ std::string ResolveCriteria(LookupRequest& request, const std::string& format, c
         char letter = direction.size() == 1 ? direction[0] : '\0';
         if (letter >= 'a' && letter <= 'z')
             letter = static_cast<char>(letter - 'a' + 'A');
-        if (letter != 'N' && letter != 'S' && letter != 'E' && letter != 'W')
+        if (!IsDirectionLetter(letter))
             return "unknown direction '" + direction + "'; use N, S, E or W";
         request.direction.assign(1, letter);
     }
@@ -188,12 +185,9 @@ int FindStreetType(std::string_view word)
 {
     int row = 0;
     for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type, ++row) {
-        if (SameWord(word, type->name))
-            return row;
-        for (const char* variant : type->variants) {
-            if (variant[0] == '\0')
-                break;
-            if (SameWord(word, variant))
+        const StreetTypeWords words = TypeWordsOf(*type);
+        for (int i = 0; i < words.count; ++i) {
+            if (SameWord(word, words.word[i]))
                 return row;
         }
     }

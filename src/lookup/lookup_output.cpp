@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "street_rules.h"
+
 namespace lookup {
 
 namespace {
@@ -27,17 +29,6 @@ void AppendRow(std::string& out, const char* const (&cells)[kColumnCount], const
 }
 
 }  // namespace
-
-const char* CommunityDisplayName(const char* code)
-{
-    // The first byte settles most rows without a call: this runs once per
-    // result, for the whole index at most.
-    for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
-        if (entry->code[0] == code[0] && std::strcmp(entry->code, code) == 0)
-            return entry->name;
-    }
-    return code;
-}
 
 std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder)
 {
@@ -122,17 +113,6 @@ void AppendJsonRecord(std::string& out, const StreetRecord& record, const IndexT
     out += "\"}\n";
 }
 
-void AppendWindowLine(std::string& out, const StreetRecord& record)
-{
-    out += '[';
-    out += record.name;
-    out += "] [";
-    out += record.page;
-    out += "] [";
-    out += record.community;
-    out += "]\n";
-}
-
 std::string FormatTypeList(const IndexTextDecoder& decoder)
 {
     std::size_t width = 0;
@@ -140,13 +120,14 @@ std::string FormatTypeList(const IndexTextDecoder& decoder)
         width = std::max(width, std::strlen(type->name));
     std::string list;
     for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type) {
-        list += type->name;
-        for (std::size_t i = 0; i < 4 && type->variants[i][0] != '\0'; ++i) {
-            if (i == 0)
-                list.append(width - std::strlen(type->name) + std::strlen(kGap), ' ');
+        const StreetTypeWords words = TypeWordsOf(*type);
+        list += words.word[0];
+        for (int i = 1; i < words.count; ++i) {
+            if (i == 1)
+                list.append(width - words.length[0] + std::strlen(kGap), ' ');
             else
                 list += ' ';
-            list += type->variants[i];
+            list += words.word[i];
         }
         list += '\n';
     }

@@ -5,14 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "data/street_data.h"
+#include "street_data.h"
 #include "lookup_text.h"
 
 namespace lookup {
-
-// The community's name as the window's grid shows it: the name of the row
-// with exactly this code, or the code itself when no row has it.
-const char* CommunityDisplayName(const char* code);
 
 // Aligned columns under a header; nothing at all when there are no matches.
 std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder);
@@ -25,9 +21,6 @@ void AppendTsvRecord(std::string& out, const StreetRecord& record, const IndexTe
 // One JSON object per line with the keys name, page, grid, community and
 // community_code.
 void AppendJsonRecord(std::string& out, const StreetRecord& record, const IndexTextDecoder& utf8);
-
-// The window's own output line, byte for byte: "[name] [page] [code]".
-void AppendWindowLine(std::string& out, const StreetRecord& record);
 
 // JSON string contents for Windows-1252 text: quote, backslash and control
 // bytes escaped, the rest decoded.

@@ -8,11 +8,12 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include "cp1252.h"
+
 namespace lookup {
 
 namespace {
 
-constexpr const char* kIndexCharset = "WINDOWS-1252";
 constexpr const char* kReplacementUtf8 = "\xEF\xBF\xBD";
 
 bool IsAscii(std::string_view text)
@@ -25,6 +26,12 @@ bool IsAscii(std::string_view text)
 }
 
 bool IsUtf8(const std::string& charset) { return charset == "UTF-8" || charset == "utf-8" || charset == "UTF8"; }
+
+// The names glibc and iconv give the index's own character set.
+bool IsIndexCharset(const std::string& charset)
+{
+    return charset == "CP1252" || charset == "WINDOWS-1252" || charset == "windows-1252" || charset == "MS-ANSI";
+}
 
 // One iconv descriptor, closed with its owner.
 class Iconv {
@@ -78,20 +85,6 @@ private:
     iconv_t cd_;
 };
 
-// Bytes of the UTF-8 sequence that starts at text[at] (already validated).
-std::size_t Utf8Length(std::string_view text, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 1;
-    if ((lead & 0xE0) == 0xC0)
-        length = 2;
-    else if ((lead & 0xF0) == 0xE0)
-        length = 3;
-    else if ((lead & 0xF8) == 0xF0)
-        length = 4;
-    return std::min(length, text.size() - at);
-}
-
 }  // namespace
 
 std::string TerminalCharset()
@@ -111,22 +104,38 @@ IndexText ToIndexText(std::string_view argument, const std::string& charset)
         return result;
     }
 
-    // First to UTF-8, which also checks the argument is well formed.
-    std::string utf8;
-    std::size_t failed_at = 0;
-    Iconv to_utf8("UTF-8", charset);
-    if (!to_utf8.ok() || !to_utf8.Convert(argument, utf8, failed_at)) {
-        result.status = IndexText::Status::invalid;
+    if (IsIndexCharset(charset)) {
+        for (const char c : argument) {
+            if (!cp1252::IsDefined(static_cast<unsigned char>(c))) {
+                result.status = IndexText::Status::invalid;
+                return result;
+            }
+        }
+        result.text.assign(argument);
         return result;
     }
 
-    Iconv to_index(kIndexCharset, "UTF-8");
-    if (!to_index.ok() || !to_index.Convert(utf8, result.text, failed_at)) {
+    // Another character set goes through UTF-8, which also checks the
+    // argument is well formed there.
+    std::string converted;
+    if (!IsUtf8(charset)) {
+        std::size_t failed_at = 0;
+        Iconv to_utf8("UTF-8", charset);
+        if (!to_utf8.ok() || !to_utf8.Convert(argument, converted, failed_at)) {
+            result.status = IndexText::Status::invalid;
+            return result;
+        }
+        argument = converted;
+    }
+
+    cp1252::Encoded encoded = cp1252::FromUtf8(argument);
+    switch (encoded.status) {
+    case cp1252::Encoded::Status::ok: result.text = std::move(encoded.text); break;
+    case cp1252::Encoded::Status::invalid: result.status = IndexText::Status::invalid; break;
+    case cp1252::Encoded::Status::unrepresentable:
         result.status = IndexText::Status::unrepresentable;
-        result.text.clear();
-        if (to_index.ok())
-            result.offending = utf8.substr(failed_at, Utf8Length(utf8, failed_at));
-        return result;
+        result.offending = std::move(encoded.offending);
+        break;
     }
     return result;
 }
@@ -143,24 +152,37 @@ std::string FromUtf8(std::string_view text, const std::string& charset)
     return out;
 }
 
-IndexTextDecoder::IndexTextDecoder(std::string charset) : charset_(std::move(charset)) {}
+IndexTextDecoder::IndexTextDecoder(std::string charset) : charset_(std::move(charset))
+{
+    if (IsUtf8(charset_))
+        kind_ = Kind::utf8;
+    else if (IsIndexCharset(charset_))
+        kind_ = Kind::index;
+}
 
 void IndexTextDecoder::FillHighBytes() const
 {
+    // Only a character set that is neither UTF-8 nor the index's own needs
+    // iconv: each byte's UTF-8 form, converted once.
     filled_ = true;
-    const char* replacement = IsUtf8(charset_) ? kReplacementUtf8 : "?";
-    Iconv convert(charset_ + "//TRANSLIT", kIndexCharset);
+    Iconv convert(charset_ + "//TRANSLIT", "UTF-8");
     for (std::size_t i = 0; i < high_.size(); ++i) {
         std::string& decoded = high_[i];
-        const char byte = static_cast<char>(0x80 + i);
+        const cp1252::Utf8Form& form = cp1252::Utf8Of(static_cast<unsigned char>(0x80 + i));
         std::size_t failed_at = 0;
-        if (!convert.ok() || !convert.Convert(std::string_view(&byte, 1), decoded, failed_at) || decoded.empty())
-            decoded = replacement;
+        if (form.length == 0 || !convert.ok() ||
+            !convert.Convert(std::string_view(form.bytes, form.length), decoded, failed_at) || decoded.empty())
+            decoded = "?";
     }
 }
 
 void IndexTextDecoder::Append(std::string& out, std::string_view index_text) const
 {
+    switch (kind_) {
+    case Kind::utf8: cp1252::AppendUtf8(out, index_text, kReplacementUtf8); return;
+    case Kind::index: AppendIndexBytes(out, index_text); return;
+    case Kind::other: break;
+    }
     std::size_t run_start = 0;
     for (std::size_t i = 0; i < index_text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(index_text[i]);
@@ -177,19 +199,15 @@ void IndexTextDecoder::Append(std::string& out, std::string_view index_text) con
 
 void IndexTextDecoder::Append(std::string& out, const char* index_text) const
 {
-    const char* run_start = index_text;
-    const char* p = index_text;
-    for (; *p != '\0'; ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
-        if (byte < 0x80)
-            continue;
-        if (!filled_)
-            FillHighBytes();
-        out.append(run_start, static_cast<std::size_t>(p - run_start));
-        out += high_[byte - 0x80];
-        run_start = p + 1;
-    }
-    out.append(run_start, static_cast<std::size_t>(p - run_start));
+    Append(out, std::string_view(index_text));
+}
+
+void IndexTextDecoder::AppendIndexBytes(std::string& out, std::string_view index_text)
+{
+    // The terminal reads the index's own bytes; only an undefined one would
+    // show as something else.
+    for (const char c : index_text)
+        out += cp1252::IsDefined(static_cast<unsigned char>(c)) ? c : '?';
 }
 
 }  // namespace lookup

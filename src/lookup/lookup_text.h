@@ -1,6 +1,8 @@
 // Character sets at the terminal's edge. The index is Windows-1252; the
 // arguments arrive, and the table is shown, in the terminal's character set;
-// tsv and json are always UTF-8. All conversions go through iconv.
+// tsv and json are always UTF-8. The core's Windows-1252 table does the
+// index's side; iconv only serves a terminal whose character set is neither
+// UTF-8 nor the index's own.
 #pragma once
 
 #include <array>
@@ -31,7 +33,8 @@ IndexText ToIndexText(std::string_view argument, const std::string& charset);
 // transliterated or shown as '?'.
 std::string FromUtf8(std::string_view text, const std::string& charset);
 
-// Windows-1252 bytes to another character set, one byte at a time from a
+// Windows-1252 bytes to another character set: to UTF-8 by the core's table,
+// to the index's own as they are, and to any other one byte at a time from a
 // table that iconv fills on the first byte above 127 (ASCII stays as it is in
 // every character set a locale uses). A byte that Windows-1252 leaves
 // undefined, or that the target lacks, becomes U+FFFD in UTF-8 and '?' in
@@ -51,9 +54,13 @@ public:
     }
 
 private:
+    enum class Kind { utf8, index, other };
+
     void FillHighBytes() const;
+    static void AppendIndexBytes(std::string& out, std::string_view index_text);
 
     std::string charset_;
+    Kind kind_ = Kind::other;
     mutable bool filled_ = false;
     mutable std::array<std::string, 128> high_;
 };

@@ -13,6 +13,8 @@
 #include "lookup_args.h"
 #include "lookup_output.h"
 #include "lookup_text.h"
+#include "street_data.h"
+#include "street_rules.h"
 #include "street_search.h"
 
 namespace {
@@ -147,7 +149,7 @@ lookup::OutputFormat ChosenFormat(lookup::OutputFormat asked)
         switch (format) {
         case lookup::OutputFormat::tsv: lookup::AppendTsvRecord(out, record, utf8); break;
         case lookup::OutputFormat::json: lookup::AppendJsonRecord(out, record, utf8); break;
-        default: lookup::AppendWindowLine(out, record); break;
+        default: AppendResultLine(out, record.name, record.page, record.community); break;
         }
         output.FlushIfLarge();
     });

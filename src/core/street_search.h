@@ -2,7 +2,7 @@
 // that it can be tested, fuzzed and benchmarked without a display.
 #pragma once
 
-#include "data/street_data.h"
+#include "street_data.h"
 
 // Decides whether an index street name satisfies the query (the typed start
 // of the name), the street type (index into street_types, negative for any)

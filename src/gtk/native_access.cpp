@@ -6,7 +6,6 @@
 #include <wx/intl.h>
 #include <wx/toplevel.h>
 
-#include "Vellarin_wdr.h"
 
 #ifdef __WXGTK3__
 #include <gtk/gtk.h>
@@ -247,23 +246,15 @@ void KeepTabLeavingTheGrid(wxGrid& grid)
     WatchKeys(wxGetTopLevelParent(&grid)->GetHandle());
 }
 
-void LabelPanel(wxWindow& panel)
+void LabelPanel(const PanelControls& controls)
 {
-    auto* labels = new PanelLabels;
-    for (wxWindow* child : panel.GetChildren()) {
-        if (child->GetId() == ID_TEXT)
-            labels->captions.push_back(child);
-    }
-    for (int id : {ID_STREET_ENTRY, ID_TYPE_ENTRY, ID_DIR_ENTRY, ID_COMMUNITY_ENTRY}) {
-        if (wxWindow* control = panel.FindWindow(id))
-            labels->controls.push_back(control);
-    }
-    labels->search = panel.FindWindow(ID_SEARCH);
-    if (labels->captions.size() != labels->controls.size() || labels->search == nullptr) {
-        delete labels;
+    if (controls.panel == nullptr || controls.captions.size() != controls.fields.size() || controls.search == nullptr)
         return;
-    }
-    wxWindow* top = wxGetTopLevelParent(&panel);
+    auto* labels = new PanelLabels;
+    labels->captions = controls.captions;
+    labels->controls = controls.fields;
+    labels->search = controls.search;
+    wxWindow* top = wxGetTopLevelParent(controls.panel);
     g_signal_connect_data(top->GetHandle(), "map", G_CALLBACK(OnWindowMapped), labels, FreeLabels, G_CONNECT_AFTER);
     if (gtk_widget_get_mapped(top->GetHandle()))
         ApplyLabels(*labels);
@@ -272,23 +263,21 @@ void LabelPanel(wxWindow& panel)
 #else
 void MakeListKeyboardFriendly(wxComboBox& /*list*/) {}
 void KeepTabLeavingTheGrid(wxGrid& /*grid*/) {}
-void LabelPanel(wxWindow& /*panel*/) {}
+void LabelPanel(const PanelControls& /*controls*/) {}
 #endif
 
 }  // namespace
 
-void MakePanelAccessible(wxWindow& panel)
+void MakePanelAccessible(const PanelControls& controls)
 {
-    LabelPanel(panel);
-    for (int id : {ID_TYPE_ENTRY, ID_DIR_ENTRY, ID_COMMUNITY_ENTRY}) {
-        if (auto* list = dynamic_cast<wxComboBox*>(panel.FindWindow(id)))
-            MakeListKeyboardFriendly(*list);
-    }
+    LabelPanel(controls);
+    for (wxComboBox* list : controls.lists)
+        MakeListKeyboardFriendly(*list);
     // The grid keeps Tab for walking a row's cells, then lets it move on to
     // the next control instead of holding the keyboard.
-    if (auto* grid = dynamic_cast<wxGrid*>(panel.FindWindow(ID_RESULT_GRID))) {
-        grid->SetTabBehaviour(wxGrid::Tab_Leave);
-        KeepTabLeavingTheGrid(*grid);
+    if (controls.results != nullptr) {
+        controls.results->SetTabBehaviour(wxGrid::Tab_Leave);
+        KeepTabLeavingTheGrid(*controls.results);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "street_rules.h"
 #include "strnicmp.h"
 
 namespace {
@@ -10,8 +11,6 @@ namespace {
 using compat::fold_cp1252;
 
 bool is_separator(char c) { return c == '.' || c == ' '; }
-
-bool is_direction_letter(char c) { return c == 'N' || c == 'S' || c == 'E' || c == 'W'; }
 
 // _strnicmp(text, prefix, strlen(prefix)) == 0, in one pass: a text that
 // ends early differs there, since no byte but NUL folds to NUL.
@@ -39,41 +38,20 @@ bool base_ends_with(const char* name, std::size_t base, const char* word, std::s
     return true;
 }
 
-// The words of each street type in the order they are tried (the full name,
-// then the variants up to the first empty one) with their lengths, counted
-// once rather than at every record of every search.
-struct TypeWords {
-    int count = 0;
-    const char* word[5] = {};
-    std::size_t length[5] = {};
-};
-
+// The words of each street type, measured once rather than at every record
+// of every search.
 class TypeTable {
 public:
     TypeTable()
     {
-        for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type) {
-            TypeWords words;
-            add(words, type->name);
-            for (const char* variant : type->variants) {
-                if (variant[0] == '\0')
-                    break;
-                add(words, variant);
-            }
-            rows_.push_back(words);
-        }
+        for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type)
+            rows_.push_back(TypeWordsOf(*type));
     }
     int rows() const { return static_cast<int>(rows_.size()); }
-    const TypeWords& operator[](int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    const StreetTypeWords& operator[](int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
 private:
-    static void add(TypeWords& words, const char* word)
-    {
-        words.word[words.count] = word;
-        words.length[words.count] = std::strlen(word);
-        ++words.count;
-    }
-    std::vector<TypeWords> rows_;
+    std::vector<StreetTypeWords> rows_;
 };
 
 }  // namespace
@@ -103,7 +81,7 @@ int compare(const char* name, const char* query, int type_index, const char* dir
         if (base < 2 || name[base - 1] != wanted || !is_separator(name[base - 2]))
             return 1;
         base -= 2;
-    } else if (base >= 2 && is_direction_letter(name[base - 1]) && is_separator(name[base - 2])) {
+    } else if (base >= 2 && IsDirectionLetter(name[base - 1]) && is_separator(name[base - 2])) {
         base -= 2;
     }
     if (base > 0 && is_separator(name[base - 1]))
@@ -116,7 +94,7 @@ int compare(const char* name, const char* query, int type_index, const char* dir
     if (type_index >= types.rows())
         return 1;
 
-    const TypeWords& words = types[type_index];
+    const StreetTypeWords& words = types[type_index];
     for (int i = 0; i < words.count; ++i) {
         if (base_ends_with(name, base, words.word[i], words.length[i]))
             return 0;

@@ -1,0 +1,73 @@
+// Windows-1252, the index's code page: the one table that turns its bytes
+// into characters and characters back into its bytes. The window, the
+// terminal tool and the index converter all go through it, so that they
+// agree on every byte.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cp1252 {
+
+// What a byte stands for when the code page gives it no character
+// (0x81, 0x8D, 0x8F, 0x90 and 0x9D).
+inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+
+namespace detail {
+struct ByteTable {
+    char32_t character[256];
+};
+
+constexpr ByteTable make_byte_table()
+{
+    // 0x80-0x9F are the code page's own; every other byte is Latin-1.
+    constexpr char32_t block_80[32] = {
+        0x20AC,       kNoCharacter, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,       0x2021,
+        0x02C6,       0x2030,       0x0160, 0x2039, 0x0152, kNoCharacter, 0x017D, kNoCharacter,
+        kNoCharacter, 0x2018,       0x2019, 0x201C, 0x201D, 0x2022,       0x2013, 0x2014,
+        0x02DC,       0x2122,       0x0161, 0x203A, 0x0153, kNoCharacter, 0x017E, 0x0178,
+    };
+    ByteTable table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table.character[byte] = byte >= 0x80 && byte < 0xA0 ? block_80[byte - 0x80] : static_cast<char32_t>(byte);
+    return table;
+}
+
+inline constexpr ByteTable kBytes = make_byte_table();
+}  // namespace detail
+
+// The character of one byte, or kNoCharacter.
+constexpr char32_t ToCharacter(unsigned char byte) { return detail::kBytes.character[byte]; }
+
+constexpr bool IsDefined(unsigned char byte) { return ToCharacter(byte) != kNoCharacter; }
+
+// The byte of one character; false when the code page has none for it.
+bool FromCharacter(char32_t character, unsigned char& byte);
+
+// Appends the UTF-8 form of Windows-1252 text; a byte without a character
+// becomes `undefined` (U+FFFD, "?" or whatever the caller shows instead).
+void AppendUtf8(std::string& out, std::string_view text, std::string_view undefined);
+
+// The UTF-8 form of one byte (empty for a byte without a character): at
+// most three bytes, plus a NUL.
+struct Utf8Form {
+    char bytes[4];
+    unsigned char length;
+};
+const Utf8Form& Utf8Of(unsigned char byte);
+
+// The result of turning UTF-8 text into Windows-1252.
+struct Encoded {
+    enum class Status { ok, invalid, unrepresentable };
+    Status status = Status::ok;
+    std::string text;       // Windows-1252, when ok
+    std::string offending;  // unrepresentable: the first such character, in UTF-8
+};
+
+// UTF-8 text that is not well formed (an overlong form, a surrogate, a
+// truncated sequence) is invalid; a character the code page lacks is
+// unrepresentable and named.
+Encoded FromUtf8(std::string_view utf8);
+
+}  // namespace cp1252
