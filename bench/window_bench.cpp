@@ -4,9 +4,11 @@
 // and timed from its start to its end, the grid filled. Each case also gets
 // a second figure that adds the repaint of the grid.
 //
-// The full-index search is also run, alternately in the same loop, the way
-// the program ran it before its output was queued and its grid updates
-// batched: printf for every line and the grid redrawn after every row.
+// The full-index search is also run, alternately in the same loop, two
+// other ways: the way the program ran it before its output was queued and its
+// grid updates batched (stdio for every line, the grid redrawn after every
+// row), and the toolkit's floor: the same per-row grid calls, batched, with
+// every cell's string converted before the clock starts and no output.
 //
 // Run under Xvfb. The searches' result lines go to /dev/null; the report is
 // written to standard error.
@@ -19,13 +21,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Vellarin.h"
 #include "gui_support.h"
 #include "result_output.h"
+#include "street_rules.h"
 #include "street_search.h"
 #include "text8.h"
 
@@ -44,33 +46,68 @@ void RunOneSearch()
 }
 
 // The previous search path, the bare toolkit loop: the same grid calls per
-// row, each line printed with printf as its row is added, no batching.
+// row, each line printed through stdio as its row is added, no batching.
 void RunPreviousLoop()
 {
     wxGrid& grid = gui::ResultGrid();
     const std::string query = ToText8(gui::StreetField().GetValue());
     gui::Frame().ClearResults();
     const SearchCriteria criteria{query.c_str(), -1, "", ""};
-    for_each_match(streets, criteria, [&grid](const StreetRecord& r) {
-        std::printf("[%s] [%s] [%s]\n", r.name, r.page, r.community);
+    std::string line;
+    for_each_match(streets, criteria, [&grid, &line](const StreetRecord& r) {
+        line.clear();
+        AppendResultLine(line, r.name, r.page, r.community);
+        std::fputs(line.c_str(), stdout);
         grid.AppendRows(1);
         const int row = grid.GetNumberRows() - 1;
         grid.SetCellValue(row, 0, FromText8(r.name));
         grid.SetCellValue(row, 1, FromText8(r.page));
         grid.SetCellValue(row, 2, FromText8(r.grid));
-        const char* shown = r.community;
-        for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
-            if (std::strcmp(entry->code, r.community) == 0) {
-                shown = entry->name;
-                break;
-            }
-        }
-        grid.SetCellValue(row, 3, FromText8(shown));
+        grid.SetCellValue(row, 3, FromText8(CommunityDisplayName(r.community)));
     });
     const int rows = grid.GetNumberRows();
     if (rows < 10)
         grid.AppendRows(10 - rows);
     std::fflush(stdout);
+}
+
+// Every cell of the full-index search, converted once, before any timing.
+std::vector<wxString>& FloorCells()
+{
+    static std::vector<wxString> cells;
+    if (cells.empty()) {
+        const SearchCriteria criteria{"", -1, "", ""};
+        for_each_match(streets, criteria, [](const StreetRecord& r) {
+            cells.push_back(FromText8(r.name));
+            cells.push_back(FromText8(r.page));
+            cells.push_back(FromText8(r.grid));
+            cells.push_back(FromText8(CommunityDisplayName(r.community)));
+        });
+    }
+    return cells;
+}
+
+// The floor: what the grid alone costs for the full index, the per-row calls
+// of the program's search in a batch, with nothing to convert or print.
+void RunFloor()
+{
+    const std::vector<wxString>& cells = FloorCells();
+    wxGrid& grid = gui::ResultGrid();
+    {
+        const wxGridUpdateLocker batch(&grid);
+        gui::Frame().ClearResults();
+        for (std::size_t i = 0; i + 3 < cells.size(); i += 4) {
+            grid.AppendRows(1);
+            const int row = grid.GetNumberRows() - 1;
+            grid.SetCellValue(row, 0, cells[i]);
+            grid.SetCellValue(row, 1, cells[i + 1]);
+            grid.SetCellValue(row, 2, cells[i + 2]);
+            grid.SetCellValue(row, 3, cells[i + 3]);
+        }
+        const int rows = grid.GetNumberRows();
+        if (rows < 10)
+            grid.AppendRows(10 - rows);
+    }
 }
 
 struct Figures {
@@ -136,7 +173,10 @@ int main(int argc, char** argv)
     close(null_fd);
 
     return gui::RunWithFrame(argv[0], [repetitions] {
-        Measure("", {{"all-blank", RunOneSearch}, {"all-blank-previous", RunPreviousLoop}}, repetitions);
+        FloorCells();
+        Measure("",
+                {{"all-blank", RunOneSearch}, {"all-blank-previous", RunPreviousLoop}, {"all-blank-floor", RunFloor}},
+                repetitions);
         Measure("HIGH", {{"HIGH", RunOneSearch}}, repetitions);
         Measure("NO SUCH STREET ANYWHERE", {{"no-match", RunOneSearch}}, repetitions);
         // Whatever the last runs left to write.

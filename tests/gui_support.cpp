@@ -306,16 +306,25 @@ std::vector<std::string> GridRows()
 
 std::string CellText8(int row, int col) { return ToText8(ResultGrid().GetCellValue(row, col)); }
 
-StdoutCapture::StdoutCapture()
+namespace {
+void FlushResultLines(int timeout_ms)
 {
+    if (!result_output::Flush(timeout_ms))
+        throw WaitTimeout("waited " + std::to_string(timeout_ms) +
+                          " ms in vain: the result lines to reach standard output");
+}
+}  // namespace
+
+StdoutCapture::StdoutCapture(int flush_timeout_ms) : flush_timeout_ms_(flush_timeout_ms)
+{
+    // Lines still on their way to the earlier standard output go there first.
+    FlushResultLines(flush_timeout_ms_);
+    std::fflush(stdout);
     char path[] = "/tmp/vellarin-stdout-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0)
         throw std::runtime_error("mkstemp failed");
     path_ = path;
-    // Lines still on their way to the earlier standard output go there first.
-    result_output::Flush(10000);
-    std::fflush(stdout);
     saved_fd_ = dup(STDOUT_FILENO);
     dup2(fd, STDOUT_FILENO);
     close(fd);
@@ -327,11 +336,16 @@ std::string StdoutCapture::Finish()
         return std::string();
     finished_ = true;
     // The result lines are written when a search ends; lines appended outside
-    // a search are handed over here.
-    result_output::Flush(10000);
+    // a search are handed over here. Standard output is restored either way.
+    const bool all_written = result_output::Flush(flush_timeout_ms_);
     std::fflush(stdout);
     dup2(saved_fd_, STDOUT_FILENO);
     close(saved_fd_);
+    if (!all_written) {
+        std::remove(path_.c_str());
+        throw WaitTimeout("waited " + std::to_string(flush_timeout_ms_) +
+                          " ms in vain: the result lines to reach standard output");
+    }
     std::ifstream in(path_, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -339,7 +353,14 @@ std::string StdoutCapture::Finish()
     return text.str();
 }
 
-StdoutCapture::~StdoutCapture() { Finish(); }
+StdoutCapture::~StdoutCapture()
+{
+    try {
+        Finish();
+    } catch (const WaitTimeout&) {
+        // A capture left unread has no one to tell.
+    }
+}
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -143,14 +143,17 @@ std::vector<std::string> GridRows();
 std::string CellText8(int row, int col);
 
 // Sends standard output to a file while it lives and hands back what was
-// written.
+// written. Result lines still on their way get flush_timeout_ms to arrive,
+// before the capture starts and when it ends; past that both throw
+// WaitTimeout rather than hand back a capture with lines missing or extra.
 class StdoutCapture {
 public:
-    StdoutCapture();
+    explicit StdoutCapture(int flush_timeout_ms = 10000);
     ~StdoutCapture();
     std::string Finish();  // restores standard output, returns the capture
 
 private:
+    int flush_timeout_ms_;
     int saved_fd_ = -1;
     std::string path_;
     bool finished_ = false;

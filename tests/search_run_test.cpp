@@ -2,14 +2,19 @@
 // button clicked through the X server, the grid and standard output read back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/uiaction.h>
 
 #include "gui_support.h"
+#include "result_output.h"
 #include "street_search.h"
 #include "table_helpers.h"
 #include "text8.h"
@@ -287,4 +292,71 @@ TEST(ResultGrid, CommunityNameIsLookedUpByExactCode)
     }
     EXPECT_EQ(CellText8(0, 0), "SOME ST.");
     EXPECT_EQ(CellText8(0, 2), "A-1");
+}
+
+TEST(SearchRun, DirectionIsTheTableLetterWhateverTheListShows)
+{
+    // A translation catalogue may show the directions in other words; the
+    // search still matches the letter the item stands for.
+    const std::vector<std::string> by_letter = Search("", -1, 1 /* N */);
+    ASSERT_EQ(by_letter.size(), 45u);
+    wxComboBox& list = DirList();
+    const wxString shown[] = {"Nord", "Sud", "Est", "Ouest"};
+    std::vector<wxString> saved;
+    for (unsigned i = 0; i < 4; ++i) {
+        saved.push_back(list.GetString(i + 1));
+        list.SetString(i + 1, shown[i]);
+    }
+    const std::vector<std::string> translated = Search("", -1, 1);
+    const std::vector<std::string> west = Search("", -1, 4);
+    for (unsigned i = 0; i < 4; ++i)
+        list.SetString(i + 1, saved[i]);
+    EXPECT_EQ(translated, by_letter);
+    EXPECT_EQ(west, Search("", -1, 4));
+    EXPECT_FALSE(west.empty());
+}
+
+TEST(SearchRun, CommunityItemPastTheTableStandsForAny)
+{
+    const std::vector<std::string> any = Search("HIGH");
+    wxComboBox& list = CommunityList();
+    const int extra = list.Append("Somewhere Else");
+    const std::vector<std::string> past_the_table = Search("HIGH", -1, -1, extra);
+    list.Delete(extra);
+    ASSERT_EQ(any.size(), 33u);
+    EXPECT_EQ(past_the_table, any);
+}
+
+TEST(StdoutCaptureTest, ReportsResultLinesThatMissedTheirTime)
+{
+    // Standard output a pipe that no one reads yet, holding more than the
+    // pipe takes: a capture must say it timed out, not return a wrong line.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[1]);
+    const std::string line(1024, 'x');
+    constexpr std::size_t kLines = 256;  // 256 KiB, four times a pipe's buffer
+    for (std::size_t i = 0; i < kLines; ++i)
+        result_output::AppendLine(line + '\n');
+    result_output::EndSearch();
+
+    EXPECT_THROW(StdoutCapture(200), WaitTimeout);
+
+    // Drain the pipe so that the lines leave, then put standard output back.
+    std::size_t got = 0;
+    std::thread reader([&] {
+        char buffer[65536];
+        for (ssize_t n; got < kLines * (line.size() + 1) && (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+            got += static_cast<std::size_t>(n);
+    });
+    const bool drained = result_output::Flush(30000);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    reader.join();
+    close(ends[0]);
+    EXPECT_TRUE(drained);
+    EXPECT_EQ(got, kLines * (line.size() + 1));
 }

@@ -88,6 +88,8 @@ bool FromCharacter(char32_t character, unsigned char& byte)
         byte = static_cast<unsigned char>(character);
         return true;
     }
+    if (character == kNoCharacter)
+        return false;
     // The 27 characters of 0x80-0x9F: a short walk, and rare in the index.
     for (int b = 0x80; b < 0xA0; ++b) {
         if (ToCharacter(static_cast<unsigned char>(b)) == character) {
