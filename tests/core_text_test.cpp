@@ -102,6 +102,29 @@ TEST(Cp1252, AppendsUtf8)
     }
 }
 
+TEST(Cp1252, WritesUtf8OfEveryLengthWhereverTheHighByteFalls)
+{
+    // The writer copies ASCII in words of eight: each length around a word,
+    // with no byte above 127 and with one at every position, must give what
+    // the plain appender gives, and write nothing past its end.
+    for (std::size_t length = 0; length <= 20; ++length) {
+        for (std::size_t high = 0; high <= length; ++high) {
+            std::string text(length, 'a');
+            for (std::size_t i = 0; i < length; ++i)
+                text[i] = static_cast<char>('A' + i);
+            if (high < length)
+                text[high] = high % 2 == 0 ? '\xD3' : '\x81';
+            std::string expected;
+            cp1252::AppendUtf8(expected, text, "\xEF\xBF\xBD");
+            std::string buffer(3 * length + 8, '#');
+            const char* end = cp1252::WriteUtf8(&buffer[0], text.data(), length);
+            const auto written = static_cast<std::size_t>(end - buffer.data());
+            ASSERT_EQ(buffer.substr(0, written), expected) << "length " << length << ", high byte at " << high;
+            EXPECT_EQ(buffer.find_first_not_of('#', written), std::string::npos) << length << " " << high;
+        }
+    }
+}
+
 TEST(Cp1252, EncodesUtf8OrSaysWhyNot)
 {
     using Status = cp1252::Encoded::Status;

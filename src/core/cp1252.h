@@ -49,6 +49,12 @@ bool FromCharacter(char32_t character, unsigned char& byte);
 // becomes `undefined` (U+FFFD, "?" or whatever the caller shows instead).
 void AppendUtf8(std::string& out, std::string_view text, std::string_view undefined);
 
+// Writes the UTF-8 form of the `length` bytes of text at out, a byte without
+// a character as U+FFFD, and returns the end of what it wrote. out must have
+// room for 3 * length bytes. For writers that fill a buffer of their own:
+// text all ASCII, as nearly all index text is, is one copy.
+char* WriteUtf8(char* out, const char* text, std::size_t length);
+
 // The UTF-8 form of one byte (empty for a byte without a character): at
 // most three bytes, plus a NUL.
 struct Utf8Form {

@@ -1,54 +1,64 @@
 #include "street_rules.h"
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// Community codes by their first two bytes, so that a look-up, done once per
-// result row, is one index and usually one comparison.
+// Community codes hashed by their first two bytes, so that a look-up, done
+// once per result row, is one index and usually one comparison. Rows whose
+// codes share a hash are chained.
 class CommunityCodes {
 public:
     CommunityCodes()
     {
-        int row = 0;
-        for (const CommunityEntry* entry = communities; entry->name != nullptr && row < kShared - 1; ++entry, ++row) {
-            unsigned char& slot = slots_[Key(entry->code)];
-            // Two codes that share their first two bytes fall back to a walk.
-            slot = slot == kNone ? static_cast<unsigned char>(row + 1) : kShared;
+        for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry)
+            rows_.push_back(entry);
+        // Chained back to front, so that the first row with a code wins, as
+        // in a walk of the table.
+        next_.assign(rows_.size() + 1, kNone);
+        for (std::size_t row = rows_.size(); row-- > 0;) {
+            std::uint16_t& first = first_[Key(rows_[row]->code)];
+            next_[row + 1] = first;
+            first = static_cast<std::uint16_t>(row + 1);
         }
-        // A table too long for a byte per row is walked whole.
-        walk_all_ = communities[row].name != nullptr;
     }
 
     const char* NameOf(const char* code) const
     {
-        const unsigned char slot = walk_all_ ? kShared : slots_[Key(code)];
-        if (slot == kNone)
-            return code;
-        if (slot != kShared) {
-            const CommunityEntry& entry = communities[slot - 1];
-            return std::strcmp(entry.code, code) == 0 ? entry.name : code;
-        }
-        for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
-            if (std::strcmp(entry->code, code) == 0)
-                return entry->name;
+        for (std::uint16_t row = first_[Key(code)]; row != kNone; row = next_[row]) {
+            const CommunityEntry& entry = *rows_[row - 1];
+            if (SameCode(entry.code, code))
+                return entry.name;
         }
         return code;
     }
 
 private:
-    static constexpr unsigned char kNone = 0;
-    static constexpr unsigned char kShared = 255;
+    static constexpr std::uint16_t kNone = 0;
+
+    // strcmp(a, b) == 0 for codes of a few bytes, without the call.
+    static bool SameCode(const char* a, const char* b)
+    {
+        for (; *a == *b; ++a, ++b) {
+            if (*a == '\0')
+                return true;
+        }
+        return false;
+    }
 
     static std::size_t Key(const char* code)
     {
         const auto first = static_cast<unsigned char>(code[0]);
         const unsigned char second = first == 0 ? 0 : static_cast<unsigned char>(code[1]);
-        return static_cast<std::size_t>(first) << 8 | second;
+        return (first * 31u + second) % kBuckets;
     }
 
-    unsigned char slots_[256 * 256] = {};
-    bool walk_all_ = false;
+    std::vector<const CommunityEntry*> rows_;
+    std::vector<std::uint16_t> next_;  // by row + 1; kNone ends a chain
+    static constexpr std::size_t kBuckets = 256;
+    std::uint16_t first_[kBuckets] = {};
 };
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "lookup_output.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
+#include "cp1252.h"
 #include "street_rules.h"
 
 namespace lookup {
@@ -13,6 +15,7 @@ namespace {
 const char* const kColumns[] = {"Street Name", "Page", "Grid Reference", "Community"};
 constexpr std::size_t kColumnCount = 4;
 constexpr const char* kGap = "  ";
+constexpr const char* kReplacementUtf8 = "\xEF\xBF\xBD";
 
 // Appends cells separated by kGap, each padded to its width but the last,
 // so that no line ends in blanks.
@@ -58,18 +61,48 @@ std::string FormatTable(const std::vector<const StreetRecord*>& matches, const I
     return out;
 }
 
-void AppendTsvHeader(std::string& out) { out += "Street Name\tPage\tGrid Reference\tCommunity\n"; }
+namespace {
 
-void AppendTsvRecord(std::string& out, const StreetRecord& record, const IndexTextDecoder& utf8)
+// The last cell of a tsv line for a community code: its shown name in UTF-8
+// and the line feed. Made once per code and kept by the code's address (the
+// index repeats a few dozen codes 12,000 times); a code whose slot another
+// took is made again, which costs time, never a wrong cell.
+const std::string& CommunityCell(const char* code)
 {
-    utf8.Append(out, record.name);
-    out += '\t';
-    utf8.Append(out, record.page);
-    out += '\t';
-    utf8.Append(out, record.grid);
-    out += '\t';
-    utf8.Append(out, CommunityDisplayName(record.community));
-    out += '\n';
+    struct Slot {
+        const char* code = nullptr;
+        std::string cell;
+    };
+    static Slot slots[128];
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(code));
+    Slot& slot = slots[(address * 0x9E3779B97F4A7C15u) >> 57];
+    if (slot.code != code) {
+        slot.code = code;
+        slot.cell.clear();
+        cp1252::AppendUtf8(slot.cell, CommunityDisplayName(code), kReplacementUtf8);
+        slot.cell += '\n';
+    }
+    return slot.cell;
+}
+
+}  // namespace
+
+TsvLine TsvLineOf(const StreetRecord& record)
+{
+    TsvLine line{{record.name, record.page, record.grid}, {}, &CommunityCell(record.community)};
+    for (std::size_t i = 0; i < TsvLine::kIndexFields; ++i)
+        line.length[i] = std::strlen(line.field[i]);
+    return line;
+}
+
+char* WriteTsvLine(char* out, const TsvLine& line)
+{
+    for (std::size_t i = 0; i < TsvLine::kIndexFields; ++i) {
+        out = cp1252::WriteUtf8(out, line.field[i], line.length[i]);
+        *out++ = '\t';
+    }
+    std::memcpy(out, line.community_cell->data(), line.community_cell->size());
+    return out + line.community_cell->size();
 }
 
 void AppendJsonString(std::string& out, const char* index_text, const IndexTextDecoder& utf8)

@@ -2,6 +2,7 @@
 // decoder given turns it into the output's character set.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,24 @@ namespace lookup {
 std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder);
 
 // A header line, then one line per record: name, page, grid, community name,
-// separated by tabs. The index holds no tab or line break (its build checks).
-void AppendTsvHeader(std::string& out);
-void AppendTsvRecord(std::string& out, const StreetRecord& record, const IndexTextDecoder& utf8);
+// separated by tabs, in UTF-8. The index holds no tab or line break (its
+// build checks).
+inline constexpr const char* kTsvHeader = "Street Name\tPage\tGrid Reference\tCommunity\n";
+
+// One record's tsv line: its name, page and grid, measured once, and its
+// community's cell, ready in UTF-8 with the line feed, so that a writer can
+// make room for the line before it is written.
+struct TsvLine {
+    static constexpr std::size_t kIndexFields = 3;
+    const char* field[kIndexFields];
+    std::size_t length[kIndexFields];
+    const std::string* community_cell;
+    // The most bytes WriteTsvLine can write: every index byte three in UTF-8.
+    std::size_t Room() const { return 3 * (length[0] + length[1] + length[2]) + kIndexFields + community_cell->size(); }
+};
+TsvLine TsvLineOf(const StreetRecord& record);
+// Writes the line at out, which has line.Room() bytes; returns its end.
+char* WriteTsvLine(char* out, const TsvLine& line);
 
 // One JSON object per line with the keys name, page, grid, community and
 // community_code.

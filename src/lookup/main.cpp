@@ -1,11 +1,14 @@
 // vellarin-lookup: the window's street look-up from a terminal or a script.
 // Same index, same matching core; no toolkit, no display.
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -53,12 +56,31 @@ class Output {
 public:
     explicit Output(int status_when_done) : status_(status_when_done) {}
 
-    std::string& buffer() { return pending_; }
     void SetStatus(int status_when_done) { status_ = status_when_done; }
+
+    // At least n bytes to write into at the end of what is pending; Commit
+    // says how far they were written.
+    char* Room(std::size_t n)
+    {
+        if (size_ - used_ < n) {
+            Flush();
+            if (size_ < n)
+                Grow(std::max(n, 2 * kChunk));
+        }
+        return storage_.get() + used_;
+    }
+    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - storage_.get()); }
+
+    void Append(std::string_view text)
+    {
+        char* at = Room(text.size());
+        std::memcpy(at, text.data(), text.size());
+        Commit(at + text.size());
+    }
 
     void FlushIfLarge()
     {
-        if (pending_.size() >= kChunk)
+        if (used_ >= kChunk)
             Flush();
     }
 
@@ -75,10 +97,20 @@ public:
 private:
     static constexpr std::size_t kChunk = 64 * 1024;
 
+    // Left uninitialised: a large block comes from the system untouched, and
+    // only the pages written ever cost anything.
+    void Grow(std::size_t size)
+    {
+        std::unique_ptr<char[]> larger(new char[size]);
+        std::memcpy(larger.get(), storage_.get(), used_);
+        storage_ = std::move(larger);
+        size_ = size;
+    }
+
     void Flush()
     {
-        const char* next = pending_.data();
-        std::size_t left = pending_.size();
+        const char* next = storage_.get();
+        std::size_t left = used_;
         while (left > 0) {
             const ssize_t written = write(STDOUT_FILENO, next, left);
             if (written < 0) {
@@ -90,7 +122,7 @@ private:
             next += written;
             left -= static_cast<std::size_t>(written);
         }
-        pending_.clear();
+        used_ = 0;
     }
 
     [[noreturn]] void Fail(int error) const
@@ -101,7 +133,10 @@ private:
         std::exit(kUsageError);
     }
 
-    std::string pending_;
+    // The pending bytes are the first used_ of size_.
+    std::unique_ptr<char[]> storage_;
+    std::size_t size_ = 0;
+    std::size_t used_ = 0;
     int status_;
     bool wrote_ = false;
 };
@@ -131,25 +166,38 @@ lookup::OutputFormat ChosenFormat(lookup::OutputFormat asked)
         });
         if (request.count_only) {
             Output output(count == 0 ? 1 : 0);
-            output.buffer() = std::to_string(count) + '\n';
+            output.Append(std::to_string(count) + '\n');
             output.Finish();
         }
         Output output(matches.empty() ? 1 : 0);
-        output.buffer() = lookup::FormatTable(matches, lookup::IndexTextDecoder(charset));
+        output.Append(lookup::FormatTable(matches, lookup::IndexTextDecoder(charset)));
         output.Finish();
     }
 
     const lookup::IndexTextDecoder utf8("UTF-8");
     Output output(1);
-    std::string& out = output.buffer();
+    std::string line;
     if (format == lookup::OutputFormat::tsv)
-        lookup::AppendTsvHeader(out);
+        output.Append(lookup::kTsvHeader);
     for_each_match(streets, criteria, [&](const StreetRecord& record) {
         output.SetStatus(0);
         switch (format) {
-        case lookup::OutputFormat::tsv: lookup::AppendTsvRecord(out, record, utf8); break;
-        case lookup::OutputFormat::json: lookup::AppendJsonRecord(out, record, utf8); break;
-        default: AppendResultLine(out, record.name, record.page, record.community); break;
+        case lookup::OutputFormat::tsv: {
+            // The whole index may come through here: written in place.
+            const lookup::TsvLine tsv = lookup::TsvLineOf(record);
+            output.Commit(lookup::WriteTsvLine(output.Room(tsv.Room()), tsv));
+            break;
+        }
+        case lookup::OutputFormat::json:
+            line.clear();
+            lookup::AppendJsonRecord(line, record, utf8);
+            output.Append(line);
+            break;
+        default:
+            line.clear();
+            AppendResultLine(line, record.name, record.page, record.community);
+            output.Append(line);
+            break;
         }
         output.FlushIfLarge();
     });
@@ -173,17 +221,16 @@ int main(int argc, char* argv[])
         PrintMatches(request, charset);
 
     Output output(0);
-    std::string& out = output.buffer();
     const lookup::IndexTextDecoder decoder(charset);
     if (request.help) {
-        out = kHelp;
+        output.Append(kHelp);
     } else if (request.version) {
-        out = std::string(kProgram) + " (Vellarin) " VELLARIN_VERSION "\n";
+        output.Append(std::string(kProgram) + " (Vellarin) " VELLARIN_VERSION "\n");
     } else {
         if (request.list_types)
-            out += lookup::FormatTypeList(decoder);
+            output.Append(lookup::FormatTypeList(decoder));
         if (request.list_communities)
-            out += lookup::FormatCommunityList(decoder);
+            output.Append(lookup::FormatCommunityList(decoder));
     }
     output.Finish();
 }
