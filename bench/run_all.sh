@@ -20,16 +20,19 @@ echo "running the scan benchmark..." >&2
 "$build/bench/scan_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=csv >"$tmp/scan.csv" 2>/dev/null
 echo "running the window benchmark..." >&2
-xvfb "$build/bench/window_bench" 9 2>"$tmp/window.txt" >/dev/null
+xvfb "$build/bench/window_bench" 21 2>"$tmp/window.txt" >/dev/null
 echo "running the start-up benchmark..." >&2
 xvfb sh -c "'$build/bench/startup_bench' '$build/bench/startup_probe_vellarin' 15 &&
             '$build/bench/startup_bench' '$build/bench/startup_probe_minimal' 15" >"$tmp/startup.txt"
-echo "running vellarin-lookup against grep..." >&2
+echo "running vellarin-lookup against grep and cat..." >&2
 lookup="$build/src/lookup/vellarin-lookup"
 streets_tsv="$root/data/streets.tsv"
+# cat of a file holding the very bytes the whole-index look-up writes: the
+# floor for a process that starts and writes them.
+LC_ALL=C.UTF-8 "$lookup" -f tsv >"$tmp/lookup-all.tsv"
 LC_ALL=C.UTF-8 "$build/bench/process_bench" 50 \
   "$lookup" -f tsv HIGH ::: grep -i '^HIGH' "$streets_tsv" ::: \
-  "$lookup" -f tsv ::: grep -c '' "$streets_tsv" ::: cat "$streets_tsv" ::: \
+  "$lookup" -f tsv ::: grep -c '' "$streets_tsv" ::: cat "$tmp/lookup-all.tsv" ::: \
   "$lookup" --count >"$tmp/process.txt"
 echo "running the memory check (window_stress_test)..." >&2
 xvfb "$build/tests/window_stress_test" --gtest_filter='*ThousandSearches*' >/dev/null 2>"$tmp/rss.txt" || true
@@ -56,14 +59,15 @@ while IFS=, read -r name _ real _ unit _ _ _ _ _ matches; do
   printf '| Scan, %s (%s matches) | %.1f µs per search, %.2f ns per record | bench/scan_bench: for_each_match over all 11,978 records, median of 5 |\n' \
     "$what" "$matches" "$(awk "BEGIN { print $real / 1000 }")" "$(awk "BEGIN { print $real / 11978 }")"
 done <"$tmp/scan.csv"
-for c in all-blank all-blank-previous HIGH no-match; do
+for c in all-blank all-blank-previous all-blank-floor HIGH no-match; do
   rows=$(field "$tmp/window.txt" " $c " rows)
   case $c in
-    all-blank) what="all-blank, queued output and batched grid" ;;
-    all-blank-previous) what="all-blank, previous loop (printf, grid unbatched)" ;;
+    all-blank) what="all-blank, the program's search" ;;
+    all-blank-previous) what="all-blank, previous loop (stdio per line, grid unbatched)" ;;
+    all-blank-floor) what="all-blank, the floor (the same grid calls batched, cells converted beforehand, no output)" ;;
     *) what=$c ;;
   esac
-  printf '| Window search, %s (%s rows) | %s ms median, %s ms min (%s ms / %s ms with the repaint) | bench/window_bench under Xvfb: Search button event to the end of the run, 9 runs; the two all-blank ways alternate in one loop |\n' \
+  printf '| Window search, %s (%s rows) | %s ms median, %s ms min (%s ms / %s ms with the repaint) | bench/window_bench under Xvfb: Search button event to the end of the run, 21 runs; the three all-blank ways alternate in one loop |\n' \
     "$what" "$rows" "$(field "$tmp/window.txt" " $c " run_median_ms)" "$(field "$tmp/window.txt" " $c " run_min_ms)" \
     "$(field "$tmp/window.txt" " $c " run_paint_median_ms)" "$(field "$tmp/window.txt" " $c " run_paint_min_ms)"
 done
@@ -83,8 +87,10 @@ lookup_row() {  # lookup_row <label> <lookup command> <reference command> <refer
 }
 lookup_row "vellarin-lookup -f tsv HIGH (33 rows)" 0 1 "grep -i '^HIGH' data/streets.tsv"
 lookup_row "vellarin-lookup -f tsv, the whole index (11,978 rows)" 2 3 "grep -c '' data/streets.tsv"
-lookup_row "vellarin-lookup -f tsv, the whole index (11,978 rows)" 2 4 "cat data/streets.tsv"
+lookup_row "vellarin-lookup -f tsv, the whole index (11,978 rows)" 2 4 "cat of a file holding the same bytes"
 lookup_row "vellarin-lookup --count, the whole index" 5 3 "grep -c '' data/streets.tsv"
+window_ratio=$(awk "BEGIN { printf \"%.2f\", $(field "$tmp/window.txt" " all-blank " run_median_ms) / $(field "$tmp/window.txt" " all-blank-floor " run_median_ms) }")
+printf '| Window search, all-blank, the program against the floor | ratio %s | the two median rows above, from the same loop |\n' "$window_ratio"
 rss=$(grep 'resident memory' "$tmp/rss.txt" | head -1)
 if [ -n "$rss" ]; then
   printf '| Resident memory across 1,000 searches | %s | tests/stress_test.cpp under Xvfb: /proc/self/statm before and after |\n' \
