@@ -177,32 +177,26 @@ void AppendUtf8(std::string& out, std::string_view text, std::string_view undefi
 Encoded FromUtf8(std::string_view utf8)
 {
     Encoded result;
+    // A malformed sequence anywhere makes the whole text invalid, even after
+    // a character the code page lacks.
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t ignored = 0;
+        const std::size_t length = DecodeUtf8(utf8, at, ignored);
+        if (length == 0) {
+            result.status = Encoded::Status::invalid;
+            return result;
+        }
+        at += length;
+    }
     result.text.reserve(utf8.size());
     for (std::size_t at = 0; at < utf8.size();) {
         char32_t character = 0;
         const std::size_t length = DecodeUtf8(utf8, at, character);
-        if (length == 0) {
-            result = Encoded{};
-            result.status = Encoded::Status::invalid;
-            return result;
-        }
         unsigned char byte = 0;
         if (!FromCharacter(character, byte)) {
-            const std::string offending(utf8.substr(at, length));
-            // A later malformed sequence makes the whole text invalid.
-            for (std::size_t rest = at + length; rest < utf8.size();) {
-                char32_t ignored = 0;
-                const std::size_t next = DecodeUtf8(utf8, rest, ignored);
-                if (next == 0) {
-                    result = Encoded{};
-                    result.status = Encoded::Status::invalid;
-                    return result;
-                }
-                rest += next;
-            }
-            result = Encoded{};
+            result.text.clear();
             result.status = Encoded::Status::unrepresentable;
-            result.offending = offending;
+            result.offending.assign(utf8.substr(at, length));
             return result;
         }
         result.text += static_cast<char>(byte);
