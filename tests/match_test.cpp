@@ -173,6 +173,27 @@ TEST(ForEachMatch, WalksToTheTerminatorInOrder)
     std::vector<std::string> pages;
     for_each_match(index, SearchCriteria{"high", -1, "", ""}, [&](const StreetRecord& r) { pages.push_back(r.page); });
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "3", "1"}));
+    pages.clear();
+    for_each_match(index, SearchCriteria{"", -1, "", ""}, [&](const StreetRecord& r) { pages.push_back(r.page); });
+    EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3", "1"}));
+}
+
+TEST(ForEachMatch, EmptyCriteriaTakeTheShortWayToTheSameRecords)
+{
+    // The walk skips matching when nothing is asked for; every record of the
+    // index must still be one that matching itself lets through, and any
+    // one criterion must send the walk the matching way.
+    const SearchCriteria none{"", -1, "", ""};
+    ASSERT_TRUE(matches_every_record(none));
+    std::size_t walked = 0;
+    for_each_match(streets, none, [&](const StreetRecord& r) {
+        ++walked;
+        EXPECT_TRUE(street_matches(r, none)) << r.name;
+    });
+    EXPECT_EQ(walked, std::size_t(tables::IndexSize()));
+    for (const SearchCriteria& one : {SearchCriteria{"A", -1, "", ""}, SearchCriteria{"", 0, "", ""},
+                                      SearchCriteria{"", -1, "N", ""}, SearchCriteria{"", -1, "", "BU"}})
+        EXPECT_FALSE(matches_every_record(one));
 }
 
 }  // namespace

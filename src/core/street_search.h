@@ -24,11 +24,25 @@ struct SearchCriteria {
 // compare() on the name.
 bool street_matches(const StreetRecord& record, const SearchCriteria& criteria);
 
+// True when the criteria leave every record in: no name, type, direction or
+// community (what street_matches would say of each record, known at once).
+inline bool matches_every_record(const SearchCriteria& criteria)
+{
+    return criteria.query[0] == '\0' && criteria.type_index < 0 && criteria.direction[0] == '\0' &&
+           criteria.community[0] == '\0';
+}
+
 // Calls on_match(record) for every record of the index, in index order, that
 // satisfies the criteria. The walk stops at the record whose name is null.
 template <class OnMatch>
 void for_each_match(const StreetRecord* index, const SearchCriteria& criteria, OnMatch&& on_match)
 {
+    // The whole index is the most common large search; it matches nothing.
+    if (matches_every_record(criteria)) {
+        for (const StreetRecord* record = index; record->name != nullptr; ++record)
+            on_match(*record);
+        return;
+    }
     for (const StreetRecord* record = index; record->name != nullptr; ++record) {
         if (street_matches(*record, criteria))
             on_match(*record);
