@@ -168,8 +168,8 @@ wxBitmapBundle SearchButton(unsigned index)
 wxIconBundle VellarinIcons()
 {
     wxIconBundle icons;
-    for (const char* const* xpm : {Glass_16_xpm, Glass_24_xpm, Glass_32_xpm, Glass_xpm, Glass_64_xpm, Glass_96_xpm,
-                                   Glass_128_xpm})
+    for (const char* const* xpm :
+         {Glass_16_xpm, Glass_24_xpm, Glass_32_xpm, Glass_xpm, Glass_64_xpm, Glass_96_xpm, Glass_128_xpm})
         icons.AddIcon(wxIcon(xpm));
     return icons;
 }

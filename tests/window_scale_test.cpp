@@ -94,8 +94,8 @@ Pixels CaptureFrame(const wxRect& area)
     GdkDisplay* display = gdk_window_get_display(window);
     gdk_display_sync(display);
     gdk_x11_display_error_trap_push(display);
-    XImage* image = XGetImage(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), area.x, area.y,
-                              unsigned(area.width), unsigned(area.height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), area.x, area.y, unsigned(area.width),
+                              unsigned(area.height), AllPlanes, ZPixmap);
     gdk_x11_display_error_trap_pop_ignored(display);
     Pixels p;
     if (image == nullptr)
@@ -227,8 +227,7 @@ TEST(Scale, PicturesAt2xAreNotThe1xOnesStretched)
         const Pixels at_2x = ReadPicture(std::string(name) + "_2x.ppm");
         for (const wxImageResizeQuality quality :
              {wxIMAGE_QUALITY_NEAREST, wxIMAGE_QUALITY_BILINEAR, wxIMAGE_QUALITY_BICUBIC}) {
-            const Pixels stretched =
-                FromImage(ToImage(at_1x).Scale(at_2x.width, at_2x.height, quality));
+            const Pixels stretched = FromImage(ToImage(at_1x).Scale(at_2x.width, at_2x.height, quality));
             const Difference d = Compare(stretched, at_2x);
             // Most of a picture is flat colour, which stretches unchanged;
             // the edges of every letter and line differ.
@@ -277,8 +276,7 @@ TEST(Scale, WindowManagerIsOfferedEveryIconSize)
             for (int x = 0; x < width; ++x) {
                 const unsigned long argb = values[at + std::size_t(y) * width + x];
                 const unsigned long want = 0xff000000ul | static_cast<unsigned long>(image.GetRed(x, y)) << 16 |
-                                           static_cast<unsigned long>(image.GetGreen(x, y)) << 8 |
-                                           image.GetBlue(x, y);
+                                           static_cast<unsigned long>(image.GetGreen(x, y)) << 8 | image.GetBlue(x, y);
                 differing += (argb & 0xffffffffu) != want;
             }
         EXPECT_EQ(differing, 0);
