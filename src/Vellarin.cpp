@@ -20,8 +20,6 @@
 #include "text8.h"
 
 namespace {
-#include "glass.xpm"
-
 constexpr int kWidth = 650;
 constexpr int kHeight = 520;
 constexpr int kMinimumRows = 10;
@@ -145,7 +143,7 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
 
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(kWidth, kHeight), wxTAB_TRAVERSAL,
                               wxGetTranslation("toppanel"));
-    SetIcon(wxIcon(Glass_xpm));
+    SetIcons(VellarinIcons());
     Vellarin(panel, true, true);
 
     m_headerBitmap = &FindControl<wxStaticBitmap>(*this, ID_STATICBITMAP);

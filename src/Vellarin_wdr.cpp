@@ -3,6 +3,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
+#include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/statbmp.h>
@@ -27,6 +28,21 @@ wxBitmap BitmapFromRgb(int width, int height, const unsigned char* rgb)
     image.Create(width, height, const_cast<unsigned char*>(rgb), true);
     return wxBitmap(image, -1);
 }
+
+// The 1x picture and the 2x one, which has twice its width and height.
+wxBitmapBundle BundleFromRgb(int width, int height, const unsigned char* rgb_1x, const unsigned char* rgb_2x)
+{
+    return wxBitmapBundle::FromBitmaps(BitmapFromRgb(width, height, rgb_1x),
+                                       BitmapFromRgb(2 * width, 2 * height, rgb_2x));
+}
+
+#include "glass.xpm"
+#include "glass_128.xpm"
+#include "glass_16.xpm"
+#include "glass_24.xpm"
+#include "glass_32.xpm"
+#include "glass_64.xpm"
+#include "glass_96.xpm"
 
 wxStaticText* AddCaption(wxWindow* parent, wxSizer* sizer, const wxString& text)
 {
@@ -106,33 +122,54 @@ wxSizer* Vellarin(wxWindow* parent, bool call_fit, bool set_sizer)
     return top;
 }
 
-wxBitmap VellarinHeader(unsigned index)
+wxBitmapBundle VellarinHeader(unsigned index)
 {
     if (index == 0 || index == ID_BITMAP_TOR) {
         static const unsigned char toronto[] = {
 #include "header_toronto.inc"
         };
+        static const unsigned char toronto_2x[] = {
+#include "header_toronto_2x.inc"
+        };
         static_assert(sizeof toronto == kHeaderWidth * kHeaderHeight * 3, "header picture size");
-        return BitmapFromRgb(kHeaderWidth, kHeaderHeight, toronto);
+        static_assert(sizeof toronto_2x == sizeof toronto * 4, "2x header picture size");
+        return BundleFromRgb(kHeaderWidth, kHeaderHeight, toronto, toronto_2x);
     }
     if (index == ID_BITMAP_VAN) {
         static const unsigned char vancouver[] = {
 #include "header_vancouver.inc"
         };
+        static const unsigned char vancouver_2x[] = {
+#include "header_vancouver_2x.inc"
+        };
         static_assert(sizeof vancouver == kHeaderWidth * kHeaderHeight * 3, "header picture size");
-        return BitmapFromRgb(kHeaderWidth, kHeaderHeight, vancouver);
+        static_assert(sizeof vancouver_2x == sizeof vancouver * 4, "2x header picture size");
+        return BundleFromRgb(kHeaderWidth, kHeaderHeight, vancouver, vancouver_2x);
     }
-    return wxNullBitmap;
+    return wxBitmapBundle();
 }
 
-wxBitmap SearchButton(unsigned index)
+wxBitmapBundle SearchButton(unsigned index)
 {
     if (index == 0) {
         static const unsigned char face[] = {
 #include "search_button.inc"
         };
+        static const unsigned char face_2x[] = {
+#include "search_button_2x.inc"
+        };
         static_assert(sizeof face == kSearchWidth * kSearchHeight * 3, "search face size");
-        return BitmapFromRgb(kSearchWidth, kSearchHeight, face);
+        static_assert(sizeof face_2x == sizeof face * 4, "2x search face size");
+        return BundleFromRgb(kSearchWidth, kSearchHeight, face, face_2x);
     }
-    return wxNullBitmap;
+    return wxBitmapBundle();
+}
+
+wxIconBundle VellarinIcons()
+{
+    wxIconBundle icons;
+    for (const char* const* xpm :
+         {Glass_16_xpm, Glass_24_xpm, Glass_32_xpm, Glass_xpm, Glass_64_xpm, Glass_96_xpm, Glass_128_xpm})
+        icons.AddIcon(wxIcon(xpm));
+    return icons;
 }

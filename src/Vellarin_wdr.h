@@ -1,7 +1,8 @@
 // The search panel's layout and the program's pictures.
 #pragma once
 
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
+#include <wx/iconbndl.h>
 #include <wx/sizer.h>
 #include <wx/window.h>
 
@@ -25,9 +26,17 @@ constexpr unsigned ID_BITMAP_VAN = 2;
 // call_fit as well parent gets the sizer's size hints.
 wxSizer* Vellarin(wxWindow* parent, bool call_fit, bool set_sizer);
 
-// The 612 x 220 header banner: Toronto for 0 and 1, Greater Vancouver for 2,
-// wxNullBitmap for anything else.
-wxBitmap VellarinHeader(unsigned index);
+// The pictures come as bundles of their 1x and 2x pixels: the toolkit draws
+// the 2x ones on screens at 200 % and scales them down for 150 %.
 
-// The 87 x 35 face of the Search button for 0, wxNullBitmap for anything else.
-wxBitmap SearchButton(unsigned index);
+// The 612 x 220 header banner (1224 x 440 at 2x): Toronto for 0 and 1,
+// Greater Vancouver for 2, an empty bundle for anything else.
+wxBitmapBundle VellarinHeader(unsigned index);
+
+// The 87 x 35 face of the Search button (174 x 70 at 2x) for 0, an empty
+// bundle for anything else.
+wxBitmapBundle SearchButton(unsigned index);
+
+// The window's magnifying-glass icon, opaque on white, at 16, 24, 32, 48, 64,
+// 96 and 128 pixels.
+wxIconBundle VellarinIcons();

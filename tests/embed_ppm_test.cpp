@@ -229,6 +229,9 @@ TEST_F(EmbedPpm, CommittedPicturesHaveTheirSizesAndAWhiteCorner)
         {"header_toronto.ppm", 612, 220, 3000},
         {"header_vancouver.ppm", 612, 220, 3000},
         {"search_button.ppm", 87, 35, 30},
+        {"header_toronto_2x.ppm", 1224, 440, 12000},
+        {"header_vancouver_2x.ppm", 1224, 440, 12000},
+        {"search_button_2x.ppm", 174, 70, 120},
     };
     for (const auto& p : pictures) {
         SCOPED_TRACE(p.file);
@@ -246,32 +249,39 @@ TEST_F(EmbedPpm, CommittedPicturesHaveTheirSizesAndAWhiteCorner)
     }
 }
 
-// The two banners are one design: they differ, and only where the title is.
+// The two banners are one design: they differ, and only where the title is,
+// at 1x and at 2x.
 TEST_F(EmbedPpm, BannersDifferOnlyInTheirTitles)
 {
-    Bytes rgb[2];
-    const char* files[2] = {"header_toronto.ppm", "header_vancouver.ppm"};
-    for (int i = 0; i < 2; ++i) {
-        const Outcome r = embed(kRes + files[i], "612", "220", path("out.inc"));
-        ASSERT_EQ(r.status, 0) << r.err;
-        rgb[i] = decode(readFile(path("out.inc")));
-        ASSERT_EQ(rgb[i].size(), 612u * 220 * 3);
-    }
-    int differing = 0, outsideTitle = 0;
-    std::string firstOutside;
-    for (int y = 0; y < 220; ++y)
-        for (int x = 0; x < 612; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * 612 + x) * 3;
-            if (rgb[0].compare(at, 3, rgb[1], at, 3) == 0)
-                continue;
-            ++differing;
-            if (x < 460 && y >= 80 && y < 150)
-                continue;
-            if (outsideTitle++ == 0)
-                firstOutside = std::to_string(x) + "," + std::to_string(y);
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        const int width = 612 * scale, height = 220 * scale;
+        const std::string suffix = scale == 1 ? ".ppm" : "_2x.ppm";
+        Bytes rgb[2];
+        const char* stems[2] = {"header_toronto", "header_vancouver"};
+        for (int i = 0; i < 2; ++i) {
+            const Outcome r =
+                embed(kRes + stems[i] + suffix, std::to_string(width), std::to_string(height), path("out.inc"));
+            ASSERT_EQ(r.status, 0) << r.err;
+            rgb[i] = decode(readFile(path("out.inc")));
+            ASSERT_EQ(rgb[i].size(), static_cast<std::size_t>(width) * height * 3);
         }
-    EXPECT_EQ(outsideTitle, 0) << "first difference outside the title at " << firstOutside;
-    EXPECT_GT(differing, 1000);
+        int differing = 0, outsideTitle = 0;
+        std::string firstOutside;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+                if (rgb[0].compare(at, 3, rgb[1], at, 3) == 0)
+                    continue;
+                ++differing;
+                if (x < 460 * scale && y >= 80 * scale && y < 150 * scale)
+                    continue;
+                if (outsideTitle++ == 0)
+                    firstOutside = std::to_string(x) + "," + std::to_string(y);
+            }
+        EXPECT_EQ(outsideTitle, 0) << "first difference outside the title at " << firstOutside;
+        EXPECT_GT(differing, 1000 * scale * scale);
+    }
 }
 
 // The C string literals of an XPM file, in order.
@@ -342,6 +352,57 @@ TEST(Artwork, IconXpmIsAComplete48x48PictureWith361Colours)
     EXPECT_GT(uses["FFFFFE"], 48 * 48 / 3);
     EXPECT_GT(uses["FFFFFF"], 0);
     EXPECT_EQ(uses.size(), 361u) << "defined colours that are never drawn";
+}
+
+// The window's other icon sizes: complete XPM pictures of their size, each
+// key defined once and every colour drawn, white at the corner and the glass's
+// near-white background, in arrays named by their size.
+TEST(Artwork, WindowIconXpmsAreCompletePicturesOfTheirSize)
+{
+    for (const int size : {16, 24, 32, 64, 96, 128}) {
+        const std::string file = "glass_" + std::to_string(size) + ".xpm";
+        SCOPED_TRACE(file);
+        const std::string text = readFile(kRes + file);
+        ASSERT_EQ(text.rfind("/* XPM */\n", 0), 0u);
+        EXPECT_NE(text.find("static const char* const Glass_" + std::to_string(size) + "_xpm[] = {"),
+                  std::string::npos);
+        EXPECT_EQ(text.find('\\'), std::string::npos);
+
+        const auto s = xpmStrings(text);
+        ASSERT_GE(s.size(), 1u);
+        int width = 0, height = 0, colours = 0, chars = 0;
+        ASSERT_EQ(std::sscanf(s[0].c_str(), "%d %d %d %d", &width, &height, &colours, &chars), 4) << s[0];
+        ASSERT_EQ(width, size);
+        ASSERT_EQ(height, size);
+        ASSERT_EQ(chars, 2);
+        ASSERT_GT(colours, 2);
+        ASSERT_EQ(s.size(), static_cast<std::size_t>(1 + colours + size));
+
+        std::map<std::string, std::string> colourOf;
+        std::set<std::string> hexes;
+        for (int i = 1; i <= colours; ++i) {
+            const std::string& line = s[i];
+            ASSERT_EQ(line.size(), 12u) << "colour line " << i << ": " << line;
+            EXPECT_EQ(line.substr(2, 4), "\tc #") << line;
+            for (char c : line.substr(6, 6))
+                EXPECT_TRUE(isHexDigit(c, true)) << "colour line " << i << ": " << line;
+            EXPECT_TRUE(colourOf.emplace(line.substr(0, 2), line.substr(6, 6)).second) << "key defined twice: " << line;
+            EXPECT_TRUE(hexes.insert(line.substr(6, 6)).second) << "colour defined twice: " << line;
+        }
+        std::map<std::string, int> uses;
+        for (int y = 0; y < size; ++y) {
+            const std::string& row = s[1 + colours + y];
+            ASSERT_EQ(row.size(), 2u * size) << "row " << y;
+            for (int x = 0; x < size; ++x) {
+                const std::string key = row.substr(2 * x, 2);
+                ASSERT_TRUE(colourOf.count(key)) << "undefined key \"" << key << "\" at " << x << ',' << y;
+                ++uses[colourOf[key]];
+            }
+        }
+        EXPECT_EQ(colourOf[s[1 + colours].substr(0, 2)], "FFFFFF");
+        EXPECT_GT(uses["FFFFFE"], size * size / 5);
+        EXPECT_EQ(uses.size(), static_cast<std::size_t>(colours)) << "defined colours that are never drawn";
+    }
 }
 
 TEST(Artwork, DesktopIconsArePngsOfTheirSize)

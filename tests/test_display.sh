@@ -9,6 +9,7 @@
 # accepts connections, so two runs started at once cannot pick the same one.
 # -noreset: between two tests the server has no clients, and a server that
 # resets then refuses the next test's program while it starts over.
+# The screen holds the 650 x 520 window at (20, 20) also at scale 2.
 set -euo pipefail
 action=${1:?usage: test_display.sh start|run|stop <state-dir> [command...]}
 state=${2:?usage: test_display.sh start|run|stop <state-dir> [command...]}
@@ -43,7 +44,7 @@ start)
     rm -f "$state/ready"
     mkfifo "$state/ready"
     # Detached from ctest: its own session, no inherited output pipes.
-    setsid "${1:-Xvfb}" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    setsid "${1:-Xvfb}" -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset \
         3>"$state/ready" </dev/null >"$state/xvfb.log" 2>&1 &
     pid=$!
     number=""

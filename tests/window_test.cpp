@@ -2,12 +2,15 @@
 // pictures and the lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <map>
 #include <vector>
 
 #include <wx/icon.h>
+#include <wx/iconbndl.h>
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/statbox.h>
@@ -77,26 +80,41 @@ TEST(MainWindow, CannotBeResized)
     EXPECT_EQ(frame.GetSize(), wxSize(650, 520));
 }
 
-TEST(MainWindow, HasAnOpaqueIconOf48Pixels)
+// The glass at the sizes title bars, task bars and switchers ask for, at
+// 100 % and at 200 %: each opaque, white at the corner, the dark handle drawn.
+TEST(MainWindow, HasOpaqueIconsAtTheSizesDesktopsAskFor)
 {
-    ASSERT_EQ(Frame().GetIcons().GetIconCount(), 1u);
-    const wxIcon icon = Frame().GetIcons().GetIconByIndex(0);
-    ASSERT_TRUE(icon.IsOk());
-    EXPECT_EQ(icon.GetWidth(), 48);
-    EXPECT_EQ(icon.GetHeight(), 48);
-    wxBitmap bitmap;
-    bitmap.CopyFromIcon(icon);
-    EXPECT_EQ(bitmap.GetMask(), nullptr);
-    const wxImage image = bitmap.ConvertToImage();
-    EXPECT_FALSE(image.HasMask());
-    if (image.HasAlpha()) {
-        for (int i = 0; i < 48 * 48; ++i)
-            ASSERT_EQ(image.GetAlpha()[i], 255) << "transparent pixel " << i;
+    const wxIconBundle& icons = Frame().GetIcons();
+    std::vector<int> sizes;
+    for (size_t i = 0; i < icons.GetIconCount(); ++i) {
+        const wxIcon icon = icons.GetIconByIndex(i);
+        ASSERT_TRUE(icon.IsOk()) << "icon " << i;
+        const int size = icon.GetWidth();
+        SCOPED_TRACE(testing::Message() << size << " pixels");
+        sizes.push_back(size);
+        EXPECT_EQ(icon.GetHeight(), size);
+        wxBitmap bitmap;
+        bitmap.CopyFromIcon(icon);
+        EXPECT_EQ(bitmap.GetMask(), nullptr);
+        const wxImage image = bitmap.ConvertToImage();
+        EXPECT_FALSE(image.HasMask());
+        if (image.HasAlpha()) {
+            for (int p = 0; p < size * size; ++p)
+                ASSERT_EQ(image.GetAlpha()[p], 255) << "transparent pixel " << p;
+        }
+        // White background at the corner.
+        EXPECT_GE(image.GetRed(0, 0), 254);
+        EXPECT_GE(image.GetGreen(0, 0), 254);
+        EXPECT_GE(image.GetBlue(0, 0), 254);
+        // The handle, dark, towards the lower right.
+        int dark = 0;
+        for (int y = size / 2; y < size; ++y)
+            for (int x = size / 2; x < size; ++x)
+                dark += image.GetRed(x, y) < 64 && image.GetGreen(x, y) < 64 && image.GetBlue(x, y) < 64;
+        EXPECT_GE(dark, size * size / 100);
     }
-    // White background at the corner.
-    EXPECT_GE(image.GetRed(0, 0), 254);
-    EXPECT_GE(image.GetGreen(0, 0), 254);
-    EXPECT_GE(image.GetBlue(0, 0), 254);
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 96, 128}));
 }
 
 TEST(MainWindow, HoldsOnePanelWithEveryControlOnce)
@@ -198,29 +216,86 @@ TEST(MainWindow, ResultGridOpensWithTenEmptyRowsAndLabelledColumns)
     }
 }
 
-TEST(Pictures, HeadersAndSearchFaceHaveTheirSizes)
+namespace {
+
+// Whether the 2x picture is the 1x one drawn at twice the size: box-averaged
+// down, it stays within 48 of the 1x pixels in each colour nearly everywhere
+// (strokes and letters fall a little differently on the finer pixels).
+bool SameDrawing(const wxBitmap& at_1x, const wxBitmap& at_2x)
 {
-    for (unsigned index : {0u, 1u, 2u}) {
-        const wxBitmap header = VellarinHeader(index);
-        ASSERT_TRUE(header.IsOk()) << index;
-        EXPECT_EQ(header.GetSize(), wxSize(612, 220)) << index;
-        EXPECT_EQ(header.ConvertToImage().GetRed(0, 0), 255);
+    const wxImage small = at_1x.ConvertToImage();
+    const wxImage big = at_2x.ConvertToImage();
+    if (big.GetWidth() != 2 * small.GetWidth() || big.GetHeight() != 2 * small.GetHeight())
+        return false;
+    const unsigned char* s = small.GetData();
+    const unsigned char* b = big.GetData();
+    const int w = small.GetWidth(), h = small.GetHeight();
+    int far = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int sum = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx)
+                        sum += b[((2 * y + dy) * 2 * w + 2 * x + dx) * 3 + c];
+                if (std::abs(sum - 4 * s[(y * w + x) * 3 + c]) > 4 * 48) {
+                    ++far;
+                    break;
+                }
+            }
+    return far * 100 <= w * h;  // at most 1 %
+}
+
+}  // namespace
+
+TEST(Pictures, HeadersAndSearchFaceComeAt1xAnd2x)
+{
+    const struct {
+        const char* name;
+        wxBitmapBundle bundle;
+        wxSize size;
+    } pictures[] = {
+        {"header 0", VellarinHeader(0), {612, 220}},
+        {"Toronto header", VellarinHeader(ID_BITMAP_TOR), {612, 220}},
+        {"Vancouver header", VellarinHeader(ID_BITMAP_VAN), {612, 220}},
+        {"Search face", SearchButton(0), {87, 35}},
+    };
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(p.bundle.IsOk());
+        EXPECT_EQ(p.bundle.GetDefaultSize(), p.size);
+        const wxBitmap at_1x = p.bundle.GetBitmap(wxDefaultSize);
+        const wxBitmap at_2x = p.bundle.GetBitmap(p.size * 2);
+        ASSERT_TRUE(at_1x.IsOk());
+        ASSERT_TRUE(at_2x.IsOk());
+        EXPECT_EQ(at_1x.GetSize(), p.size);
+        EXPECT_EQ(at_2x.GetSize(), p.size * 2);
+        EXPECT_EQ(at_1x.ConvertToImage().GetRed(0, 0), 255);
+        EXPECT_EQ(at_2x.ConvertToImage().GetRed(0, 0), 255);
+        EXPECT_TRUE(SameDrawing(at_1x, at_2x));
     }
-    EXPECT_TRUE(SamePixels(VellarinHeader(0), VellarinHeader(ID_BITMAP_TOR)));
-    EXPECT_FALSE(SamePixels(VellarinHeader(0), VellarinHeader(ID_BITMAP_VAN)));
+
+    const wxBitmapBundle first = VellarinHeader(0);
+    const wxBitmapBundle toronto = VellarinHeader(ID_BITMAP_TOR);
+    const wxBitmapBundle vancouver = VellarinHeader(ID_BITMAP_VAN);
+    for (const wxSize size : {wxSize(612, 220), wxSize(1224, 440)}) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        EXPECT_TRUE(SamePixels(first.GetBitmap(size), toronto.GetBitmap(size)));
+        EXPECT_FALSE(SamePixels(first.GetBitmap(size), vancouver.GetBitmap(size)));
+    }
+    // Each title at 1x belongs with its own title at 2x.
+    EXPECT_FALSE(SameDrawing(toronto.GetBitmap(wxDefaultSize), vancouver.GetBitmap(wxSize(1224, 440))));
+    EXPECT_FALSE(SameDrawing(vancouver.GetBitmap(wxDefaultSize), toronto.GetBitmap(wxSize(1224, 440))));
+
     EXPECT_FALSE(VellarinHeader(3).IsOk());
     EXPECT_FALSE(VellarinHeader(~0u).IsOk());
-
-    const wxBitmap face = SearchButton(0);
-    ASSERT_TRUE(face.IsOk());
-    EXPECT_EQ(face.GetSize(), wxSize(87, 35));
     EXPECT_FALSE(SearchButton(1).IsOk());
 }
 
 TEST(Pictures, WindowShowsTheVancouverHeader)
 {
     const wxBitmap shown = Find<wxStaticBitmap>(ID_STATICBITMAP).GetBitmap();
-    EXPECT_TRUE(SamePixels(shown, VellarinHeader(ID_BITMAP_VAN)));
+    EXPECT_TRUE(SamePixels(shown, VellarinHeader(ID_BITMAP_VAN).GetBitmap(wxDefaultSize)));
 }
 
 TEST(Layout, WithoutSetSizerTheParentGetsNoSizer)

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Draws Vellarin's pictures into res/: the two region banners, the search
-# button face and the magnifying-glass icon (XPM for the window, PNG for the
+# Draws Vellarin's pictures into res/: the two region banners and the search
+# button face, each at 1x and 2x (name_2x.ppm) for screens at 200 %, and the
+# magnifying-glass icon (XPM at several sizes for the window, PNG for the
 # desktop's icon theme, and an .ico for the Windows build).
 #
 # Everything is drawn at four times the final size and box-averaged down, so
@@ -27,15 +28,24 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
 
+# Every window picture comes at two scales: 1 for ordinary screens and 2 for
+# screens at 200 % (the toolkit scales it down for 150 %). $scale holds the
+# one being drawn; the drawings below are written in 1x units.
+
 # --- The banner --------------------------------------------------------------
-# 612 x 220. Publisher mark top left, region title, a line under it, and at the
-# right a magnifying glass over a faint street grid.
+# 612 x 220 (1224 x 440 at scale 2). Publisher mark top left, region title, a
+# line under it, and at the right a magnifying glass over a faint street grid.
+
+# The canvas of a banner at four times the final size, in 1x units.
+mvg_head() {
+  echo "viewbox 0 0 $((2448 * scale)) $((880 * scale))"
+  echo "scale $((4 * scale)),$((4 * scale))"
+}
 
 # Faint street grid behind the glass, fading out towards the title.
 grid_mvg() {
-  cat <<'MVG'
-viewbox 0 0 2448 880
-scale 4,4
+  cat <<MVG
+$(mvg_head)
 fill none
 stroke '#DAE0E5'
 stroke-width 1.6
@@ -59,9 +69,8 @@ MVG
 # The magnifying glass, drawn about a lens centre of (500,94) with an outer
 # radius of 60, then set a little smaller at (512,94).
 glass_mvg() {
-  cat <<'MVG'
-viewbox 0 0 2448 880
-scale 4,4
+  cat <<MVG
+$(mvg_head)
 translate 512,94
 scale 0.9,0.9
 translate -500,-94
@@ -147,8 +156,7 @@ MVG
 # Publisher mark (a folded map with a compass needle) and wordmark.
 logo_mvg() {
   cat <<MVG
-viewbox 0 0 2448 880
-scale 4,4
+$(mvg_head)
 stroke none
 fill '#2B7BB3'
 polygon 20,17 31,14 31,41 20,44
@@ -174,8 +182,7 @@ MVG
 
 title_mvg() {
   cat <<MVG
-viewbox 0 0 2448 880
-scale 4,4
+$(mvg_head)
 fill black
 stroke none
 font '$SANS_BOLD'
@@ -191,31 +198,43 @@ MVG
 }
 
 banner() {
-  # $1 title, $2 output file
-  "$CONVERT" -size 2448x880 xc:white -draw "$(grid_mvg)" "$work/grid.png"
-  "$CONVERT" -size 2448x880 xc: \
-    -sparse-color Barycentric '1440,0 white 2448,0 gray(5%)' "$work/fade.png"
+  # $1 title, $2 output file; at $scale
+  w=$((2448 * scale)) h=$((880 * scale))
+  "$CONVERT" -size ${w}x${h} xc:white -draw "$(grid_mvg)" "$work/grid.png"
+  "$CONVERT" -size ${w}x${h} xc: \
+    -sparse-color Barycentric "$((1440 * scale)),0 white $w,0 gray(5%)" "$work/fade.png"
   "$CONVERT" "$work/grid.png" "$work/fade.png" -compose Screen -composite \
     -draw "$(glass_mvg)" -draw "$(logo_mvg)" -draw "$(title_mvg "$1")" \
     -scale 25% -strip -type TrueColor -depth 8 "ppm:$2"
 }
 
-banner 'Toronto & Area' "$out/header_toronto.ppm"
-banner 'Greater Vancouver' "$out/header_vancouver.ppm"
-
 # --- The search button face ----------------------------------------------------
-# 87 x 35: a light grey face, slightly darker towards the bottom, with a thin
-# grey border, rounded corners on white, and the word centred.
-"$CONVERT" -size 348x140 xc: \
-  -sparse-color Barycentric '0,0 #F9F9F9 0,139 #E6E6E6' "$work/face.png"
-"$CONVERT" -size 348x140 xc:black -fill white \
-  -draw 'roundrectangle 2,2 345,137 12,12' "$work/face_mask.png"
-"$CONVERT" -size 348x140 xc:white "$work/face.png" "$work/face_mask.png" -composite \
-  -fill none -stroke '#A3A3A3' -strokewidth 4 \
-  -draw 'roundrectangle 2,2 345,137 12,12' \
-  -stroke none -fill '#1F1F1F' -font "$SANS" -pointsize 52 \
-  -gravity center -annotate +0+2 'Search' \
-  -scale 25% -strip -type TrueColor -depth 8 "ppm:$out/search_button.ppm"
+# 87 x 35 (174 x 70 at scale 2): a light grey face, slightly darker towards the
+# bottom, with a thin grey border, rounded corners on white, and the word
+# centred. Drawn in pixels of four times the final size: the border's centre
+# line lies 2 of them (one quarter of a final pixel) inside the edge per scale.
+search_face() {
+  # $1 output file; at $scale
+  w=$((348 * scale)) h=$((140 * scale))
+  edge="$((2 * scale)),$((2 * scale)) $((w - 1 - 2 * scale)),$((h - 1 - 2 * scale)) $((12 * scale)),$((12 * scale))"
+  "$CONVERT" -size ${w}x${h} xc: \
+    -sparse-color Barycentric "0,0 #F9F9F9 0,$((h - 1)) #E6E6E6" "$work/face.png"
+  "$CONVERT" -size ${w}x${h} xc:black -fill white \
+    -draw "roundrectangle $edge" "$work/face_mask.png"
+  "$CONVERT" -size ${w}x${h} xc:white "$work/face.png" "$work/face_mask.png" -composite \
+    -fill none -stroke '#A3A3A3' -strokewidth $((4 * scale)) \
+    -draw "roundrectangle $edge" \
+    -stroke none -fill '#1F1F1F' -font "$SANS" -pointsize $((52 * scale)) \
+    -gravity center -annotate +0+$((2 * scale)) 'Search' \
+    -scale 25% -strip -type TrueColor -depth 8 "ppm:$1"
+}
+
+for scale in 1 2; do
+  suffix=$([ "$scale" = 1 ] || echo "_${scale}x")
+  banner 'Toronto & Area' "$out/header_toronto$suffix.ppm"
+  banner 'Greater Vancouver' "$out/header_vancouver$suffix.ppm"
+  search_face "$out/search_button$suffix.ppm"
+done
 
 # --- The icon --------------------------------------------------------------------
 # A magnifying glass: pale lens, silver rim shaded from the top left, black
@@ -287,8 +306,18 @@ icon 32 "$work/icon32.png"
 "$CONVERT" "$work/icon16.png" "$work/icon32.png" "$work/icon48.png" "$work/icon128.png" \
   -strip "ico:$out/vellarin.ico"
 
-# The window's icon: the 48-pixel glass on white, as XPM text with a fixed
-# palette size.
-"$CONVERT" "$work/icon48.png" -background white -alpha remove -alpha off \
-  -strip -type TrueColor -depth 8 "ppm:$work/icon48.ppm"
-"$PYTHON" "$here/ppm_to_xpm.py" "$work/icon48.ppm" "$out/glass.xpm" Glass_xpm 361
+# The window's icons: the glass on white, as XPM text, at the sizes title
+# bars, task bars and switchers ask for, twice those of an ordinary screen at
+# 200 %. The 48-pixel one has a fixed palette size; the others keep every
+# colour they are drawn with.
+window_icon() {
+  # $1 size, $2 output XPM, $3 its array's name, $4 palette size or "all"
+  "$CONVERT" "$work/icon$1.png" -background white -alpha remove -alpha off \
+    -strip -type TrueColor -depth 8 "ppm:$work/icon$1.ppm"
+  "$PYTHON" "$here/ppm_to_xpm.py" "$work/icon$1.ppm" "$2" "$3" "$4"
+}
+window_icon 48 "$out/glass.xpm" Glass_xpm 361
+for size in 16 24 32 64 96 128; do
+  [ -f "$work/icon$size.png" ] || icon $size "$work/icon$size.png"
+  window_icon $size "$out/glass_$size.xpm" "Glass_${size}_xpm" all
+done

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Turns a binary PPM into XPM source text with an exact number of colours.
 
-Usage: ppm_to_xpm.py <in.ppm> <out.xpm> <array-name> <colours>
+Usage: ppm_to_xpm.py <in.ppm> <out.xpm> <array-name> <colours|all>
 
 Pure white is treated as background: the outermost ring of pixels is written
 as #FFFFFF and the rest of the background as #FFFFFE. The remaining colours
 are reduced (merging the cheapest colour into its nearest neighbour) or
 spread (nudging single pixels of the commonest colours by one step) until the
-palette holds exactly the requested number. Every step is deterministic.
+palette holds exactly the requested number; "all" keeps every colour the
+picture has. Every step is deterministic.
 """
 
 import sys
@@ -59,7 +60,10 @@ def dist2(a, b):
 def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__.strip().splitlines()[2])
-    src, dst, name, wanted = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    src, dst, name, wanted = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+    most = len(KEY_CHARS) ** 2
+    if wanted != "all" and not (wanted.isdigit() and 3 <= int(wanted) <= most):
+        sys.exit(f"ppm_to_xpm: colours \"{wanted}\" is neither \"all\" nor a number from 3 to {most}")
     w, h, px = read_ppm(src)
 
     for i, c in enumerate(px):
@@ -76,6 +80,9 @@ def main():
         counts[c] = counts.get(c, 0) + 1
     if not fixed <= set(counts):
         sys.exit(f"{src}: needs both a white border and white background")
+    wanted = len(counts) if wanted == "all" else int(wanted)
+    if wanted > most:
+        sys.exit(f"{src}: {wanted} colours, more than the {most} that two-character keys can name")
 
     # Too many colours: repeatedly merge the colour whose move costs least
     # (pixels * squared distance) into its nearest neighbour.
