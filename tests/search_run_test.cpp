@@ -301,7 +301,9 @@ TEST(SearchRun, DirectionIsTheTableLetterWhateverTheListShows)
     const std::vector<std::string> by_letter = Search("", -1, 1 /* N */);
     ASSERT_EQ(by_letter.size(), 45u);
     wxComboBox& list = DirList();
-    const wxString shown[] = {"Nord", "Sud", "Est", "Ouest"};
+    // Finnish: no word begins with the letter it stands for.
+    const wxString shown[] = {"Pohjoinen", wxString::FromUTF8("Etel\xC3\xA4"), wxString::FromUTF8("It\xC3\xA4"),
+                              wxString::FromUTF8("L\xC3\xA4nsi")};
     std::vector<wxString> saved;
     for (unsigned i = 0; i < 4; ++i) {
         saved.push_back(list.GetString(i + 1));
