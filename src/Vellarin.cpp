@@ -226,9 +226,9 @@ void VellarinFrame::RunSearch()
     const int type_index = m_typeEntry->GetCurrentSelection() - 1;
     // The letter is the table's, whatever the list shows for it.
     const int direction_item = m_dirEntry->GetCurrentSelection();
-    const std::string direction =
-        direction_item >= 1 && direction_item <= kDirectionCount ? std::string(1, kDirectionLetters[direction_item - 1])
-                                                                 : std::string();
+    const std::string direction = direction_item >= 1 && direction_item <= kDirectionCount
+                                      ? std::string(1, kDirectionLetters[direction_item - 1])
+                                      : std::string();
     // An item the table has no row for stands for no community.
     const CommunityEntry* community_row = RowOfItem(communities, m_communityEntry->GetCurrentSelection());
     const std::string community = community_row != nullptr ? community_row->code : "";

@@ -21,8 +21,8 @@ TEST(Cp1252, SpotCharactersOfEveryBlock)
     struct {
         unsigned char byte;
         char32_t character;
-    } cases[] = {{0x00, 0x0000}, {'A', 'A'},      {0x7F, 0x007F}, {0x80, 0x20AC}, {0x83, 0x0192},
-                 {0x8A, 0x0160}, {0x8E, 0x017D},  {0x99, 0x2122}, {0x9F, 0x0178}, {0xA0, 0x00A0},
+    } cases[] = {{0x00, 0x0000}, {'A', 'A'},     {0x7F, 0x007F}, {0x80, 0x20AC}, {0x83, 0x0192},
+                 {0x8A, 0x0160}, {0x8E, 0x017D}, {0x99, 0x2122}, {0x9F, 0x0178}, {0xA0, 0x00A0},
                  {0xD3, 0x00D3}, {0xE9, 0x00E9}, {0xFF, 0x00FF}};
     for (const auto& c : cases) {
         EXPECT_EQ(cp1252::ToCharacter(c.byte), c.character) << int(c.byte);
@@ -53,8 +53,8 @@ TEST(Cp1252, CharactersOutsideTheCodePageHaveNoByte)
 {
     // C1 controls are not characters of the code page: their bytes stand for
     // printable ones.
-    for (const char32_t character : {char32_t(0x80), char32_t(0x81), char32_t(0x9F), char32_t(0x100),
-                                     char32_t(0x416), char32_t(0xFFFD), char32_t(0x1F600), cp1252::kNoCharacter}) {
+    for (const char32_t character : {char32_t(0x80), char32_t(0x81), char32_t(0x9F), char32_t(0x100), char32_t(0x416),
+                                     char32_t(0xFFFD), char32_t(0x1F600), cp1252::kNoCharacter}) {
         unsigned char byte = 0;
         EXPECT_FALSE(cp1252::FromCharacter(character, byte)) << std::hex << character;
     }
@@ -74,8 +74,8 @@ TEST(Cp1252, AgreesWithTheSystemConverterOnEveryByte)
         std::size_t in_left = 1, out_left = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         const bool converted = iconv(cd, &in_next, &in_left, &out_next, &out_left) != static_cast<std::size_t>(-1);
-        const char32_t system = converted ? out[0] | out[1] << 8 | out[2] << 16 | char32_t(out[3]) << 24
-                                          : cp1252::kNoCharacter;
+        const char32_t system =
+            converted ? out[0] | out[1] << 8 | out[2] << 16 | char32_t(out[3]) << 24 : cp1252::kNoCharacter;
         EXPECT_EQ(cp1252::ToCharacter(static_cast<unsigned char>(byte)), system) << "byte " << byte;
     }
     iconv_close(cd);
@@ -92,7 +92,10 @@ TEST(Cp1252, AppendsUtf8)
         {"ASCII stays", "HIGH ST.", "HIGH ST."},
         {"Latin-1 letter", "BR\xD3LIN", "BR\xC3\x93LIN"},
         {"the code page's own block", "\x80\x9F", "\xE2\x82\xAC\xC5\xB8"},
-        {"undefined bytes", "A\x81" "B\x9D", "A?B?"},
+        {"undefined bytes",
+         "A\x81"
+         "B\x9D",
+         "A?B?"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) {
@@ -137,7 +140,10 @@ TEST(Cp1252, EncodesUtf8OrSaysWhyNot)
     } cases[] = {
         {"ASCII", "HIGH", Status::ok, "HIGH", ""},
         {"accents and the euro", "Br\xC3\xB3\xE2\x82\xAC", Status::ok, "Br\xF3\x80", ""},
-        {"Cyrillic", "A\xD0\x96" "B", Status::unrepresentable, "", "\xD0\x96"},
+        {"Cyrillic",
+         "A\xD0\x96"
+         "B",
+         Status::unrepresentable, "", "\xD0\x96"},
         {"emoji", "A\xF0\x9F\x98\x80", Status::unrepresentable, "", "\xF0\x9F\x98\x80"},
         {"C1 control", "\xC2\x81", Status::unrepresentable, "", "\xC2\x81"},
         {"Latin-1 byte, not UTF-8", "A\xFF", Status::invalid, "", ""},
@@ -162,13 +168,19 @@ TEST(StreetRules, CommunityNameByExactCode)
         const char* code;
         const char* shown;
     } cases[] = {
-        {"BU", "Burnaby"},  {"P.Me", "Pitt Meadows"},
+        {"BU", "Burnaby"},
+        {"P.Me", "Pitt Meadows"},
         // NVC and NVD share their first two letters.
-        {"NVC", "N. Vancouver City"}, {"NVD", "N. Vancouver Dist."},
-        {"NV", "NV"},       {"NVX", "NVX"},
-        {"bu", "bu"},       {"P.ME", "P.ME"},
-        {"B", "B"},         {"BUX", "BUX"},
-        {"", ""},           {"XYZ", "XYZ"},
+        {"NVC", "N. Vancouver City"},
+        {"NVD", "N. Vancouver Dist."},
+        {"NV", "NV"},
+        {"NVX", "NVX"},
+        {"bu", "bu"},
+        {"P.ME", "P.ME"},
+        {"B", "B"},
+        {"BUX", "BUX"},
+        {"", ""},
+        {"XYZ", "XYZ"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(CommunityDisplayName(c.code), c.shown) << c.code;
