@@ -1,5 +1,6 @@
 #include "cp1252.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -142,13 +143,9 @@ char* WriteUtf8(char* out, const char* text, std::size_t length)
             continue;
         }
         const Utf8Form& form = table.form[byte];
-        if (form.length == 0) {
-            std::memcpy(out, "\xEF\xBF\xBD", 3);
-            out += 3;
-        } else {
-            std::memcpy(out, form.bytes, form.length);
-            out += form.length;
-        }
+        const std::string_view utf8 =
+            form.length == 0 ? std::string_view("\xEF\xBF\xBD") : std::string_view(form.bytes, form.length);
+        out = std::copy(utf8.begin(), utf8.end(), out);
     }
     return out;
 }

@@ -101,8 +101,7 @@ char* WriteTsvLine(char* out, const TsvLine& line)
         out = cp1252::WriteUtf8(out, line.field[i], line.length[i]);
         *out++ = '\t';
     }
-    std::memcpy(out, line.community_cell->data(), line.community_cell->size());
-    return out + line.community_cell->size();
+    return std::copy(line.community_cell->begin(), line.community_cell->end(), out);
 }
 
 void AppendJsonString(std::string& out, const char* index_text, const IndexTextDecoder& utf8)
