@@ -315,7 +315,7 @@ std::string BashCompletionScript(const CompletionLists& lists)
 
     std::string s = "# bash completion for vellarin-lookup                          -*- shell-script -*-\n";
     s += kGeneratedNote;
-    s += R"(
+    s += R"bash(
 # Offers the options, and the values of those that take one: typed in any
 # case, offered as the tool lists them, quoted for the shell (or for the
 # quote the word was opened with).
@@ -333,7 +333,7 @@ _vellarin_lookup()
     if [[ $option == = ]] && ((COMP_CWORD >= 2)); then
         option=${COMP_WORDS[COMP_CWORD - 2]}
     fi
-)";
+)bash";
     if (!value_letters.empty()) {
         s += "    # A letter that takes a value may end a group of short options: \"-nc\".\n";
         s += "    if [[ $option =~ ^-[" + flag_letters + "]+([" + value_letters + "])$ ]]; then\n";
@@ -353,7 +353,7 @@ _vellarin_lookup()
     }
     s += "    *)\n        [[ $cur == -* ]] && values=(" + WrappedWords(option_words, 36, 12) +
          ")\n        ;;\n    esac\n";
-    s += R"(
+    s += R"bash(
     # The word as typed, without its quoting. Inside an open quote the text
     # after the quote is all that is completed.
     local quote= text=
@@ -390,7 +390,7 @@ _vellarin_lookup()
     return 0
 }
 complete -F _vellarin_lookup vellarin-lookup
-)";
+)bash";
     return s;
 }
 
