@@ -62,11 +62,15 @@ warnings=$(zcat "$man_page" | groff -man -Tutf8 -ww -z 2>&1) || fail "groff cann
 for option in $("$lookup" --help | grep -o -- '--[a-z-]*' | sort -u); do
     zcat "$man_page" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "manual page does not mention $option"
 done
-# Its shell completion, each script where its shell looks for it.
-for script in bash-completion/completions/vellarin-lookup zsh/vendor-completions/_vellarin-lookup \
-              fish/vendor_completions.d/vellarin-lookup.fish; do
-    [ -s "$share/$script" ] || fail "completion script usr/share/$script missing or empty"
-    grep -q -- '--community' "$share/$script" || fail "usr/share/$script does not offer --community"
+# Its shell completion: each script where its shell looks for it, the one
+# the build wrote (and completion_test tried).
+for script in bash/vellarin-lookup:bash-completion/completions/vellarin-lookup \
+              zsh/_vellarin-lookup:zsh/vendor-completions/_vellarin-lookup \
+              fish/vellarin-lookup.fish:fish/vendor_completions.d/vellarin-lookup.fish; do
+    installed="$share/${script#*:}"
+    [ -s "$installed" ] || fail "completion script usr/share/${script#*:} missing or empty"
+    cmp -s "$installed" "$build_dir/completion/${script%%:*}" ||
+        fail "usr/share/${script#*:} is not the script the build wrote"
 done
 bash -n "$share/bash-completion/completions/vellarin-lookup" || fail "the bash completion script does not parse"
 
