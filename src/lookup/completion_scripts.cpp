@@ -414,26 +414,31 @@ std::string ZshCompletionScript(const CompletionLists& lists)
     }
     s += "\n_arguments -s -S -C \\\n";
     for (const CompletionOption& o : lists.options) {
-        const std::string explanation = "[" + Escaped(o.summary, "\\[]") + "]";
-        std::string rest = explanation;
+        // '(-t --type)'{-t+,--type=}'[summary]:value name:->type', where the
+        // first part keeps the two forms from being given both.
+        std::string rest = "[" + Escaped(o.summary, "\\[]") + "]";
         if (o.takes_value)
             rest += ":" + o.value_name + ":->" + Identifier(o.name);
+        s += "    ";
         if (o.letter != '\0') {
-            const std::string plus = o.takes_value ? "+" : "";
-            const std::string equals = o.takes_value ? "=" : "";
-            s += "    " + ShellQuoted(std::string("(-") + o.letter + " --" + o.name + ")") + "{-" + o.letter + plus +
-                 ",--" + o.name + equals + "}" + ShellQuoted(rest) + " \\\n";
+            const std::string letter(1, o.letter);
+            s += ShellQuoted("(-" + letter + " --" + o.name + ")");
+            s += "{-" + letter + (o.takes_value ? "+" : "");
+            s += ",--" + o.name + (o.takes_value ? "=" : "") + "}";
+            s += ShellQuoted(rest);
         } else {
-            s += "    " + ShellQuoted("--" + o.name + (o.takes_value ? "=" : "") + rest) + " \\\n";
+            s += ShellQuoted("--" + o.name + (o.takes_value ? "=" : "") + rest);
         }
+        s += " \\\n";
     }
     s += "    '*:street name: ' && ret=0\n\ncase $state in\n";
     for (const CompletionOption& o : lists.options) {
         if (!o.takes_value)
             continue;
         const std::string id = Identifier(o.name);
-        s += "(" + id + ") _describe -t " + o.name + "-values " + ShellQuoted(o.value_name) + " " + id +
-             "_values && ret=0 ;;\n";
+        s += "(" + id + ") _describe -t " + o.name + "-values ";
+        s += ShellQuoted(o.value_name);
+        s += " " + id + "_values && ret=0 ;;\n";
     }
     s += "esac\nreturn ret\n";
     return s;
