@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -40,6 +41,36 @@ const std::string kBash = VELLARIN_BASH;
 const std::string kZsh = VELLARIN_ZSH;
 const std::string kFish = VELLARIN_FISH;
 
+// A folder of this run's own for scripts, rc files and HOME, removed at exit.
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = testing::TempDir() + "vellarin-completion-XXXXXX";
+        if (mkdtemp(&pattern[0]) != nullptr)
+            path_ = pattern + "/";
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& ScratchDir()
+{
+    static const Scratch scratch;
+    EXPECT_FALSE(scratch.path().empty()) << "cannot make a temporary folder";
+    return scratch.path();
+}
+
 struct Ran {
     int exit_status = -1;
     std::string out;  // standard output and standard error together
@@ -54,7 +85,7 @@ Ran RunCommand(const std::vector<std::string>& args)
         argv.push_back(&s[0]);
     argv.push_back(nullptr);
     std::string path = std::string("PATH=") + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin");
-    std::string home = "HOME=" + testing::TempDir();
+    std::string home = "HOME=" + ScratchDir();
     std::string locale = "LC_ALL=C.UTF-8";
     char* envp[] = {&path[0], &home[0], &locale[0], nullptr};
 
@@ -106,7 +137,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 std::string WriteTemporary(const std::string& name, const std::string& text)
 {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = ScratchDir() + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
 }
@@ -277,7 +308,7 @@ std::string TypeAtTerminal(const std::string& keys)
         argv.push_back(&s[0]);
     argv.push_back(nullptr);
     std::string path = std::string("PATH=") + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin");
-    std::string home = "HOME=" + testing::TempDir();
+    std::string home = "HOME=" + ScratchDir();
     std::vector<std::string> env_strings{
         path, home, "TERM=dumb", "INPUTRC=/dev/null", "HISTFILE=/dev/null", "LC_ALL=C.UTF-8"};
     std::vector<char*> envp;
@@ -376,9 +407,9 @@ TEST(ZshCompletion, ParsesAndHoldsTheValuesAsTheyAre)
     }
     // Loaded as zsh loads it, with _arguments settling on the community's
     // value and _describe printing what it was given.
-    const std::string dir = testing::TempDir() + "zsh-functions";
-    RunCommand({"mkdir", "-p", dir});
-    RunCommand({"cp", kZshScript, dir + "/_vellarin-lookup"});
+    const std::string dir = ScratchDir() + "zsh-functions";
+    std::filesystem::create_directory(dir);
+    std::filesystem::copy_file(kZshScript, dir + "/_vellarin-lookup");
     const Ran ran = RunCommand({kZsh, "-f", "-c",
                                 "fpath=(\"$1\" $fpath); autoload -Uz _vellarin-lookup\n"
                                 "_arguments() { state=community; return 0 }\n"
