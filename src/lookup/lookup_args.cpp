@@ -13,6 +13,7 @@
 namespace lookup {
 
 namespace {
+// The values of the options without a short form.
 enum LongOnly { kListTypes = 256, kListCommunities, kVersion };
 }  // namespace
 
@@ -32,8 +33,11 @@ const option kOptions[] = {
 const char* const kShortOptions = ":t:d:c:f:nh";
 
 const FormatName kFormatNames[] = {
-    {"table", OutputFormat::table}, {"tsv", OutputFormat::tsv},         {"json", OutputFormat::json},
-    {"lines", OutputFormat::lines}, {nullptr, OutputFormat::automatic},
+    {"table", OutputFormat::table},  // aligned columns, the terminal's character set
+    {"tsv", OutputFormat::tsv},      // tab-separated, UTF-8
+    {"json", OutputFormat::json},    // JSON Lines, UTF-8
+    {"lines", OutputFormat::lines},  // the window's output lines, Windows-1252
+    {nullptr, OutputFormat::automatic},
 };
 
 namespace {
