@@ -27,6 +27,8 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool libx11-dev
   file groff-base
+  # the shells that read vellarin-lookup's completion scripts in its tests
+  zsh fish
   # the accessibility test's private D-Bus session and AT-SPI bus, and
   # Debian's python3 binding to read that bus
   at-spi2-core python3-pyatspi dbus-daemon dbus-bin

@@ -2,8 +2,8 @@
 # Builds the .deb from this build tree, unpacks it into a temporary root and
 # checks that the program, its menu entry, icons and metadata, its manual
 # pages, licence and change log are where a desktop and Debian look for them,
-# that the terminal look-up is there and works, and that its dependencies
-# were computed.
+# that the terminal look-up is there and works, with its shell completion,
+# and that its dependencies were computed.
 set -u
 build_dir=$1
 work=$(mktemp -d)
@@ -62,10 +62,21 @@ warnings=$(zcat "$man_page" | groff -man -Tutf8 -ww -z 2>&1) || fail "groff cann
 for option in $("$lookup" --help | grep -o -- '--[a-z-]*' | sort -u); do
     zcat "$man_page" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "manual page does not mention $option"
 done
+# Its shell completion: each script where its shell looks for it, the one
+# the build wrote (and completion_test tried).
+for script in bash/vellarin-lookup:bash-completion/completions/vellarin-lookup \
+              zsh/_vellarin-lookup:zsh/vendor-completions/_vellarin-lookup \
+              fish/vellarin-lookup.fish:fish/vendor_completions.d/vellarin-lookup.fish; do
+    installed="$share/${script#*:}"
+    [ -s "$installed" ] || fail "completion script usr/share/${script#*:} missing or empty"
+    cmp -s "$installed" "$build_dir/completion/${script%%:*}" ||
+        fail "usr/share/${script#*:} is not the script the build wrote"
+done
+bash -n "$share/bash-completion/completions/vellarin-lookup" || fail "the bash completion script does not parse"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 case "$depends" in
     *libwxgtk3.2*) ;;
     *) fail "dependencies not computed from the binary: '$depends'" ;;
 esac
-echo "ok: $(basename "$deb") installs the program, its menu entry, icons, metadata and manual pages, vellarin-lookup; Depends: $depends"
+echo "ok: $(basename "$deb") installs the program, its menu entry, icons, metadata and manual pages, vellarin-lookup and its shell completion; Depends: $depends"

@@ -13,8 +13,9 @@
 namespace lookup {
 
 namespace {
-
+// The values of the options without a short form.
 enum LongOnly { kListTypes = 256, kListCommunities, kVersion };
+}  // namespace
 
 const option kOptions[] = {
     {"type", required_argument, nullptr, 't'},
@@ -29,7 +30,17 @@ const option kOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 // The leading ':' has missing values reported as ':' rather than '?'.
-constexpr const char* kShortOptions = ":t:d:c:f:nh";
+const char* const kShortOptions = ":t:d:c:f:nh";
+
+const FormatName kFormatNames[] = {
+    {"table", OutputFormat::table},  // aligned columns, the terminal's character set
+    {"tsv", OutputFormat::tsv},      // tab-separated, UTF-8
+    {"json", OutputFormat::json},    // JSON Lines, UTF-8
+    {"lines", OutputFormat::lines},  // the window's output lines, Windows-1252
+    {nullptr, OutputFormat::automatic},
+};
+
+namespace {
 
 bool SameWord(std::string_view a, const char* b)
 {
@@ -99,22 +110,30 @@ std::vector<std::string> CommunityWords()
     return words;
 }
 
+// "table, tsv, json or lines"
+std::string FormatNameList()
+{
+    std::string list;
+    for (const FormatName* f = kFormatNames; f->name != nullptr; ++f) {
+        if (f != kFormatNames)
+            list += f[1].name == nullptr ? " or " : ", ";
+        list += f->name;
+    }
+    return list;
+}
+
 // The criteria from the option values, or the first problem with them.
 std::string ResolveCriteria(LookupRequest& request, const std::string& format, const std::string& type,
                             const std::string& direction, const std::string& community, const std::string& street_words,
                             const std::string& charset)
 {
     if (!format.empty()) {
-        if (format == "table")
-            request.format = OutputFormat::table;
-        else if (format == "tsv")
-            request.format = OutputFormat::tsv;
-        else if (format == "json")
-            request.format = OutputFormat::json;
-        else if (format == "lines")
-            request.format = OutputFormat::lines;
-        else
-            return "unknown format '" + format + "'; use table, tsv, json or lines";
+        const FormatName* known = kFormatNames;
+        while (known->name != nullptr && format != known->name)
+            ++known;
+        if (known->name == nullptr)
+            return "unknown format '" + format + "'; use " + FormatNameList();
+        request.format = known->format;
     }
 
     // Type and community names are matched in the index's character set; an

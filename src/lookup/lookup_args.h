@@ -6,9 +6,26 @@
 #include <string_view>
 #include <vector>
 
+#include <getopt.h>
+
 namespace lookup {
 
 enum class OutputFormat { automatic, table, tsv, json, lines };
+
+// The options as getopt_long reads them, closed by an all-zero entry. An
+// option with a short form has its letter as `val`; kShortOptions lists
+// those letters (getopt's form). The parser and the shell completion
+// scripts both read these.
+extern const option kOptions[];
+extern const char* const kShortOptions;
+
+// The values --format takes, in the order --help lists them; closed by an
+// entry with a null name.
+struct FormatName {
+    const char* name;
+    OutputFormat format;
+};
+extern const FormatName kFormatNames[];
 
 struct LookupRequest {
     // Asked for instead of a search; --help first, then --version, then the

@@ -1,0 +1,540 @@
+// The shell completion of vellarin-lookup: the generated bash script driven
+// the way bash drives it (the completion function with COMP_WORDS set, and
+// an interactive bash on a terminal pressing Tab), the zsh and fish scripts
+// read by their shells, and the lists they are made from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "completion_scripts.h"
+#include "street_data.h"
+#include "street_rules.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kScriptDir = VELLARIN_COMPLETION_DIR;
+const std::string kBashScript = kScriptDir + "/bash/vellarin-lookup";
+const std::string kZshScript = kScriptDir + "/zsh/_vellarin-lookup";
+const std::string kFishScript = kScriptDir + "/fish/vellarin-lookup.fish";
+const std::string kBash = VELLARIN_BASH;
+const std::string kZsh = VELLARIN_ZSH;
+const std::string kFish = VELLARIN_FISH;
+
+// A folder of this run's own for scripts, rc files and HOME, removed at exit.
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = testing::TempDir() + "vellarin-completion-XXXXXX";
+        if (mkdtemp(&pattern[0]) != nullptr)
+            path_ = pattern + "/";
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& ScratchDir()
+{
+    static const Scratch scratch;
+    EXPECT_FALSE(scratch.path().empty()) << "cannot make a temporary folder";
+    return scratch.path();
+}
+
+struct Ran {
+    int exit_status = -1;
+    std::string out;  // standard output and standard error together
+};
+
+// Runs `argv` to its end with a plain environment.
+Ran RunCommand(const std::vector<std::string>& args)
+{
+    std::vector<std::string> strings = args;
+    std::vector<char*> argv;
+    for (std::string& s : strings)
+        argv.push_back(&s[0]);
+    argv.push_back(nullptr);
+    std::string path = std::string("PATH=") + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin");
+    std::string home = "HOME=" + ScratchDir();
+    std::string locale = "LC_ALL=C.UTF-8";
+    char* envp[] = {&path[0], &home[0], &locale[0], nullptr};
+
+    int out_pipe[2];
+    if (pipe2(out_pipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out_pipe[1]);
+    Ran ran;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << args[0] << ": " << std::strerror(spawned);
+        close(out_pipe[0]);
+        return ran;
+    }
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(out_pipe[0], buffer, sizeof buffer)) != 0) {
+        if (n > 0)
+            ran.out.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    close(out_pipe[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    ran.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ran;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::string WriteTemporary(const std::string& name, const std::string& text)
+{
+    const std::string path = ScratchDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// ---- bash: the completion function as bash calls it ------------------------
+
+// Sets COMP_WORDS and COMP_CWORD as bash does for the words given (the last
+// is the one being completed), calls the function with readline's text as
+// $2 and the word before as $3, and prints per reply the reply, a tab, the
+// words the shell makes of it once inserted (closed by the quote the word
+// was opened with) and their count.
+constexpr const char* kBashDriver = R"bash(
+script=$1 text=$2
+shift 2
+source "$script" || exit 3
+[[ $(complete -p vellarin-lookup) == 'complete -F _vellarin_lookup vellarin-lookup' ]] || exit 4
+COMP_WORDS=("$@")
+COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+COMP_LINE="${COMP_WORDS[*]}"
+COMP_POINT=${#COMP_LINE}
+word=${COMP_WORDS[COMP_CWORD]}
+quote=
+[[ $word == [\"\']* && $text != "$word" ]] && quote=${word:0:1}
+_vellarin_lookup vellarin-lookup "$text" "${COMP_WORDS[COMP_CWORD - 1]}" || exit 5
+for reply in "${COMPREPLY[@]}"; do
+    eval "parsed=($quote$reply$quote)"
+    printf '%s\t%s\t%s\n' "$reply" "${parsed[0]}" "${#parsed[@]}"
+done
+)bash";
+
+struct Offered {
+    std::set<std::string> replies;  // as inserted into the line
+    std::set<std::string> words;    // as the tool then receives them
+};
+
+Offered BashOffers(const std::string& script, const std::vector<std::string>& words, const std::string& text)
+{
+    std::vector<std::string> args{kBash, "--norc", "--noprofile", "-c", kBashDriver, "driver", script, text};
+    args.insert(args.end(), words.begin(), words.end());
+    const Ran ran = RunCommand(args);
+    Offered offered;
+    EXPECT_EQ(ran.exit_status, 0) << ran.out;
+    for (const std::string& line : Lines(ran.out)) {
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = line.rfind('\t');
+        if (tab1 == std::string::npos || tab1 == tab2) {
+            ADD_FAILURE() << "unexpected driver output: " << line;
+            continue;
+        }
+        offered.replies.insert(line.substr(0, tab1));
+        offered.words.insert(line.substr(tab1 + 1, tab2 - tab1 - 1));
+        EXPECT_EQ(line.substr(tab2 + 1), "1") << "the reply " << line.substr(0, tab1) << " is not one word";
+    }
+    return offered;
+}
+
+using Words = std::set<std::string>;
+
+struct BashCase {
+    const char* what;
+    std::vector<std::string> words;  // COMP_WORDS; the last one is completed
+    std::string text;                // what readline completes ($2)
+    Words expected;                  // the words the tool receives
+};
+
+TEST(BashCompletion, OffersOptionsAndTheirValues)
+{
+    const std::string nvc = "N. Vancouver City";
+    const std::string nvd = "N. Vancouver Dist.";
+    const BashCase cases[] = {
+        {"long option", {"vellarin-lookup", "--co"}, "--co", {"--count", "--community"}},
+        {"long options by prefix", {"vellarin-lookup", "--list-"}, "--list-", {"--list-types", "--list-communities"}},
+        {"option after a value", {"vellarin-lookup", "-c", "BU", "--cou"}, "--cou", {"--count"}},
+        {"type prefix", {"vellarin-lookup", "-t", "ST"}, "ST", {"STREET", "ST"}},
+        {"type in small letters", {"vellarin-lookup", "--type", "st"}, "st", {"STREET", "ST"}},
+        {"type after '='", {"vellarin-lookup", "--type", "=", "ST"}, "ST", {"STREET", "ST"}},
+        {"type variant", {"vellarin-lookup", "-t", "LN"}, "LN", {"LN", "LNWY"}},
+        {"direction", {"vellarin-lookup", "-d", ""}, "", {"N", "S", "E", "W"}},
+        {"format", {"vellarin-lookup", "--format", ""}, "", {"table", "tsv", "json", "lines"}},
+        {"format after '='", {"vellarin-lookup", "--format", "="}, "", {"table", "tsv", "json", "lines"}},
+        {"format prefix", {"vellarin-lookup", "-f", "t"}, "t", {"table", "tsv"}},
+        {"community code", {"vellarin-lookup", "-c", "NV"}, "NV", {"NVC", "NVD"}},
+        {"community codes and names",
+         {"vellarin-lookup", "-c", "n"},
+         "n",
+         {"NW", "New Westminster", "NVC", nvc, "NVD", nvd}},
+        {"community with blanks, escaped", {"vellarin-lookup", "-c", "N.\\ V"}, "N.\\ V", {nvc, nvd}},
+        {"community with blanks, small letters", {"vellarin-lookup", "-c", "harr"}, "harr", {"Harrison Hot Springs"}},
+        {"community in double quotes", {"vellarin-lookup", "-c", "\"N. Vancouver D"}, "N. Vancouver D", {nvd}},
+        {"community in single quotes", {"vellarin-lookup", "--community", "=", "'n. v"}, "n. v", {nvc, nvd}},
+        {"value of a group of short options", {"vellarin-lookup", "-nc", "Bu"}, "Bu", {"BU", "Burnaby"}},
+        {"street name", {"vellarin-lookup", "HIGH"}, "HIGH", {}},
+        {"after --", {"vellarin-lookup", "--", "-"}, "-", {}},
+        {"no such value", {"vellarin-lookup", "-t", "XYZ"}, "XYZ", {}},
+    };
+    for (const BashCase& c : cases)
+        EXPECT_EQ(BashOffers(kBashScript, c.words, c.text).words, c.expected) << c.what;
+}
+
+TEST(BashCompletion, QuotesForTheShellOrTheOpenQuote)
+{
+    // Outside quotes the blanks are escaped; inside them the name goes as it is.
+    EXPECT_EQ(BashOffers(kBashScript, {"vellarin-lookup", "-c", "N.\\ Vancouver\\ D"}, "N.\\ Vancouver\\ D").replies,
+              Words{"N.\\ Vancouver\\ Dist."});
+    EXPECT_EQ(BashOffers(kBashScript, {"vellarin-lookup", "-c", "\"N. Vancouver D"}, "N. Vancouver D").replies,
+              Words{"N. Vancouver Dist."});
+}
+
+// Values with every character the shells treat specially, in a script made
+// from lists other than the tool's.
+lookup::CompletionLists AwkwardLists()
+{
+    lookup::CompletionLists lists;
+    lookup::CompletionOption place;
+    place.name = "community";
+    place.letter = 'c';
+    place.summary = "a place [with brackets]: and a colon";
+    place.takes_value = true;
+    place.value_name = "community";
+    place.choices = {{"O'Brien Bay", "OB"}, {"Say \"Hi\" $HOME `id` \\ now", "it's: odd"}, {"Caf\xC3\xA9", ""}};
+    lookup::CompletionOption count;
+    count.name = "count";
+    count.letter = 'n';
+    count.summary = "count";
+    lists.options = {place, count};
+    return lists;
+}
+
+TEST(BashCompletion, QuotesEveryShellCharacter)
+{
+    const lookup::CompletionLists lists = AwkwardLists();
+    ASSERT_EQ(lookup::CheckCompletionLists(lists), "");
+    const std::string script = WriteTemporary("awkward.bash", lookup::BashCompletionScript(lists));
+    const std::string odd = "Say \"Hi\" $HOME `id` \\ now";
+    const struct {
+        std::string word;
+        std::string text;
+        Words expected;
+    } cases[] = {
+        {"O", "O", {"O'Brien Bay"}},
+        {"'O", "O", {"O'Brien Bay"}},
+        {"\"O", "O", {"O'Brien Bay"}},
+        {"S", "S", {odd}},
+        {"\"S", "S", {odd}},
+        {"'S", "S", {odd}},
+        {"Say\\ \\\"", "Say\\ \\\"", {odd}},
+        {"caf", "caf", {"Caf\xC3\xA9"}},
+        {"", "", {"O'Brien Bay", odd, "Caf\xC3\xA9"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BashOffers(script, {"vellarin-lookup", "-c", c.word}, c.text).words, c.expected) << c.word;
+}
+
+// ---- bash: Tab pressed in an interactive bash on a terminal ---------------
+
+// Starts `bash -i` on a pseudo-terminal with the script loaded, types
+// `keys` (Tab among them), then puts printf '[%s]\n' before the line and
+// runs it; the words of the completed line, one per [...] line.
+std::string TypeAtTerminal(const std::string& keys)
+{
+    const std::string rc = WriteTemporary("completion.bashrc", "source '" + kBashScript +
+                                                                   "'\n"
+                                                                   "bind 'set enable-bracketed-paste off'\n"
+                                                                   "PS1='READY$ '\nPS2='MORE> '\n");
+    std::vector<std::string> strings{kBash, "--noprofile", "--rcfile", rc, "-i"};
+    std::vector<char*> argv;
+    for (std::string& s : strings)
+        argv.push_back(&s[0]);
+    argv.push_back(nullptr);
+    std::string path = std::string("PATH=") + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin");
+    std::string home = "HOME=" + ScratchDir();
+    std::vector<std::string> env_strings{
+        path, home, "TERM=dumb", "INPUTRC=/dev/null", "HISTFILE=/dev/null", "LC_ALL=C.UTF-8"};
+    std::vector<char*> envp;
+    for (std::string& s : env_strings)
+        envp.push_back(&s[0]);
+    envp.push_back(nullptr);
+
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid < 0) {
+        ADD_FAILURE() << "forkpty: " << std::strerror(errno);
+        return "";
+    }
+    if (pid == 0) {
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+
+    // Reads until `marker` has come, bash asks for more of an unclosed
+    // line, or half a minute passed.
+    std::string seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto wait_for = [&](const std::string& marker) {
+        for (;;) {
+            if (seen.find(marker) != std::string::npos)
+                return true;
+            if (seen.find("MORE> ") != std::string::npos)
+                return false;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd fd{terminal, POLLIN, 0};
+            if (poll(&fd, 1, static_cast<int>(left.count())) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t n = read(terminal, buffer, sizeof buffer);
+            if (n <= 0)
+                return false;
+            seen.append(buffer, static_cast<std::size_t>(n));
+        }
+    };
+
+    std::string words;
+    if (!wait_for("READY$ ")) {
+        ADD_FAILURE() << "no prompt from bash: " << seen;
+    } else {
+        // Ctrl-A to the start of the line, Ctrl-E back to its end.
+        const std::string typed = keys + "\x01printf '[%s]\\n' \x05\n";
+        if (write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+            ADD_FAILURE() << "cannot type into the terminal";
+        // The prompt again on a line of its own (a redrawn line starts
+        // with a carriage return only).
+        else if (!wait_for("\nREADY$ "))
+            ADD_FAILURE() << "the line did not run (an unclosed quote?): " << seen;
+        for (const std::string& line : Lines(seen.substr(seen.find("READY$ ") + 7))) {
+            std::string text = line;
+            if (!text.empty() && text.back() == '\r')
+                text.pop_back();
+            if (text.size() >= 2 && text.front() == '[' && text.back() == ']')
+                words += text + "\n";
+        }
+    }
+    kill(pid, SIGKILL);
+    close(terminal);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return words;
+}
+
+TEST(BashCompletion, TabCompletesTheLineAtATerminal)
+{
+    const struct {
+        const char* keys;
+        const char* words;
+    } cases[] = {
+        {"vellarin-lookup -c n.\\ vancouver\\ d\t", "[vellarin-lookup]\n[-c]\n[N. Vancouver Dist.]\n"},
+        {"vellarin-lookup -c N.\\ V\tC\t", "[vellarin-lookup]\n[-c]\n[N. Vancouver City]\n"},
+        {"vellarin-lookup -c \"harrison h\t", "[vellarin-lookup]\n[-c]\n[Harrison Hot Springs]\n"},
+        {"vellarin-lookup --community='N. Vancouver D\t", "[vellarin-lookup]\n[--community=N. Vancouver Dist.]\n"},
+        {"vellarin-lookup --type=stre\t", "[vellarin-lookup]\n[--type=STREET]\n"},
+        {"vellarin-lookup --form\tjs\t", "[vellarin-lookup]\n[--format]\n[json]\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TypeAtTerminal(c.keys), c.words) << c.keys;
+}
+
+// ---- zsh and fish ------------------------------------------------------------
+
+TEST(ZshCompletion, ParsesAndHoldsTheValuesAsTheyAre)
+{
+    for (const std::string& script :
+         {kZshScript, WriteTemporary("_awkward", lookup::ZshCompletionScript(AwkwardLists()))}) {
+        const Ran parsed = RunCommand({kZsh, "-n", script});
+        EXPECT_EQ(parsed.exit_status, 0) << script << ": " << parsed.out;
+    }
+    // Loaded as zsh loads it, with _arguments settling on the community's
+    // value and _describe printing what it was given.
+    const std::string dir = ScratchDir() + "zsh-functions";
+    std::filesystem::create_directory(dir);
+    std::filesystem::copy_file(kZshScript, dir + "/_vellarin-lookup");
+    const Ran ran = RunCommand({kZsh, "-f", "-c",
+                                "fpath=(\"$1\" $fpath); autoload -Uz _vellarin-lookup\n"
+                                "_arguments() { state=community; return 0 }\n"
+                                "_describe() { print -rl -- \"${(@P)4}\" }\n"
+                                "_vellarin-lookup",
+                                "zsh", dir});
+    EXPECT_EQ(ran.exit_status, 0) << ran.out;
+    const std::vector<std::string> lines = Lines(ran.out);
+    for (const char* expected : {"NVD:N. Vancouver Dist.", "N. Vancouver Dist.:NVD", "Burnaby:BU"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << " in:\n" << ran.out;
+}
+
+TEST(FishCompletion, ParsesAndCompletesTheLine)
+{
+    const std::string awkward = WriteTemporary("awkward.fish", lookup::FishCompletionScript(AwkwardLists()));
+    for (const std::string& script : {kFishScript, awkward}) {
+        const Ran parsed = RunCommand({kFish, "--no-execute", script});
+        EXPECT_EQ(parsed.exit_status, 0) << script << ": " << parsed.out;
+    }
+    const struct {
+        std::string script;
+        std::string line;
+        Words expected;  // candidates, each with its note after a tab
+    } cases[] = {
+        {kFishScript, "vellarin-lookup -c N.", {"N. Vancouver City\tNVC", "N. Vancouver Dist.\tNVD"}},
+        {kFishScript, "vellarin-lookup --type ST", {"ST\tSTREET", "STREET\tonly streets of this type"}},
+        {kFishScript,
+         "vellarin-lookup --list",
+         {"--list-types\tlist the street types with their variants",
+          "--list-communities\tlist the communities with their codes"}},
+        {awkward, "vellarin-lookup -c O", {"O'Brien Bay\tOB"}},
+        {awkward, "vellarin-lookup -c S", {"Say \"Hi\" $HOME `id` \\ now\tit's: odd"}},
+    };
+    for (const auto& c : cases) {
+        const Ran ran =
+            RunCommand({kFish, "--no-config", "-c", "source $argv[1]; complete -C $argv[2]", c.script, c.line});
+        EXPECT_EQ(ran.exit_status, 0) << ran.out;
+        const std::vector<std::string> lines = Lines(ran.out);
+        EXPECT_EQ(Words(lines.begin(), lines.end()), c.expected) << c.line;
+    }
+}
+
+// ---- The lists ---------------------------------------------------------------
+
+TEST(CompletionLists, ComeFromTheToolsTables)
+{
+    std::string problem;
+    const lookup::CompletionLists lists = lookup::ToolCompletionLists(problem);
+    ASSERT_EQ(problem, "");
+    EXPECT_EQ(lookup::CheckCompletionLists(lists), "");
+    const auto choices_of = [&](const std::string& name) {
+        for (const lookup::CompletionOption& o : lists.options) {
+            if (o.name == name)
+                return o.choices;
+        }
+        ADD_FAILURE() << "no option --" << name;
+        return std::vector<lookup::CompletionChoice>();
+    };
+
+    // Every word of every type, once; LN is read as LANE, as the tool reads it.
+    Words type_words;
+    for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type) {
+        const StreetTypeWords words = TypeWordsOf(*type);
+        type_words.insert(words.word, words.word + words.count);
+    }
+    Words offered;
+    for (const lookup::CompletionChoice& choice : choices_of("type")) {
+        EXPECT_TRUE(offered.insert(choice.word).second) << choice.word << " offered twice";
+        if (choice.word == "LN") {
+            EXPECT_EQ(choice.note, "LANE");
+        }
+    }
+    EXPECT_EQ(offered, type_words);
+
+    Words community_words;
+    for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry)
+        community_words.insert({entry->code, entry->name});
+    offered.clear();
+    for (const lookup::CompletionChoice& choice : choices_of("community"))
+        offered.insert(choice.word);
+    EXPECT_EQ(offered, community_words);
+}
+
+TEST(CompletionLists, RefuseWhatAScriptCannotCarry)
+{
+    using Change = void (*)(lookup::CompletionLists&);
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"no options", [](lookup::CompletionLists& l) { l.options.clear(); }},
+        {"blank in a name", [](lookup::CompletionLists& l) { l.options[0].name = "com munity"; }},
+        {"capital in a name", [](lookup::CompletionLists& l) { l.options[0].name = "Community"; }},
+        {"name twice", [](lookup::CompletionLists& l) { l.options[1].name = l.options[0].name; }},
+        {"letter twice", [](lookup::CompletionLists& l) { l.options[1].letter = l.options[0].letter; }},
+        {"empty summary", [](lookup::CompletionLists& l) { l.options[0].summary.clear(); }},
+        {"colon in the value name", [](lookup::CompletionLists& l) { l.options[0].value_name = "a:b"; }},
+        {"no value name", [](lookup::CompletionLists& l) { l.options[0].value_name.clear(); }},
+        {"choices without a value",
+         [](lookup::CompletionLists& l) {
+             l.options[1].choices = {{"x", ""}};
+         }},
+        {"empty choice",
+         [](lookup::CompletionLists& l) {
+             l.options[0].choices.push_back({"", ""});
+         }},
+        {"choice like an option",
+         [](lookup::CompletionLists& l) {
+             l.options[0].choices.push_back({"-x", ""});
+         }},
+        {"line feed in a choice",
+         [](lookup::CompletionLists& l) {
+             l.options[0].choices.push_back({"a\nb", ""});
+         }},
+        {"tab in a note",
+         [](lookup::CompletionLists& l) {
+             l.options[0].choices.push_back({"ab", "a\tb"});
+         }},
+        {"choice twice", [](lookup::CompletionLists& l) { l.options[0].choices.push_back(l.options[0].choices[0]); }},
+    };
+    for (const auto& c : cases) {
+        lookup::CompletionLists lists = AwkwardLists();
+        c.change(lists);
+        EXPECT_NE(lookup::CheckCompletionLists(lists), "") << c.what;
+    }
+}
+
+}  // namespace
