@@ -13,6 +13,13 @@ Deterministic: one seeded random generator, no iteration over sets or hash
 order. Standard library only.
 
     python3 tools/generate_streets.py [output.tsv]     (default data/streets.tsv)
+
+The same figures can be checked on an existing file, and the script's replica
+of the matcher can list what a table of searches finds in one, for the C++
+test that compares the compiled matcher with it:
+
+    python3 tools/generate_streets.py --check data/streets.tsv
+    python3 tools/generate_streets.py --searches data/streets.tsv [output]
 """
 
 import os
@@ -75,6 +82,12 @@ LAST_WORDS = {
     "CR.": 763, "WY.": 370, "LN.": 303, "GT.": 74, "BLVD.": 69, "CL.": 68,
     "TER.": 58, "HWY.": 30,
 }
+# The street types that find the names ending in each of those words.
+LAST_WORD_TYPES = {
+    "ST.": ["STREET"], "PL.": ["PLACE"], "AVE.": ["AVENUE"], "RD.": ["ROAD"], "DR.": ["DRIVE"],
+    "CT.": ["COURT"], "CR.": ["CRESCENT"], "WY.": ["WAY"], "LN.": ["LANE", "LINE"], "GT.": ["GATE"],
+    "BLVD.": ["BOULEVARD"], "CL.": ["CIRCLE"], "TER.": ["TERRACE"], "HWY.": ["WAY"],
+}
 NO_TYPE_NAMES = 202
 NO_TYPE_ENDINGS = {"MS.": 27, "BY.": 18, "WYND": 14, "FSR": 14, "WYND.": 13,
                    "DIV.": 10, "MALL": 7, ", THE": 6, "LOOP": 5, "ROW": 4}
@@ -86,6 +99,9 @@ ADJACENT_DUPLICATE_PAIRS = 16
 NAME_COMMUNITY_PAIRS = 57     # (name, community) occurring twice, the 18 above included
 
 LETTERS = "ABCDEFGHJKLMNPQRSTUVWXYZ"  # grid letters: no I, no O
+# The irregular pages, each on one record only: (name, community).
+IRREGULAR_PAGES = {"?": ("KOERNER RD.", "P.Me"), ",180": ("CHESTNUT ST.", "WR"),
+                   ",47": ("PIONEER WY.", "PC"), "32,,33": ("LINCOLN AVE.", "CO")}
 
 # ---------------------------------------------------------------------------
 # Matching and ordering, as the program does them.
@@ -98,8 +114,24 @@ def fold(s):
     return s.translate(_FOLD)
 
 
+# The matcher's fold: Windows-1252 lower case, that is the ASCII letters, the
+# capitals A grave to thorn but the multiplication sign, and four capitals
+# between 0x80 and 0x9F. The index's text is read as latin-1, one character a
+# byte, so a character's code is its byte.
+_MATCH_FOLD = {c: c + 32 for c in list(range(0x41, 0x5B)) + list(range(0xC0, 0xDF)) if c != 0xD7}
+_MATCH_FOLD.update({0x8A: 0x9A, 0x8C: 0x9C, 0x8E: 0x9E, 0x9F: 0xFF})
+
+
+def match_fold(s):
+    return s.translate(_MATCH_FOLD)
+
+
+def starts_with_nocase(text, prefix):
+    return len(prefix) <= len(text) and match_fold(text[:len(prefix)]) == match_fold(prefix)
+
+
 def ends_with_word(base, word):
-    return len(word) <= len(base) and fold(base[len(base) - len(word):]) == fold(word)
+    return len(word) <= len(base) and match_fold(base[len(base) - len(word):]) == match_fold(word)
 
 
 def compare(name, query="", type_index=-1, direction=""):
@@ -107,9 +139,8 @@ def compare(name, query="", type_index=-1, direction=""):
     base = len(name)
     if base and name[base - 1] == ".":
         base -= 1
-    q = len(query)
-    if fold(name[:q]) != fold(query) or q > len(name):
-        if fold(name[:4]) != "the " or fold(name[4:4 + q]) != fold(query) or q > len(name) - 4:
+    if not starts_with_nocase(name, query):
+        if not starts_with_nocase(name, "THE ") or not starts_with_nocase(name[4:], query):
             return 1
     sep = ". "
     if direction:
@@ -127,6 +158,18 @@ def compare(name, query="", type_index=-1, direction=""):
         if ends_with_word(name[:base], word):
             return 0
     return 1
+
+
+def street_matches(record, query="", type_index=-1, direction="", community=""):
+    """A whole search: the community code's prefix, case ignored, then compare()."""
+    return starts_with_nocase(record[1], community) and compare(record[0], query, type_index, direction) == 0
+
+
+def type_row(type_name):
+    """The row of STREET_TYPES named type_name; -1 for "" (any type)."""
+    if not type_name:
+        return -1
+    return [n for n, _ in STREET_TYPES].index(type_name)
 
 
 def matches_some_type(name):
@@ -1009,24 +1052,44 @@ def measure(table):
     f["first"] = tuple(table[0])
     f["last alphabetical"] = alpha[-1][0]
     f["last"] = tuple(table[-1])
-    f["inversions"] = sum(1 for a, b in zip(alpha, alpha[1:]) if fold(a[0]) > fold(b[0]))
+    inversions = [(a[0], b[0]) for a, b in zip(alpha, alpha[1:]) if fold(a[0]) > fold(b[0])]
+    f["inversions"] = len(inversions)
+    # Each at a hyphen, an apostrophe, a byte above 127 or a missing final
+    # full stop.
+    f["unexplained inversions"] = [p for p in inversions
+                                   if not re.search("[-'\xf3]", p[0] + p[1])
+                                   and p != ("WATERLOO ST.", "WATERLOO ST")]
     f["second part"] = [(r[0], r[1]) for r in table[ALPHA_PART:ALPHA_PART + 7]]
     f["third part digit-led"] = all(r[0][0].isdigit() for r in table[ALPHA_PART + 7:])
     f["digit-led"] = sum(1 for n in names if n[0].isdigit())
     f["with digits"] = sum(1 for n in names if re.search(r"\d", n))
-    ordinals = [r[0] for r in table[ALPHA_PART + 7:ALPHA_PART + 7 + 29]]
-    f["ordinals in byte order"] = ordinals == sorted(ordinals)
-    f["first ordinals"] = list(dict.fromkeys(ordinals))[:4]
-    f["last ordinal"] = ordinals[-1]
+    tail = ALPHA_PART + 7
+    ordinals = names[tail:tail + 29]
+    f["ordinals in byte order"] = all(a < b for a, b in zip(ordinals, ordinals[1:]))
+    f["first ordinals"] = ordinals[:4]
+    f["last ordinal"] = ordinals[-1] if ordinals else None
+    f["after the ordinals"] = names[tail + 29:tail + 33]
+    f["second to last"] = names[-2] if len(names) > 1 else None
+    # Langley's numbered streets close the index, by number, then by the rest.
+    numbered = table[tail + 31:]
+    f["numbered communities"] = sorted({r[1] for r in numbered})
+    keys = []
+    for r in numbered:
+        m = re.match(r"\d+", r[0])
+        keys.append((int(m.group()), r[0][m.end():]) if m else None)
+    f["numbered in order"] = None not in keys and all(a < b for a, b in zip(keys, keys[1:]))
     lengths = {}
     for i, field in enumerate(["name", "community", "page", "grid"]):
         values = [len(r[i]) for r in table]
         lengths[field] = (min(values), max(values))
     f["lengths"] = lengths
     f["high bytes"] = Counter(ch for r in table for field in r for ch in field if ord(ch) > 127)
+    f["names with high bytes"] = [(r[0], r[1]) for r in table if max(map(ord, r[0])) > 127]
     f["lower case"] = sum(1 for n in names if re.search(r"[a-z]", n))
     f["Mc"] = sum(1 for n in names if n.startswith("Mc"))
     f["Mac"] = sum(1 for n in names if n.startswith("Mac"))
+    f["other lower case"] = sorted(n for n in names if re.search(r"[a-z]", n)
+                                   and not n.startswith(("Mc", "Mac")))
     distinct = sorted(set(names))
     upper = set(distinct)
     f["both spellings"] = sorted(n for n in distinct if re.search(r"[a-z]", n) and n.upper() in upper)
@@ -1059,9 +1122,12 @@ def measure(table):
     f["MAPLE ST."] = counts["MAPLE ST."]
     f["most repeated"] = max(counts.values())
     f["last words"] = {w: sum(1 for n in names if last_word(n) == w) for w in LAST_WORDS}
-    f["last words beyond"] = max(c for w, c in Counter(last_word(n) for n in names).items()
-                                 if w not in LAST_WORDS and w in
-                                 {t + "." for t in TYPE_WORDS})
+    f["last words beyond"] = max((c for w, c in Counter(last_word(n) for n in names).items()
+                                  if w not in LAST_WORDS and w in
+                                  {t + "." for t in TYPE_WORDS}), default=0)
+    f["last words by type"] = {(w, t): sum(1 for n in names if last_word(n) == w
+                                          and compare(n, "", type_row(t)) == 0)
+                               for w, types in LAST_WORD_TYPES.items() for t in types}
     no_type = [n for n in names if not matches_some_type(n)]
     f["no type"] = len(no_type)
     f["no type endings"] = {e: sum(1 for n in no_type if n.endswith(e)
@@ -1074,15 +1140,17 @@ def measure(table):
     numbers = [int(x) for r in table if page_form(r[2]) not in ("irregular",)
                for x in re.findall(r"\d+", r[2])]
     f["page 339"] = [tuple(r) for r in table if "339" in re.findall(r"\d+", r[2])]
-    f["page numbers"] = (min(numbers), max(n for n in numbers if n != 339))
+    f["page numbers"] = (min(numbers, default=None), max((n for n in numbers if n != 339), default=None))
+    f["irregular pages"] = {page: [(r[0], r[1]) for r in table if r[2] == page]
+                            for page in IRREGULAR_PAGES}
     regular = [r[3] for r in table if GRID_FORM.fullmatch(r[3])]
     f["regular grids"] = len(regular)
     groups = [g for grid in regular for g in grid_groups(grid)]
-    f["grid groups max"] = max(len(grid_groups(grid)) for grid in regular)
-    f["grid letters max"] = max(len(g[0].split(",")) for g in groups)
-    f["grid numbers max"] = max(len(g[1].split(",")) for g in groups)
+    f["grid groups max"] = max((len(grid_groups(grid)) for grid in regular), default=0)
+    f["grid letters max"] = max((len(g[0].split(",")) for g in groups), default=0)
+    f["grid numbers max"] = max((len(g[1].split(",")) for g in groups), default=0)
     grid_numbers = [int(x) for g in groups for x in g[1].split(",")]
-    f["grid numbers"] = (min(grid_numbers), max(grid_numbers))
+    f["grid numbers"] = (min(grid_numbers, default=None), max(grid_numbers, default=None))
     irregular = [r for r in table if not GRID_FORM.fullmatch(r[3])]
     f["INS"] = (sum(1 for r in irregular if r[3].startswith("INS ")),
                 all(r[1] == "VA" and r[2] == "103" and re.fullmatch("INS " + GRID_GROUP, r[3])
@@ -1095,16 +1163,27 @@ def measure(table):
     f["duplicate pairs"] = sum(1 for n in tuples.values() if n == 2)
     f["duplicates beyond pairs"] = sum(1 for n in tuples.values() if n > 2)
     f["adjacent duplicates"] = sum(1 for a, b in zip(table, table[1:]) if a == b)
+    first_at = {}
+    for i, r in enumerate(table):
+        first_at.setdefault(tuple(r), i)
+    f["duplicates apart"] = sorted("%s %s" % (t[0], t[1]) for t, n in tuples.items() if n == 2
+                                   and tuple(table[first_at[t] + 1]) != t)
+    f["AINTREE DR. records"] = tuples[("AINTREE DR.", "NVD", "6", "D-11")]
     pairs = Counter((r[0], r[1]) for r in table)
     f["name community pairs"] = sum(1 for n in pairs.values() if n == 2)
     f["name community beyond pairs"] = sum(1 for n in pairs.values() if n > 2)
     f["directions"] = {d: sum(1 for n in names if compare(n, "", -1, d) == 0) for d in "NSEW"}
     f["HIGH"] = [n for n in names if compare(n, "HIGH") == 0]
-    f["LN. by LANE and LINE"] = (sum(1 for n in names if compare(n, "", 22) == 0 and last_word(n) == "LN."),
-                                 sum(1 for n in names if compare(n, "", 23) == 0 and last_word(n) == "LN."))
+    high_blank = {n for n in names if compare(n, "HIGH ") == 0}
+    f["HIGH with its blank"] = ("HIGH ST." in high_blank, "HIGHBURY ST." in high_blank)
+    f["community searches"] = {c: (sum(1 for r in table if street_matches(r, community=c)),
+                                   sum(1 for r in table if street_matches(r, community=c.lower())))
+                               for c in CODES}
+    f["empty criteria rejects"] = [n for n in names if compare(n) != 0]
     f["fields"] = all(r[i] for r in table for i in range(4)) and not any(
         ch in "\t\n\r\0" or ord(ch) < 32 or ord(ch) == 127 for r in table for field in r for ch in field)
     f["ABBEY AVE."] = [(r[1], r[2]) for r in table if r[0] == "ABBEY AVE."]
+    f["ABBEY AVE. in BU"] = [(r[0], r[2]) for r in table if street_matches(r, "ABBEY AVE.", community="BU")]
     return f
 
 
@@ -1140,14 +1219,21 @@ def verify(table):
     problems = []
 
     def expect(label, got, want):
-        if got != want:
-            problems.append("%s: got %r, want %r" % (label, got, want))
+        if got == want:
+            return
+        if isinstance(got, dict) and isinstance(want, dict):
+            # Only the entries that differ, with None for one that is missing.
+            keys = sorted(set(got) | set(want), key=repr)
+            got = {k: got.get(k) for k in keys if got.get(k) != want.get(k)}
+            want = {k: want.get(k) for k in got}
+        problems.append("%s: got %r, want %r" % (label, got, want))
 
     expect("records", f["records"], RECORDS)
     expect("first record", f["first"], ("A.P.A RD", "PR", "137", "M-14,15"))
     expect("last record", f["last"], ("252A CR.", "LN", "112", "X,Y-45,46"))
     expect("last alphabetical", f["last alphabetical"], "ZURICH DR.")
     expect("out-of-order pairs", f["inversions"], 5)
+    expect("out-of-order pairs without a reason", f["unexplained inversions"], [])
     expect("second part", [n for n, _ in f["second part"]],
            ["NO. 1 RD.", "NO. 2 RD.", "NO. 3 RD.", "NO. 3 RD.", "NO. 4 RD.", "NO. 4 RD.", "NO. 5 RD."])
     expect("second part communities", sorted({c for _, c in f["second part"]}), ["AB", "CH"])
@@ -1157,11 +1243,18 @@ def verify(table):
     expect("ordinals in byte order", f["ordinals in byte order"], True)
     expect("first ordinals", f["first ordinals"], ["10TH ST.", "11TH ST.", "18TH BEST AVE.", "1ST AVE."])
     expect("last ordinal", f["last ordinal"], "9TH ST.")
+    expect("after the ordinals", f["after the ordinals"],
+           ["22ND CHERRY AVE.", "30TH TUNBRIDGE AVE.", "45 PL.", "45A CR."])
+    expect("second to last", f["second to last"], "242 DR.")
+    expect("numbered streets' communities", f["numbered communities"], ["LN"])
+    expect("numbered streets in order", f["numbered in order"], True)
     expect("lengths", f["lengths"], {"name": (3, 27), "community": (2, 4), "page": (1, 23), "grid": (3, 67)})
     expect("high bytes", dict(f["high bytes"]), {"\xf3": 1, "\x83": 1, "\xa5": 11})
+    expect("names with high bytes", f["names with high bytes"], [("BR\xf3L\x83 MS.", "VA")])
     expect("lower case", f["lower case"], 198)
     expect("Mc", f["Mc"], 189)
     expect("Mac", f["Mac"], 7)
+    expect("other lower case", f["other lower case"], ["DeGRAFF RD.", "P'a:Q'ES LN."])
     expect("both spellings", f["both spellings"], ["McBRIDE ST.", "McKAY AVE.", "McTAVISH PL."])
     expect("end with full stop", f["end with full stop"], 11776)
     expect("two full stops", f["end with two full stops"], 9)
@@ -1181,6 +1274,8 @@ def verify(table):
     expect("MAPLE ST.", f["MAPLE ST."], 11)
     expect("most repeated", f["most repeated"], 11)
     expect("last words", f["last words"], LAST_WORDS)
+    expect("last words by type", f["last words by type"],
+           {(w, t): LAST_WORDS[w] for w, types in LAST_WORD_TYPES.items() for t in types})
     if f["last words beyond"] >= LAST_WORDS["HWY."]:
         problems.append("a last word outside the table is as frequent as HWY.")
     expect("no type", f["no type"], NO_TYPE_NAMES)
@@ -1189,8 +1284,9 @@ def verify(table):
     expect("page forms", dict(sorted(f["pages"].items())), dict(sorted(PAGE_FORMS.items())))
     expect("roman pages", dict(sorted(f["roman"].items())), {"VI": 104, "VI,VII": 5, "VII": 48, "X": 19})
     expect("VI/VII outside VA", f["roman VI/VII outside VA"], 0)
-    expect("page 339", [(n, c) for n, c, _, _ in f["page 339"]], [("McDONALD RD.", "RI")])
+    expect("page 339", [(n, c, p) for n, c, p, _ in f["page 339"]], [("McDONALD RD.", "RI", "339")])
     expect("page numbers", f["page numbers"], (2, 209))
+    expect("irregular pages", f["irregular pages"], {p: [r] for p, r in IRREGULAR_PAGES.items()})
     expect("regular grids", f["regular grids"], 11838)
     expect("grid groups max", f["grid groups max"], 7)
     expect("grid letters max", f["grid letters max"], 11)
@@ -1205,15 +1301,19 @@ def verify(table):
     expect("duplicate pairs", f["duplicate pairs"], DUPLICATE_PAIRS)
     expect("duplicates beyond pairs", f["duplicates beyond pairs"], 0)
     expect("adjacent duplicates", f["adjacent duplicates"], ADJACENT_DUPLICATE_PAIRS)
+    expect("duplicates apart", f["duplicates apart"], ["NO. 2 RD. AB", "NO. 3 RD. AB"])
+    expect("AINTREE DR. records", f["AINTREE DR. records"], 2)
     expect("name community pairs", f["name community pairs"], NAME_COMMUNITY_PAIRS)
     expect("name community beyond pairs", f["name community beyond pairs"], 0)
     expect("directions", f["directions"], DIRECTION_PASSES)
-    expect("HIGH", (len(f["HIGH"]), f["HIGH"][-1], all(fold(n).startswith("high") for n in f["HIGH"][:-1])),
+    expect("HIGH", (len(f["HIGH"]), f["HIGH"][-1] if f["HIGH"] else None, all(fold(n).startswith("high") for n in f["HIGH"][:-1])),
            (33, "THE HIGH ST.", True))
-    lane_line = f["LN. by LANE and LINE"]
-    expect("LN. by LANE and LINE", lane_line, (LAST_WORDS["LN."], LAST_WORDS["LN."]))
+    expect("HIGH with its blank: HIGH ST., HIGHBURY ST.", f["HIGH with its blank"], (True, False))
+    expect("community searches", f["community searches"], {c: (TARGET[c], TARGET[c]) for c in CODES})
+    expect("names the empty search rejects", f["empty criteria rejects"], [])
     expect("fields", f["fields"], True)
     expect("ABBEY AVE.", f["ABBEY AVE."], [("BU", "28")])
+    expect("search ABBEY AVE. in BU", f["ABBEY AVE. in BU"], [("ABBEY AVE.", "28")])
     rows = {tuple(r) for r in table}
     for record in EXPECTED_RECORDS:
         if record not in rows:
@@ -1222,18 +1322,129 @@ def verify(table):
     for name in EXAMPLE_NAMES:
         if name not in names:
             problems.append("missing example name %r" % name)
-    for code in ("KOERNER RD.", "P.Me", "?"), ("CHESTNUT ST.", "WR", ",180"), \
-            ("PIONEER WY.", "PC", ",47"), ("LINCOLN AVE.", "CO", "32,,33"):
-        if not any(r[0] == code[0] and r[1] == code[1] and r[2] == code[2] for r in table):
-            problems.append("missing irregular page %r" % (code,))
-    for name in names:
-        check(compare(name) == 0, "empty criteria reject %r" % name)
     return problems
 
 
+# ---------------------------------------------------------------------------
+# Reading an index back, checking it, and the searches for the C++ matcher.
+
+HEADER = "name\tcommunity\tpage\tgrid"
+FIELDS = HEADER.split("\t")
+
+
+def read_tsv(path):
+    """The records of an index file as this script writes it: latin-1 bytes, a
+    header line, then four TAB-separated fields a line, LF line ends. Returns
+    (records, problems), each problem as "path:line: what is wrong"."""
+    try:
+        with open(path, "rb") as handle:
+            text = handle.read().decode("latin-1")
+    except OSError as error:
+        return [], ["%s: cannot read: %s" % (path, error.strerror or error)]
+    lines = text.split("\n")
+    if lines[-1] == "":
+        lines.pop()  # the line feed ending the last line
+    problems = []
+    if not lines or lines[0] != HEADER:
+        problems.append("%s:1: header line is %r, want %r" % (path, lines[0] if lines else "", HEADER))
+    records = []
+    for number, line in enumerate(lines[1:], start=2):
+        if "\r" in line:
+            problems.append("%s:%d: carriage return; line ends must be LF only" % (path, number))
+            continue
+        fields = line.split("\t")
+        if len(fields) != len(FIELDS):
+            problems.append("%s:%d: expected 4 TAB-separated fields (name, community, page, grid), found %d"
+                            % (path, number, len(fields)))
+            continue
+        empty = [name for name, value in zip(FIELDS, fields) if not value]
+        if empty:
+            problems.append("%s:%d: empty %s field" % (path, number, " and ".join(empty)))
+            continue
+        records.append(fields)
+    if not records and not problems:
+        problems.append("%s:%d: no records after the header line" % (path, len(lines) + 1))
+    return records, problems
+
+
+def check_index(path):
+    """--check: the figures of the stand-in index, measured on a file."""
+    table, problems = read_tsv(path)
+    if not problems:
+        problems = ["%s: %s" % (path, p) for p in verify(table)]
+    if problems:
+        for p in problems:
+            print(p)
+        print("%s: %d problem%s: not the stand-in index as tools/generate_streets.py makes it"
+              % (path, len(problems), "" if len(problems) == 1 else "s"))
+        return 1
+    print("%s: %d records, every figure of the stand-in index holds" % (path, len(table)))
+    return 0
+
+
+# The searches run by both this script's replica of the matcher and the C++
+# matcher (tests/street_index_test.cpp): (query, street type name, direction,
+# community code), "" for any.
+SEARCHES = (
+    [("", "", "", "")]
+    + [("", "", d, "") for d in "NSEW"]
+    + [(q, "", "", "") for q in ("HIGH", "high", "HIGH ", "THE", "the h", "Mc", "MC", "BR\xd3L",
+                                 "NO. ", "1", "A.P.A RD", "ABBEY AVE.X")]
+    + [("", t, "", "") for t, _ in STREET_TYPES]
+    + [("", "", "", c) for c in CODES]
+    + [("", "", "", c) for c in ("p.me", "bu", "P", "NV", "PMX")]
+    + [("ABBEY AVE.", "", "", "BU"), ("", "ROAD", "N", ""), ("", "STREET", "E", "VA"),
+       ("MARINE", "DRIVE", "W", ""), ("", "LANE", "", "AB"), ("", "LINE", "S", ""),
+       ("H", "WAY", "", ""), ("the", "STREET", "", ""), ("", "CRESCENT", "W", "NVD")]
+)
+
+
+def write_searches(path, out):
+    """--searches: for each search of SEARCHES, the line numbers of the index
+    file that it finds, as TAB-separated lines: query, street type,
+    direction, community, the line numbers joined by blanks."""
+    table, problems = read_tsv(path)
+    if problems:
+        for p in problems:
+            print(p, file=sys.stderr)
+        return 1
+    lines = ["query\ttype\tdirection\tcommunity\tlines of " + os.path.basename(path)]
+    for query, type_name, direction, community in SEARCHES:
+        row = type_row(type_name)
+        found = [str(i + 2) for i, r in enumerate(table) if street_matches(r, query, row, direction, community)]
+        lines.append("\t".join([query, type_name, direction, community, " ".join(found)]))
+    data = ("\n".join(lines) + "\n").encode("latin-1")
+    if out is None:
+        sys.stdout.buffer.write(data)
+    else:
+        write_file(out, data)
+    return 0
+
+
+def write_file(path, data):
+    tmp = path + ".tmp"
+    with open(tmp, "wb") as handle:
+        handle.write(data)
+    os.replace(tmp, path)
+
+
+USAGE = """usage: generate_streets.py [OUTPUT.tsv]      write the stand-in index (default data/streets.tsv)
+       generate_streets.py --check INDEX.tsv   check an index file against the stand-in's figures
+       generate_streets.py --searches INDEX.tsv [OUTPUT]
+                                               the lines each search of the matcher's test finds"""
+
+
 def main(argv):
+    args = argv[1:]
+    if args and args[0] == "--check" and len(args) == 2:
+        return check_index(args[1])
+    if args and args[0] == "--searches" and len(args) in (2, 3):
+        return write_searches(args[1], args[2] if len(args) == 3 else None)
+    if len(args) > 1 or (args and args[0].startswith("-")):
+        print(USAGE, file=sys.stderr)
+        return 2
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = argv[1] if len(argv) > 1 else os.path.join(root, "data", "streets.tsv")
+    out = args[0] if args else os.path.join(root, "data", "streets.tsv")
     table = Builder().build()
     problems = verify(table)
     if os.environ.get("STREETS_DEBUG"):
@@ -1243,14 +1454,11 @@ def main(argv):
                 print("out of order:", repr(a[0]), repr(b[0]))
     if problems:
         fail("the index is off:\n  " + "\n  ".join(problems))
-    lines = ["name\tcommunity\tpage\tgrid"] + ["\t".join(r) for r in table]
-    data = ("\n".join(lines) + "\n").encode("latin-1")
-    tmp = out + ".tmp"
-    with open(tmp, "wb") as handle:
-        handle.write(data)
-    os.replace(tmp, out)
+    lines = [HEADER] + ["\t".join(r) for r in table]
+    write_file(out, ("\n".join(lines) + "\n").encode("latin-1"))
     print("wrote %s: %d records" % (out, len(table)))
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    sys.exit(main(sys.argv))
