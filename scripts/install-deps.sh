@@ -29,6 +29,8 @@ test_packages=(
   file groff-base
   # the shells that read vellarin-lookup's completion scripts in its tests
   zsh fish
+  # the index's shape check and the matcher's replica (tools/generate_streets.py)
+  python3
   # the accessibility test's private D-Bus session and AT-SPI bus, and
   # Debian's python3 binding to read that bus
   at-spi2-core python3-pyatspi dbus-daemon dbus-bin
@@ -37,11 +39,11 @@ test_packages=(
 # What the extra checks of .ci/run add: the sanitizer and fuzzing compiler
 # with its runtimes, formatting and static analysis, git (the checks list the
 # sources with it), the package and desktop metadata validators, and the
-# generators of the street index and the artwork.
+# artwork's generator (the street index's is in the test group).
 check_packages=(
   clang libclang-rt-dev clang-format clang-tidy git
   lintian appstream desktop-file-utils
-  python3 imagemagick
+  imagemagick
 )
 
 # The Windows build and its tests: the mingw-w64 compilers with POSIX threads
