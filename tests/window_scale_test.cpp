@@ -40,6 +40,15 @@ int ExpectedScale()
     return scale != nullptr && *scale != '\0' ? std::atoi(scale) : 1;
 }
 
+Pixels FromImage(const wxImage& image)
+{
+    Pixels p;
+    p.width = image.GetWidth();
+    p.height = image.GetHeight();
+    p.rgb.assign(image.GetData(), image.GetData() + std::size_t(p.width) * p.height * 3);
+    return p;
+}
+
 // A committed picture of res/, as the build embeds it.
 Pixels ReadPicture(const std::string& name)
 {
@@ -49,20 +58,7 @@ Pixels ReadPicture(const std::string& name)
     wxImage image;
     if (!image.LoadFile(file, wxBITMAP_TYPE_PNM))
         throw std::runtime_error("cannot read " + file);
-    Pixels p;
-    p.width = image.GetWidth();
-    p.height = image.GetHeight();
-    p.rgb.assign(image.GetData(), image.GetData() + std::size_t(p.width) * p.height * 3);
-    return p;
-}
-
-Pixels FromImage(const wxImage& image)
-{
-    Pixels p;
-    p.width = image.GetWidth();
-    p.height = image.GetHeight();
-    p.rgb.assign(image.GetData(), image.GetData() + std::size_t(p.width) * p.height * 3);
-    return p;
+    return FromImage(image);
 }
 
 wxImage ToImage(const Pixels& p)
