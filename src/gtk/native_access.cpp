@@ -6,7 +6,6 @@
 #include <wx/intl.h>
 #include <wx/toplevel.h>
 
-
 #ifdef __WXGTK3__
 #include <gtk/gtk.h>
 #endif
