@@ -1,12 +1,15 @@
 #include "Vellarin.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <wx/bmpbuttn.h>
 #include <wx/icon.h>
+#include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
 
@@ -21,6 +24,81 @@
 
 namespace {
 #include "glass.xpm"
+
+// "c #RRGGBB" after a colour line's pixel characters, blanks before and
+// between: the colour, or false for any other form.
+bool ReadXpmColour(const char* text, std::array<unsigned char, 3>& rgb)
+{
+    auto blanks = [&text] {
+        const char* start = text;
+        while (*text == ' ' || *text == '\t')
+            ++text;
+        return text != start;
+    };
+    auto hex = [](char digit) {
+        if (digit >= '0' && digit <= '9')
+            return digit - '0';
+        if (digit >= 'A' && digit <= 'F')
+            return digit - 'A' + 10;
+        if (digit >= 'a' && digit <= 'f')
+            return digit - 'a' + 10;
+        return -1;
+    };
+    if (!blanks() || *text++ != 'c' || !blanks() || *text++ != '#')
+        return false;
+    for (unsigned char& channel : rgb) {
+        const int high = hex(text[0]);
+        const int low = high < 0 ? -1 : hex(text[1]);
+        if (low < 0)
+            return false;
+        channel = static_cast<unsigned char>(high * 16 + low);
+        text += 2;
+    }
+    return *text == '\0';
+}
+
+// The window icon from an XPM whose colours are all "c #RRGGBB" and whose
+// pixels take two characters each, as the program's own icon: read directly
+// into an image, it costs a fraction of what the toolkit's general reader
+// (colour names, transparency, any width of pixel) takes over its hundreds of
+// colours. Any other XPM goes to that reader.
+wxIcon IconFromXpm(const char* const* xpm)
+{
+    int width = 0;
+    int height = 0;
+    int colours = 0;
+    int chars = 0;
+    if (std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &chars) != 4 || chars != 2 || width <= 0 ||
+        height <= 0 || colours <= 0)
+        return wxIcon(xpm);
+    auto key = [](const char* pixel) {
+        return static_cast<unsigned char>(pixel[0]) << 8 | static_cast<unsigned char>(pixel[1]);
+    };
+    std::vector<std::array<unsigned char, 3>> rgb(1 << 16);
+    std::vector<bool> known(1 << 16);
+    for (int c = 0; c < colours; ++c) {
+        const char* line = xpm[1 + c];
+        if (line[0] == '\0' || line[1] == '\0' || !ReadXpmColour(line + 2, rgb[key(line)]))
+            return wxIcon(xpm);
+        known[key(line)] = true;
+    }
+    wxImage image(width, height, false);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < height; ++y) {
+        const char* row = xpm[1 + colours + y];
+        if (std::strlen(row) != static_cast<std::size_t>(width) * 2)
+            return wxIcon(xpm);
+        for (int x = 0; x < width; ++x, out += 3) {
+            const int pixel = key(row + 2 * x);
+            if (!known[pixel])
+                return wxIcon(xpm);
+            std::memcpy(out, rgb[pixel].data(), 3);
+        }
+    }
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(image));
+    return icon;
+}
 
 constexpr int kWidth = 650;
 constexpr int kHeight = 520;
@@ -145,7 +223,7 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
 
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(kWidth, kHeight), wxTAB_TRAVERSAL,
                               wxGetTranslation("toppanel"));
-    SetIcon(wxIcon(Glass_xpm));
+    SetIcon(IconFromXpm(Glass_xpm));
     Vellarin(panel, true, true);
 
     m_headerBitmap = &FindControl<wxStaticBitmap>(*this, ID_STATICBITMAP);

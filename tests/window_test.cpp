@@ -24,6 +24,8 @@ using namespace gui;
 
 namespace {
 
+#include "glass.xpm"
+
 void CollectDescendants(wxWindow* window, std::vector<wxWindow*>& out)
 {
     for (wxWindow* child : window->GetChildren()) {
@@ -102,6 +104,27 @@ TEST(MainWindow, HasAnOpaqueIconOf48Pixels)
     EXPECT_GE(image.GetRed(0, 0), 254);
     EXPECT_GE(image.GetGreen(0, 0), 254);
     EXPECT_GE(image.GetBlue(0, 0), 254);
+}
+
+TEST(MainWindow, IconShowsTheGlassPictureExactly)
+{
+    // The program reads its icon's XPM itself: it must give what the
+    // toolkit's own XPM reader gives, pixel for pixel.
+    const wxImage expected(Glass_xpm);
+    ASSERT_TRUE(expected.IsOk());
+    ASSERT_EQ(Frame().GetIcons().GetIconCount(), 1u);
+    wxBitmap bitmap;
+    bitmap.CopyFromIcon(Frame().GetIcons().GetIconByIndex(0));
+    const wxImage shown = bitmap.ConvertToImage();
+    ASSERT_EQ(shown.GetSize(), expected.GetSize());
+    EXPECT_EQ(shown.HasMask(), expected.HasMask());
+    for (int y = 0; y < expected.GetHeight(); ++y) {
+        for (int x = 0; x < expected.GetWidth(); ++x) {
+            ASSERT_EQ(wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)),
+                      wxColour(expected.GetRed(x, y), expected.GetGreen(x, y), expected.GetBlue(x, y)))
+                << "pixel " << x << "," << y;
+        }
+    }
 }
 
 TEST(MainWindow, HoldsOnePanelWithEveryControlOnce)
