@@ -71,16 +71,23 @@ wxIcon IconFromXpm(const char* const* xpm)
     if (std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &chars) != 4 || chars != 2 || width <= 0 ||
         height <= 0 || colours <= 0)
         return wxIcon(xpm);
+    // A pixel's two characters, each printable ASCII, index the colours;
+    // -1 for any other character.
+    constexpr int kFirst = ' ';
+    constexpr int kSpan = '~' - ' ' + 1;
     auto key = [](const char* pixel) {
-        return static_cast<unsigned char>(pixel[0]) << 8 | static_cast<unsigned char>(pixel[1]);
+        const int a = static_cast<unsigned char>(pixel[0]) - kFirst;
+        const int b = static_cast<unsigned char>(pixel[1]) - kFirst;
+        return a >= 0 && a < kSpan && b >= 0 && b < kSpan ? a * kSpan + b : -1;
     };
-    std::vector<std::array<unsigned char, 3>> rgb(1 << 16);
-    std::vector<bool> known(1 << 16);
+    std::vector<std::array<unsigned char, 3>> rgb(kSpan * kSpan);
+    std::vector<bool> known(kSpan * kSpan);
     for (int c = 0; c < colours; ++c) {
         const char* line = xpm[1 + c];
-        if (line[0] == '\0' || line[1] == '\0' || !ReadXpmColour(line + 2, rgb[key(line)]))
+        const int colour = line[0] != '\0' ? key(line) : -1;
+        if (colour < 0 || !ReadXpmColour(line + 2, rgb[colour]))
             return wxIcon(xpm);
-        known[key(line)] = true;
+        known[colour] = true;
     }
     wxImage image(width, height, false);
     unsigned char* out = image.GetData();
@@ -90,7 +97,7 @@ wxIcon IconFromXpm(const char* const* xpm)
             return wxIcon(xpm);
         for (int x = 0; x < width; ++x, out += 3) {
             const int pixel = key(row + 2 * x);
-            if (!known[pixel])
+            if (pixel < 0 || !known[pixel])
                 return wxIcon(xpm);
             std::memcpy(out, rgb[pixel].data(), 3);
         }
