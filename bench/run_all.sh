@@ -9,7 +9,7 @@ build=$(realpath -m "${1:-$root/build-bench}")
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target scan_bench window_bench startup_bench \
-  startup_probe_vellarin startup_probe_minimal window_stress_test vellarin-lookup process_bench >/dev/null
+  startup_probe_vellarin startup_probe_layout startup_probe_minimal window_stress_test vellarin-lookup process_bench >/dev/null
 
 tmp=$(mktemp -d)
 "$root/tests/test_display.sh" start "$tmp/display" >/dev/null
@@ -22,8 +22,10 @@ echo "running the scan benchmark..." >&2
 echo "running the window benchmark..." >&2
 xvfb "$build/bench/window_bench" 21 2>"$tmp/window.txt" >/dev/null
 echo "running the start-up benchmark..." >&2
-xvfb sh -c "'$build/bench/startup_bench' '$build/bench/startup_probe_vellarin' 15 &&
-            '$build/bench/startup_bench' '$build/bench/startup_probe_minimal' 15" >"$tmp/startup.txt"
+# The three probes take turns in one run, so that they see the same load.
+xvfb "$build/bench/startup_bench" -n 30 "$build/bench/startup_probe_vellarin" "$build/bench/startup_probe_layout" \
+  "$build/bench/startup_probe_minimal" >"$tmp/startup.txt"
+load=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "running vellarin-lookup against grep and cat..." >&2
 lookup="$build/src/lookup/vellarin-lookup"
 streets_tsv="$root/data/streets.tsv"
@@ -71,11 +73,19 @@ for c in all-blank all-blank-previous all-blank-floor HIGH no-match; do
     "$what" "$rows" "$(field "$tmp/window.txt" " $c " run_median_ms)" "$(field "$tmp/window.txt" " $c " run_min_ms)" \
     "$(field "$tmp/window.txt" " $c " run_paint_median_ms)" "$(field "$tmp/window.txt" " $c " run_paint_min_ms)"
 done
-for p in vellarin minimal; do
-  case $p in vellarin) what="the program's frame" ;; minimal) what="a bare wxFrame" ;; esac
-  printf '| Start-up to first drawing, %s | %s ms median, %s ms min | bench/startup_bench under Xvfb: launch to the frame'"'"'s first draw signal, 15 runs after one warm-up |\n' \
-    "$what" "$(field "$tmp/startup.txt" "probe_$p " median_ms)" "$(field "$tmp/startup.txt" "probe_$p " min_ms)"
+for p in vellarin layout minimal; do
+  case $p in
+    vellarin) what="the program's frame" ;;
+    layout) what="a frame with the program's layout alone (Vellarin(panel, true, true))" ;;
+    minimal) what="a bare wxFrame" ;;
+  esac
+  printf '| Start-up to first drawing, %s | %s ms median, %s ms min, %s ms max | bench/startup_bench under Xvfb: launch to the frame'"'"'s first draw signal, 30 rounds after one warm-up, the three probes in turns; load average %s |\n' \
+    "$what" "$(field "$tmp/startup.txt" "probe_$p " median_ms)" "$(field "$tmp/startup.txt" "probe_$p " min_ms)" \
+    "$(field "$tmp/startup.txt" "probe_$p " max_ms)" "$load"
 done
+printf '| Start-up, the program against its layout alone | %s (ratio of the medians); per round %s median, %s to %s | bench/startup_bench: the two figures above, round by round |\n' \
+  "$(field "$tmp/startup.txt" "^ratio " of_medians)" "$(field "$tmp/startup.txt" "^ratio " median)" \
+  "$(field "$tmp/startup.txt" "^ratio " min)" "$(field "$tmp/startup.txt" "^ratio " max)"
 process() {  # process <command number> <key>
   field "$tmp/process.txt" "^command=$1 " "$2"
 }

@@ -1,9 +1,14 @@
-// Starts a start-up probe many times and reports the median and the minimum
-// of what it measured. Each run gets the launch time (CLOCK_MONOTONIC, taken
-// just before the process is created) as its argument; the first run only
-// warms the file cache and is not counted.
+// Starts start-up probes many times, in turns, and reports for each the
+// median, the minimum and the maximum of what it measured. Each run gets the
+// launch time (CLOCK_MONOTONIC, taken just before the process is created) as
+// its argument. The probes take turns within every round, the first of them
+// changing from round to round, so that a change in the machine's load falls
+// on all of them alike; one round before the counted ones only warms the file
+// cache. With two probes or more, the ratio of the first probe's figures to
+// the second's is given too: of the medians, and the median of the ratios
+// within each round.
 //
-// Usage: startup_bench <probe> [runs]   (default 15)
+// Usage: startup_bench [-n rounds] <probe>...   (default 15 rounds)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,27 +57,64 @@ double RunOnce(const char* probe)
     return ms;
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+const char* BaseName(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <probe> [runs]\n", argv[0]);
+    int rounds = 15;
+    int first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "-n") == 0) {
+        rounds = std::max(1, std::atoi(argv[2]));
+        first = 3;
+    }
+    if (first >= argc) {
+        std::fprintf(stderr, "usage: %s [-n rounds] <probe>...\n", argv[0]);
         return 2;
     }
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
-    if (RunOnce(argv[1]) < 0)
-        return 1;
-    std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
-        const double ms = RunOnce(argv[1]);
-        if (ms < 0)
+    const std::vector<const char*> probes(argv + first, argv + argc);
+    const std::size_t count = probes.size();
+
+    for (const char* probe : probes) {
+        if (RunOnce(probe) < 0)
             return 1;
-        samples.push_back(ms);
     }
-    std::sort(samples.begin(), samples.end());
-    const char* slash = std::strrchr(argv[1], '/');
-    std::printf("startup %s median_ms=%.1f min_ms=%.1f n=%d\n", slash ? slash + 1 : argv[1],
-                samples[samples.size() / 2], samples.front(), runs);
+    // samples[p][r]: probe p in round r.
+    std::vector<std::vector<double>> samples(count);
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t turn = 0; turn < count; ++turn) {
+            const std::size_t p = (turn + static_cast<std::size_t>(round)) % count;
+            const double ms = RunOnce(probes[p]);
+            if (ms < 0)
+                return 1;
+            samples[p].push_back(ms);
+        }
+    }
+
+    for (std::size_t p = 0; p < count; ++p) {
+        const auto [low, high] = std::minmax_element(samples[p].begin(), samples[p].end());
+        std::printf("startup %s median_ms=%.1f min_ms=%.1f max_ms=%.1f n=%d\n", BaseName(probes[p]), Median(samples[p]),
+                    *low, *high, rounds);
+    }
+    if (count >= 2) {
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round)
+            ratios.push_back(samples[0][round] / samples[1][round]);
+        const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+        std::printf("ratio %s/%s of_medians=%.3f median=%.3f min=%.3f max=%.3f n=%d\n", BaseName(probes[0]),
+                    BaseName(probes[1]), Median(samples[0]) / Median(samples[1]), Median(ratios), *low, *high, rounds);
+    }
     return 0;
 }

@@ -1,9 +1,12 @@
 // Start-up probe: measures the time from the moment it was launched to the
 // first time its frame is drawn on the screen, prints it and exits at once.
-// Built twice from this file: around the program's own VellarinApp and
-// VellarinFrame (PROBE_VELLARIN_FRAME) and around a bare wxFrame of the same
-// size holding one empty panel, so the two figures differ only by what the
-// program adds to the toolkit's own start-up.
+// Built three times from this file: around the program's own VellarinApp and
+// VellarinFrame (PROBE_VELLARIN_FRAME); around a plain wxFrame of the same
+// place and size whose panel holds what the program's layout function builds
+// and nothing else (PROBE_LAYOUT_ONLY); and around a bare wxFrame holding one
+// empty panel. The first two differ only by what the program does after its
+// layout (the lists, the look, the accessibility, the grid's rows), the last
+// two by what the layout itself costs.
 //
 // Usage: startup_probe_* [launch-time]
 //   launch-time: CLOCK_MONOTONIC nanoseconds taken by the launcher just
@@ -28,9 +31,12 @@
 #include <wx/init.h>
 #include <wx/panel.h>
 
-#ifdef PROBE_VELLARIN_FRAME
+#if defined(PROBE_VELLARIN_FRAME)
 #include "Vellarin.h"
 using ProbeBase = VellarinApp;
+#elif defined(PROBE_LAYOUT_ONLY)
+#include "Vellarin_wdr.h"
+using ProbeBase = wxApp;
 #else
 using ProbeBase = wxApp;
 #endif
@@ -79,6 +85,13 @@ public:
         if (!VellarinApp::OnInit())
             return false;
         wxWindow* frame = GetTopWindow();
+#elif defined(PROBE_LAYOUT_ONLY)
+        // The program's frame and panel as its constructor makes them, given
+        // only the layout.
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "Vellarin", wxPoint(20, 20), wxSize(650, 520));
+        auto* panel = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxSize(650, 520), wxTAB_TRAVERSAL, "toppanel");
+        Vellarin(panel, true, true);
+        frame->Show(true);
 #else
         // The base OnInit is not called, as in the program: no options.
         auto* frame = new wxFrame(nullptr, wxID_ANY, "Minimal", wxPoint(20, 20), wxSize(650, 520));

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <wx/bmpbuttn.h>
@@ -29,11 +28,11 @@ constexpr int kMinimumRows = 10;
 template <class Row>
 void FillFromTable(wxComboBox& list, const Row* table)
 {
-    list.Clear();
-    list.SetValue(wxEmptyString);
-    list.Append(wxEmptyString);
+    wxArrayString items;
+    items.Add(wxEmptyString);
     for (const Row* row = table; row->name != nullptr; ++row)
-        list.Append(FromText8(row->name));
+        items.Add(FromText8(row->name));
+    ReplaceListItems(list, items);
 }
 
 // The control with this ID, which the layout must have made as a Control. A
@@ -165,9 +164,13 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     // found and before the size is pinned.
     LoadStreetTypes();
     LoadCommunities();
-    ClearResults();
-    m_resultGrid->AppendRows(kMinimumRows);
-    FitColumnLabels(*m_resultGrid);
+    {
+        // The grid works out its sizes once, for all of its set-up.
+        const wxGridUpdateLocker batch(m_resultGrid);
+        ClearResults();
+        m_resultGrid->AppendRows(kMinimumRows);
+        FitColumnLabels(*m_resultGrid);
+    }
     MakePanelAccessible(AccessibleParts(*panel));
     SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 

@@ -1,5 +1,10 @@
 #include "Vellarin_wdr.h"
 
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
@@ -43,6 +48,88 @@ wxBitmapBundle BundleFromRgb(int width, int height, const unsigned char* rgb_1x,
 #include "glass_32.xpm"
 #include "glass_64.xpm"
 #include "glass_96.xpm"
+
+// "c #RRGGBB" after a colour line's pixel characters, blanks before and
+// between: the colour, or false for any other form.
+bool ReadXpmColour(const char* text, std::array<unsigned char, 3>& rgb)
+{
+    auto blanks = [&text] {
+        const char* start = text;
+        while (*text == ' ' || *text == '\t')
+            ++text;
+        return text != start;
+    };
+    auto hex = [](char digit) {
+        if (digit >= '0' && digit <= '9')
+            return digit - '0';
+        if (digit >= 'A' && digit <= 'F')
+            return digit - 'A' + 10;
+        if (digit >= 'a' && digit <= 'f')
+            return digit - 'a' + 10;
+        return -1;
+    };
+    if (!blanks() || *text++ != 'c' || !blanks() || *text++ != '#')
+        return false;
+    for (unsigned char& channel : rgb) {
+        const int high = hex(text[0]);
+        const int low = high < 0 ? -1 : hex(text[1]);
+        if (low < 0)
+            return false;
+        channel = static_cast<unsigned char>(high * 16 + low);
+        text += 2;
+    }
+    return *text == '\0';
+}
+
+// The window icon from an XPM whose colours are all "c #RRGGBB" and whose
+// pixels take two characters each, as the program's own icon: read directly
+// into an image, it costs a fraction of what the toolkit's general reader
+// (colour names, transparency, any width of pixel) takes over its hundreds of
+// colours. Any other XPM goes to that reader.
+wxIcon IconFromXpm(const char* const* xpm)
+{
+    int width = 0;
+    int height = 0;
+    int colours = 0;
+    int chars = 0;
+    if (std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &chars) != 4 || chars != 2 || width <= 0 ||
+        height <= 0 || colours <= 0)
+        return wxIcon(xpm);
+    // A pixel's two characters, each printable ASCII, index the colours;
+    // -1 for any other character.
+    constexpr int kFirst = ' ';
+    constexpr int kSpan = '~' - ' ' + 1;
+    auto key = [](const char* pixel) {
+        const int a = static_cast<unsigned char>(pixel[0]) - kFirst;
+        const int b = static_cast<unsigned char>(pixel[1]) - kFirst;
+        return a >= 0 && a < kSpan && b >= 0 && b < kSpan ? a * kSpan + b : -1;
+    };
+    std::vector<std::array<unsigned char, 3>> rgb(kSpan * kSpan);
+    std::vector<bool> known(kSpan * kSpan);
+    for (int c = 0; c < colours; ++c) {
+        const char* line = xpm[1 + c];
+        const int colour = line[0] != '\0' ? key(line) : -1;
+        if (colour < 0 || !ReadXpmColour(line + 2, rgb[colour]))
+            return wxIcon(xpm);
+        known[colour] = true;
+    }
+    wxImage image(width, height, false);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < height; ++y) {
+        const char* row = xpm[1 + colours + y];
+        if (std::strlen(row) != static_cast<std::size_t>(width) * 2)
+            return wxIcon(xpm);
+        for (int x = 0; x < width; ++x, out += 3) {
+            const int pixel = key(row + 2 * x);
+            if (pixel < 0 || !known[pixel])
+                return wxIcon(xpm);
+            std::memcpy(out, rgb[pixel].data(), 3);
+        }
+    }
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(image));
+    return icon;
+}
 
 wxStaticText* AddCaption(wxWindow* parent, wxSizer* sizer, const wxString& text)
 {
@@ -170,6 +257,6 @@ wxIconBundle VellarinIcons()
     wxIconBundle icons;
     for (const char* const* xpm :
          {Glass_16_xpm, Glass_24_xpm, Glass_32_xpm, Glass_xpm, Glass_64_xpm, Glass_96_xpm, Glass_128_xpm})
-        icons.AddIcon(wxIcon(xpm));
+        icons.AddIcon(IconFromXpm(xpm));
     return icons;
 }

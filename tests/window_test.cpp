@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <wx/icon.h>
@@ -18,9 +19,15 @@
 
 #include "gui_support.h"
 
+#ifdef __WXGTK3__
+#include <gtk/gtk.h>
+#endif
+
 using namespace gui;
 
 namespace {
+
+#include "glass.xpm"
 
 void CollectDescendants(wxWindow* window, std::vector<wxWindow*>& out)
 {
@@ -115,6 +122,27 @@ TEST(MainWindow, HasOpaqueIconsAtTheSizesDesktopsAskFor)
     }
     std::sort(sizes.begin(), sizes.end());
     EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 96, 128}));
+}
+
+TEST(MainWindow, IconShowsTheGlassPictureExactly)
+{
+    // The program reads its icon's XPM itself: it must give what the
+    // toolkit's own XPM reader gives, pixel for pixel.
+    const wxImage expected(Glass_xpm);
+    ASSERT_TRUE(expected.IsOk());
+    ASSERT_EQ(Frame().GetIcons().GetIconCount(), 1u);
+    wxBitmap bitmap;
+    bitmap.CopyFromIcon(Frame().GetIcons().GetIconByIndex(0));
+    const wxImage shown = bitmap.ConvertToImage();
+    ASSERT_EQ(shown.GetSize(), expected.GetSize());
+    EXPECT_EQ(shown.HasMask(), expected.HasMask());
+    for (int y = 0; y < expected.GetHeight(); ++y) {
+        for (int x = 0; x < expected.GetWidth(); ++x) {
+            ASSERT_EQ(wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)),
+                      wxColour(expected.GetRed(x, y), expected.GetGreen(x, y), expected.GetBlue(x, y)))
+                << "pixel " << x << "," << y;
+        }
+    }
 }
 
 TEST(MainWindow, HoldsOnePanelWithEveryControlOnce)
@@ -349,6 +377,72 @@ TEST(Lists, ReloadingKeepsTheSameItems)
     EXPECT_EQ(TypeList().GetCurrentSelection(), wxNOT_FOUND);
     EXPECT_EQ(CommunityList().GetCurrentSelection(), wxNOT_FOUND);
 }
+
+#ifdef __WXGTK3__
+namespace {
+
+// The texts of the rows a list's open drop-down menu shows, top to bottom,
+// read from the menu's own items; empty if no menu of the list is open.
+std::vector<std::string> OpenMenuRows(wxComboBox& list)
+{
+    GtkWidget* combo = list.GetHandle();
+    const int column = gtk_combo_box_get_entry_text_column(GTK_COMBO_BOX(combo));
+    std::vector<std::string> rows;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w != nullptr; w = w->next) {
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
+        if (!GTK_IS_MENU(child) || gtk_menu_get_attach_widget(GTK_MENU(child)) != combo ||
+            !gtk_widget_get_mapped(child))
+            continue;
+        GList* items = gtk_container_get_children(GTK_CONTAINER(child));
+        for (GList* i = items; i != nullptr; i = i->next) {
+            GtkWidget* view = gtk_bin_get_child(GTK_BIN(i->data));
+            if (!GTK_IS_CELL_VIEW(view))
+                continue;
+            GtkTreePath* path = gtk_cell_view_get_displayed_row(GTK_CELL_VIEW(view));
+            GtkTreeModel* model = gtk_cell_view_get_model(GTK_CELL_VIEW(view));
+            GtkTreeIter iter;
+            gchar* text = nullptr;
+            if (path != nullptr && model != nullptr && gtk_tree_model_get_iter(model, &iter, path))
+                gtk_tree_model_get(model, &iter, column, &text, -1);
+            rows.emplace_back(text != nullptr ? text : "(no row)");
+            g_free(text);
+            gtk_tree_path_free(path);
+        }
+        g_list_free(items);
+    }
+    g_list_free(windows);
+    return rows;
+}
+
+}  // namespace
+
+TEST(Lists, OpenedListShowsEveryItemInOrderAtStartAndAfterReloading)
+{
+    PointerOverWindow();
+    for (const bool reloaded : {false, true}) {
+        if (reloaded) {
+            Frame().LoadStreetTypes();
+            Frame().LoadCommunities();
+        }
+        for (wxComboBox* list : {&TypeList(), &DirList(), &CommunityList()}) {
+            SCOPED_TRACE(wxString::Format("list %d%s", list->GetId(), reloaded ? ", reloaded" : ""));
+            std::vector<std::string> items;
+            for (const wxString& item : list->GetStrings())
+                items.emplace_back(item.utf8_str().data());
+            ASSERT_GT(items.size(), 1u);
+            FocusOn(*list);
+            PressKey(WXK_F4);
+            std::vector<std::string> rows;
+            EXPECT_TRUE(WaitUntil([&] { return !(rows = OpenMenuRows(*list)).empty(); }, 3000));
+            EXPECT_EQ(rows, items);
+            PressKey(WXK_ESCAPE);
+            EXPECT_TRUE(WaitUntil([&] { return OpenMenuRows(*list).empty(); }, 3000));
+            EXPECT_EQ(list->GetCurrentSelection(), wxNOT_FOUND);
+        }
+    }
+}
+#endif
 
 TEST(Keyboard, TabVisitsTheControlsInCreationOrderOneStopEach)
 {

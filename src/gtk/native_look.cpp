@@ -1,5 +1,7 @@
 #include "native_look.h"
 
+#include <vector>
+
 #include <wx/font.h>
 #include <wx/sizer.h>
 
@@ -37,8 +39,65 @@ void Rename(wxWindow& window, const char* name)
     InstallStyleSheet();
     gtk_widget_set_name(GTK_WIDGET(window.GetHandle()), name);
 }
+
+// Holds back a list model's row signals while it lives. The drop-down menu
+// listening to them would otherwise make and place one menu item per row as
+// it is added, and look up each row's item among all the others as it is set.
+class HeldRowSignals {
+public:
+    explicit HeldRowSignals(GtkTreeModel* model) : m_model(model)
+    {
+        // Found one by one: this GLib's block_matched needs more than the
+        // signal to match on.
+        for (const char* name : {"row-inserted", "row-changed"}) {
+            const guint signal = g_signal_lookup(name, GTK_TYPE_TREE_MODEL);
+            while (const gulong handler =
+                       g_signal_handler_find(m_model, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED),
+                                             signal, 0, nullptr, nullptr, nullptr)) {
+                g_signal_handler_block(m_model, handler);
+                m_held.push_back(handler);
+            }
+        }
+    }
+    ~HeldRowSignals()
+    {
+        for (const gulong handler : m_held)
+            g_signal_handler_unblock(m_model, handler);
+    }
+    HeldRowSignals(const HeldRowSignals&) = delete;
+    HeldRowSignals& operator=(const HeldRowSignals&) = delete;
+
+private:
+    GtkTreeModel* m_model;
+    std::vector<gulong> m_held;
+};
+
+// Appends the items to an emptied list.
+void AppendAtOnce(wxComboBox& list, const wxArrayString& items)
+{
+    GtkWidget* widget = list.GetHandle();
+    GtkTreeModel* model = GTK_IS_COMBO_BOX(widget) ? gtk_combo_box_get_model(GTK_COMBO_BOX(widget)) : nullptr;
+    if (model == nullptr) {
+        list.Append(items);
+        return;
+    }
+    {
+        const HeldRowSignals held(model);
+        list.Append(items);
+    }
+    // Given its model again, the list builds its menu from all the rows in one
+    // pass. Nothing is chosen in an emptied list, so nothing is lost in between.
+    GtkComboBox* combo = GTK_COMBO_BOX(widget);
+    g_object_ref(model);
+    gtk_combo_box_set_model(combo, nullptr);
+    gtk_combo_box_set_model(combo, model);
+    g_object_unref(model);
+}
+
 #else
 void Rename(wxWindow&, const char*) {}
+
+void AppendAtOnce(wxComboBox& list, const wxArrayString& items) { list.Append(items); }
 #endif
 
 }  // namespace
@@ -57,6 +116,20 @@ void UseApplicationId(const char* app_id)
 void CompactDirectionList(wxComboBox& direction) { Rename(direction, "vellarin-direction"); }
 
 void FlushSearchFace(wxBitmapButton& search) { Rename(search, "vellarin-search"); }
+
+void ReplaceListItems(wxComboBox& list, const wxArrayString& items)
+{
+    // A sizer takes the list's width from its minimum, which the layout fixes,
+    // and its height from its best size, which GTK gives whatever the items.
+    // Changing the items forgets the best size, and working it out again would
+    // measure the text of every item: keep the one known before.
+    const wxSize best = list.GetBestSize();
+    list.Clear();
+    list.SetValue(wxEmptyString);
+    AppendAtOnce(list, items);
+    if (list.GetMinWidth() != wxDefaultCoord)
+        list.CacheBestSize(wxSize(list.GetMinWidth(), best.y));
+}
 
 void FitColumnLabels(wxGrid& grid)
 {

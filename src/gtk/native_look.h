@@ -3,6 +3,7 @@
 // make what the user needs to read fit inside them.
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
@@ -12,6 +13,13 @@ void CompactDirectionList(wxComboBox& direction);
 
 // The Search face fills its 87 x 35 button instead of being cropped by padding.
 void FlushSearchFace(wxBitmapButton& search);
+
+// Gives a list whose width the layout fixes these items instead of its own,
+// with nothing chosen and its field empty, at the cost of one append: GTK
+// builds the list's drop-down menu once for all of them instead of item by
+// item, and the list is not measured again for items that change neither its
+// fixed width nor its height.
+void ReplaceListItems(wxComboBox& list, const wxArrayString& items);
 
 // Column labels in a regular weight, and smaller where needed, so that each
 // label fits its column ("Grid Reference" in 100 pixels).
