@@ -18,7 +18,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_WERROR="${VELLARIN_WERROR:-OFF}" >/dev/null
 
 unit_tests=(match_test street_tables_test street_index_test streets_tsv_converter_test embed_ppm_test
-  lookup_units_test lookup_test output_queue_test)
+  lookup_units_test lookup_test result_output_test)
 window_tests=(window_test window_stress_test)
 cmake --build "$build" -j"$(nproc)" --target "${unit_tests[@]}" "${window_tests[@]}"
 
