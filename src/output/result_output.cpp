@@ -202,17 +202,17 @@ LineWriter::~LineWriter()
 
 void LineWriter::AppendLine(std::string_view line)
 {
-    const bool ends = !line.empty() && line.back() == '\n';
-    if (ends)
+    // Every line ends in exactly one line end, so that lines and line ends
+    // count alike.
+    if (!line.empty() && line.back() == '\n')
         line.remove_suffix(1);
-    const std::size_t size = line.size() + (ends ? kLineEnd.size() : 0);
+    const std::size_t size = line.size() + kLineEnd.size();
     if (shared_->pending_bytes.load(std::memory_order_relaxed) + search_.size() + size > limit_) {
         ++dropped_lines_;
         return;
     }
     search_.append(line);
-    if (ends)
-        search_.append(kLineEnd);
+    search_.append(kLineEnd);
     ++search_lines_;
 }
 

@@ -33,9 +33,10 @@ public:
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
 
-    // Adds one whole line (its '\n' included) to the search under way. A line
-    // that would take the bytes not yet written past the limit is dropped and
-    // counted. On Windows the line feed goes out as CR LF.
+    // Adds one whole line (its '\n' included; one is added if missing) to the
+    // search under way. A line that would take the bytes not yet written past
+    // the limit is dropped and counted. On Windows the line feed goes out as
+    // CR LF.
     void AppendLine(std::string_view line);
 
     // The search is over: its lines go to the writer thread. Never waits for
