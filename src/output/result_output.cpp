@@ -223,10 +223,9 @@ void LineWriter::EndSearch()
     {
         const std::lock_guard<std::mutex> lock(shared_->mutex);
         shared_->pending_bytes.fetch_add(search_.size(), std::memory_order_relaxed);
-        if (shared_->queued.empty())
-            shared_->queued.swap(search_);
-        else
-            shared_->queued.append(search_);
+        // A copy, not a swap: the search's buffer stays with this thread,
+        // warm in its cache for the next search.
+        shared_->queued.append(search_);
         shared_->queued_lines += std::exchange(search_lines_, 0);
     }
     search_.clear();
