@@ -204,15 +204,19 @@ void LineWriter::AppendLine(std::string_view line)
 {
     // Every line ends in exactly one line end, so that lines and line ends
     // count alike.
-    if (!line.empty() && line.back() == '\n')
-        line.remove_suffix(1);
-    const std::size_t size = line.size() + kLineEnd.size();
-    if (shared_->pending_bytes.load(std::memory_order_relaxed) + search_.size() + size > limit_) {
+    const bool has_end = !line.empty() && line.back() == '\n';
+    const std::string_view text = has_end ? line.substr(0, line.size() - 1) : line;
+    if (shared_->pending_bytes.load(std::memory_order_relaxed) + search_.size() + text.size() + kLineEnd.size() >
+        limit_) {
         ++dropped_lines_;
         return;
     }
-    search_.append(line);
-    search_.append(kLineEnd);
+    if (has_end && kLineEnd == "\n") {
+        search_.append(line);  // as it comes, in one go
+    } else {
+        search_.append(text);
+        search_.append(kLineEnd);
+    }
     ++search_lines_;
 }
 
