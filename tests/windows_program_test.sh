@@ -146,8 +146,14 @@ blank_search_unread() {
 # --- 2. A pipe read only late -----------------------------------------------------
 rm -f "$work/pipe"
 mkfifo "$work/pipe"
-if start_program "$work/pipe" "$program"; then
-    blank_search_unread
+if start_program "$work/pipe" "$program" && ! blank_search_unread; then
+    # A window stuck on the pipe: read it so that the window can be closed.
+    cat <&3 >/dev/null &
+    reader=$!
+    close_program
+    kill "$reader" 2>/dev/null
+    wait "$reader" 2>/dev/null
+elif [ -n "$window" ]; then
     search HIGH
     cat <&3 >"$work/pipe-out" &
     reader=$!
@@ -156,7 +162,6 @@ if start_program "$work/pipe" "$program"; then
     got_all() { [ "$(bytes_in "$work/pipe-out")" -ge "$want" ]; }
     wait_for 60 got_all || fail "only $(bytes_in "$work/pipe-out") of $want bytes came through the pipe within 60 s"
     close_program
-    exec 3<&-
     kill "$reader" 2>/dev/null
     wait "$reader" 2>/dev/null
     tr -d '\r' <"$work/pipe-out" >"$work/lines"
@@ -171,6 +176,7 @@ if start_program "$work/pipe" "$program"; then
         head -n 20 "$work/stderr"
     fi
 fi
+exec 3<&-
 
 # --- 3. A pipe nobody reads until the program has gone ---------------------------
 rm -f "$work/pipe" "$work/pipe-out"
@@ -201,8 +207,8 @@ if start_program "$work/pipe" "$program"; then
         head -c "$(bytes_in "$work/pipe-out")" <("$expected_lines" "") | cmp -s - <(tr -d '\r' <"$work/pipe-out") ||
             fail "the lines that were read are not the start of the search's lines"
     fi
-    exec 3<&-
 fi
+exec 3<&-
 
 # --- 4. No standard output at all -------------------------------------------------
 if start_program closed "$program"; then
