@@ -5,8 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <string>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -33,8 +33,8 @@ bool WriteAll(int fd, const char* data, std::size_t size)
         return false;
     while (size > 0) {
         DWORD written = 0;
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, std::size_t(1) << 30));
-        if (WriteFile(handle, data, chunk, &written, nullptr) == 0)
+        // Pieces are a few KiB: a DWORD holds their size.
+        if (WriteFile(handle, data, static_cast<DWORD>(size), &written, nullptr) == 0)
             return false;
         data += written;
         size -= written;
