@@ -3,12 +3,17 @@
 # UndefinedBehaviorSanitizer and LeakSanitizer (clang) in build-sanitize/ and
 # runs them, the window ones under Xvfb. Any report fails the run; the only
 # leak reports let through are the toolkit libraries' own one-time
-# allocations listed in tests/lsan.supp.
+# allocations listed in tests/lsan.supp. Then the output tests (the writer's
+# unit test and the program's output test) with ThreadSanitizer, in
+# build-tsan/; tests/tsan.supp lets through only the C library calls of the
+# toolkit's own threads.
 #
-# Usage: scripts/sanitize.sh [build-dir]     (default: build-sanitize)
+# Usage: scripts/sanitize.sh [build-dir [tsan-build-dir]]
+#        (default: build-sanitize build-tsan)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-sanitize}")
+tsan_build=$(realpath -m "${2:-$root/build-tsan}")
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -18,7 +23,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_WERROR="${VELLARIN_WERROR:-OFF}" >/dev/null
 
 unit_tests=(match_test street_tables_test street_index_test streets_tsv_converter_test embed_ppm_test
-  lookup_units_test lookup_test output_queue_test)
+  lookup_units_test lookup_test result_output_test)
 window_tests=(window_test window_stress_test)
 cmake --build "$build" -j"$(nproc)" --target "${unit_tests[@]}" "${window_tests[@]}"
 
@@ -34,7 +39,8 @@ run() {  # run <name> <command...>: the test passes and no sanitizer wrote a rep
   local name=$1 log="$build/sanitize-$1.log"
   shift
   echo "== $name"
-  if "$@" >"$log" 2>&1 && ! grep -qE "^(==[0-9]+==ERROR|SUMMARY: (Address|Leak|UndefinedBehavior)Sanitizer)|runtime error:" "$log"; then
+  if "$@" >"$log" 2>&1 &&
+    ! grep -qE "^(==[0-9]+==ERROR|SUMMARY: (Address|Leak|UndefinedBehavior)Sanitizer)|runtime error:|ThreadSanitizer" "$log"; then
     grep -E "^Suppressions used:" -A40 "$log" | sed -n '/^Suppressions used:/,/^$/p' | head -20 || true
     echo "   passed, nothing reported"
   else
@@ -54,8 +60,24 @@ for t in "${window_tests[@]}"; do
   run "$t" "$root/tests/test_display.sh" run "$display" "$build/tests/$t"
 done
 
+# The output under ThreadSanitizer: the writer thread against the window's
+# thread, in the unit test and in the real program with real pipes.
+tsan_flags="-fsanitize=thread -fno-omit-frame-pointer"
+cmake -S "$root" -B "$tsan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS="$tsan_flags" -DCMAKE_CXX_FLAGS="$tsan_flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+  -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_WERROR="${VELLARIN_WERROR:-OFF}" >/dev/null
+cmake --build "$tsan_build" -j"$(nproc)" --target result_output_test vellarin send_close wm_ping expected_lines
+export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp"
+build=$tsan_build
+run result_output_test-tsan "$tsan_build/tests/result_output_test"
+run program_output-tsan "$root/tests/test_display.sh" run "$display" "$root/tests/program_output_test.sh" \
+  "$tsan_build/src/vellarin" "$tsan_build/tests/send_close" "$tsan_build/tests/wm_ping" \
+  "$tsan_build/tests/expected_lines"
+
 if [ ${#failed[@]} -ne 0 ]; then
   echo "sanitizer run failed: ${failed[*]}"
   exit 1
 fi
-echo "sanitizer run clean: ${unit_tests[*]} ${window_tests[*]}"
+echo "sanitizer run clean: ${unit_tests[*]} ${window_tests[*]}; with ThreadSanitizer: result_output_test program_output"

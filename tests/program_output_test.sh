@@ -3,7 +3,8 @@
 # into a pipe nobody reads, a reader that goes away, /dev/full and a plain
 # file: searches run from real key presses, the window keeps answering
 # (a _NET_WM_PING round trip), the lines that arrive are exactly those of the
-# index scan, and a close request ends it with status 0.
+# index scan, a close request ends it with status 0, and standard error
+# counts the lines the reader did not get, if any.
 #
 # Usage: program_output_test.sh PROGRAM SEND_CLOSE WM_PING EXPECTED_LINES
 # (run under Xvfb)
@@ -100,6 +101,19 @@ expect_no_stderr() {
     fi
 }
 
+# Sets lost to the count of the one line on stderr about lines not written;
+# fails when there is not exactly that one line.
+lost=""
+expect_lost_report() {
+    lost=$(sed -n 's/^vellarin: \([0-9]*\) result lines were not written: standard output was not read$/\1/p' "$work/err")
+    if [ "$(grep -c . "$work/err")" != 1 ] || [ -z "$lost" ]; then
+        fail "expected one line on stderr about the lines not written, got:"
+        sed 's/^/    /' "$work/err"
+        lost=""
+        return 1
+    fi
+}
+
 # expect_output FILE QUERY...: FILE holds exactly the lines of these searches.
 expect_output() {
     local file=$1
@@ -180,17 +194,15 @@ before=$failures
 if find_window; then
     search ""
     answers "with a full pipe"
-    # Whatever is still pending after a short wait is given up at exit.
+    # Whatever is still pending after two seconds is given up at exit; the
+    # writer, stuck in a write to this pipe, does not hold the exit.
+    close_started=$(date +%s%N)
     close_window && expect_status_0
+    echo "   exited $((($(date +%s%N) - close_started) / 1000000)) ms after the close request"
     cat <&3 >"$work/out"
     got=$(wc -l <"$work/out")
     total=$("$expected_lines" "" | wc -l)
-    report=$(grep -c . "$work/err")
-    lost=$(sed -n 's/^vellarin: \([0-9]*\) result lines were not written: standard output was not read$/\1/p' "$work/err")
-    if [ "$report" != 1 ] || [ -z "$lost" ]; then
-        fail "expected one line on stderr about the lines not written, got:"
-        sed 's/^/    /' "$work/err"
-    elif [ $((got + lost)) -ne "$total" ]; then
+    if expect_lost_report && [ $((got + lost)) -ne "$total" ]; then
         fail "$got lines read and $lost reported not written, but the search had $total"
     fi
     head -c "$(stat -c %s "$work/out")" <("$expected_lines" "") | cmp -s - "$work/out" ||
@@ -216,8 +228,14 @@ if find_window; then
     search HIGH
     answers "after a search with no reader"
     close_window && expect_status_0
-    expect_no_stderr
     "$expected_lines" "" | head -n 1 | cmp -s - "$work/out" || fail "the reader did not get the first line"
+    # What went into the pipe before the reader left was written; the rest of
+    # the blank search and the whole HIGH search were not.
+    total=$("$expected_lines" "" HIGH | wc -l)
+    high=$("$expected_lines" HIGH | wc -l)
+    if expect_lost_report && { [ "$lost" -lt "$high" ] || [ "$lost" -ge "$total" ]; }; then
+        fail "$lost lines reported not written; expected at least the $high of HIGH and fewer than all $total"
+    fi
 fi
 [ "$failures" -eq "$before" ] && echo "ok [$label]"
 
@@ -238,8 +256,16 @@ for target in /dev/full file; do
         search HIGH
         answers "after a search for HIGH"
         close_window && expect_status_0
-        expect_no_stderr
-        [ "$target" = file ] && expect_output "$work/out" "" HIGH
+        if [ "$target" = file ]; then
+            expect_no_stderr
+            expect_output "$work/out" "" HIGH
+        else
+            # Every write failed: every line is counted.
+            total=$("$expected_lines" "" HIGH | wc -l)
+            if expect_lost_report && [ "$lost" -ne "$total" ]; then
+                fail "$lost lines reported not written, but the searches had $total"
+            fi
+        fi
     fi
     [ "$failures" -eq "$before" ] && echo "ok [$label]"
 done

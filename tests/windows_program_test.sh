@@ -5,9 +5,15 @@
 #     search for HIGH, typed on the keyboard, print exactly the lines the
 #     core's scan gives (CRLF line ends allowed); a close gives status 0. A
 #     screenshot of the window is kept as windows-screenshot.png.
-#  2. Started without any standard output, as from Explorer, a search and a
+#  2. With standard output into a pipe nobody reads yet, the window answers
+#     within 2 s of a blank search (far more than the pipe holds); every line
+#     of that search and of a search for HIGH arrives once the pipe is read.
+#  3. With the pipe never read while the program runs, a close still ends it
+#     with status 0, and standard error counts the lines that were not
+#     written: with those read afterwards, every line of the search.
+#  4. Started without any standard output, as from Explorer, a search and a
 #     close are harmless: status 0.
-#  3. The installer installs silently (/S) into the user's programs folder
+#  5. The installer installs silently (/S) into the user's programs folder
 #     with a Start-menu shortcut; the installed program starts and closes with
 #     status 0; the uninstaller (/S) removes it all.
 #
@@ -48,7 +54,8 @@ program_gone() { ! kill -0 "$pid" 2>/dev/null; }
 
 # Starts a program (the rest of the arguments, after the output file) and
 # waits for its window; sets pid and window. The first start in a prefix is
-# slow, hence the generous timeout.
+# slow, hence the generous timeout. A named pipe as the output file opens
+# once both ends do: the test's reading end is descriptor 3.
 start_program() {
     local out=$1
     shift
@@ -58,6 +65,7 @@ start_program() {
         wine "$@" >"$out" 2>"$work/stderr" &
     fi
     pid=$!
+    [ -p "$out" ] && exec 3<"$out"
     window=""
     if ! wait_for 120 find_window; then
         fail "no window titled Vellarin appeared for $*"
@@ -120,13 +128,95 @@ if start_program "$work/out" "$program"; then
     fi
 fi
 
-# --- 2. No standard output at all -------------------------------------------------
+# Lines and bytes that came through the pipe, line ends as LF.
+lines_in() { tr -d '\r' <"$1" | wc -l; }
+bytes_in() { tr -d '\r' <"$1" | wc -c; }
+
+# The first search after the start: a blank one, by Return in the empty street
+# name field; the window must answer within 2 s while nobody reads the pipe.
+blank_search_unread() {
+    xdotool key Return
+    if "$wm_ping" "$window" 2000; then
+        echo "ok: with nobody reading the pipe, the window answered within 2 s of a blank search"
+    else
+        fail "the window did not answer within 2 s of a blank search while nobody read the pipe"
+    fi
+}
+
+# --- 2. A pipe read only late -----------------------------------------------------
+rm -f "$work/pipe"
+mkfifo "$work/pipe"
+if start_program "$work/pipe" "$program" && ! blank_search_unread; then
+    # A window stuck on the pipe: read it so that the window can be closed.
+    cat <&3 >/dev/null &
+    reader=$!
+    close_program
+    kill "$reader" 2>/dev/null
+    wait "$reader" 2>/dev/null
+elif [ -n "$window" ]; then
+    search HIGH
+    cat <&3 >"$work/pipe-out" &
+    reader=$!
+    "$expected_lines" "" HIGH >"$work/expected"
+    want=$(stat -c %s "$work/expected")
+    got_all() { [ "$(bytes_in "$work/pipe-out")" -ge "$want" ]; }
+    wait_for 60 got_all || fail "only $(bytes_in "$work/pipe-out") of $want bytes came through the pipe within 60 s"
+    close_program
+    kill "$reader" 2>/dev/null
+    wait "$reader" 2>/dev/null
+    tr -d '\r' <"$work/pipe-out" >"$work/lines"
+    if cmp -s "$work/expected" "$work/lines"; then
+        echo "ok: a late reader got exactly the $(wc -l <"$work/expected") lines of both searches"
+    else
+        fail "a late reader got other lines than the core's scan (expected, got):"
+        diff "$work/expected" "$work/lines" | head -n 20
+    fi
+    if grep -q . "$work/stderr"; then
+        fail "wrote to stderr with every line read:"
+        head -n 20 "$work/stderr"
+    fi
+fi
+exec 3<&-
+
+# --- 3. A pipe nobody reads until the program has gone ---------------------------
+rm -f "$work/pipe" "$work/pipe-out"
+mkfifo "$work/pipe"
+if start_program "$work/pipe" "$program"; then
+    blank_search_unread
+    close_started=$(date +%s%N)
+    close_program && echo "   exited $((($(date +%s%N) - close_started) / 1000000)) ms after Alt+F4"
+    total=$("$expected_lines" "" | wc -l)
+    lost=$(tr -d '\r' <"$work/stderr" |
+        sed -n 's/^vellarin: \([0-9]*\) result lines were not written: standard output was not read$/\1/p')
+    if [ "$(grep -c . "$work/stderr")" != 1 ] || [ -z "$lost" ]; then
+        fail "expected one line on stderr about the lines not written, got:"
+        head -n 20 "$work/stderr"
+    else
+        # Other Wine processes may hold the pipe open: read until the lines add up.
+        cat <&3 >"$work/pipe-out" &
+        reader=$!
+        adds_up() { [ $(($(lines_in "$work/pipe-out") + lost)) -ge "$total" ]; }
+        wait_for 30 adds_up
+        if [ $(($(lines_in "$work/pipe-out") + lost)) -eq "$total" ]; then
+            echo "ok: $(lines_in "$work/pipe-out") lines read after the exit, $lost reported not written, of $total"
+        else
+            fail "$(lines_in "$work/pipe-out") lines read and $lost reported not written, but the search had $total"
+        fi
+        kill "$reader" 2>/dev/null
+        wait "$reader" 2>/dev/null
+        head -c "$(bytes_in "$work/pipe-out")" <("$expected_lines" "") | cmp -s - <(tr -d '\r' <"$work/pipe-out") ||
+            fail "the lines that were read are not the start of the search's lines"
+    fi
+fi
+exec 3<&-
+
+# --- 4. No standard output at all -------------------------------------------------
 if start_program closed "$program"; then
     search HIGH
     close_program && echo "ok: without standard output, a search and a close are harmless"
 fi
 
-# --- 3. The installer -------------------------------------------------------------
+# --- 5. The installer -------------------------------------------------------------
 installer=$(ls "$cross_dir"/vellarin-*-win64.exe 2>/dev/null | head -n 1)
 if [ -z "$installer" ]; then
     fail "no installer in $cross_dir"
