@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <map>
 #include <string>
@@ -28,6 +29,12 @@ using namespace gui;
 namespace {
 
 #include "glass.xpm"
+#include "glass_128.xpm"
+#include "glass_16.xpm"
+#include "glass_24.xpm"
+#include "glass_32.xpm"
+#include "glass_64.xpm"
+#include "glass_96.xpm"
 
 void CollectDescendants(wxWindow* window, std::vector<wxWindow*>& out)
 {
@@ -124,23 +131,30 @@ TEST(MainWindow, HasOpaqueIconsAtTheSizesDesktopsAskFor)
     EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 96, 128}));
 }
 
-TEST(MainWindow, IconShowsTheGlassPictureExactly)
+TEST(MainWindow, IconsShowTheGlassPicturesExactly)
 {
-    // The program reads its icon's XPM itself: it must give what the
+    // The program reads its icons' XPM itself: each size must give what the
     // toolkit's own XPM reader gives, pixel for pixel.
-    const wxImage expected(Glass_xpm);
-    ASSERT_TRUE(expected.IsOk());
-    ASSERT_EQ(Frame().GetIcons().GetIconCount(), 1u);
-    wxBitmap bitmap;
-    bitmap.CopyFromIcon(Frame().GetIcons().GetIconByIndex(0));
-    const wxImage shown = bitmap.ConvertToImage();
-    ASSERT_EQ(shown.GetSize(), expected.GetSize());
-    EXPECT_EQ(shown.HasMask(), expected.HasMask());
-    for (int y = 0; y < expected.GetHeight(); ++y) {
-        for (int x = 0; x < expected.GetWidth(); ++x) {
-            ASSERT_EQ(wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)),
-                      wxColour(expected.GetRed(x, y), expected.GetGreen(x, y), expected.GetBlue(x, y)))
-                << "pixel " << x << "," << y;
+    const char* const* const xpms[] = {Glass_16_xpm, Glass_24_xpm, Glass_32_xpm, Glass_xpm,
+                                       Glass_64_xpm, Glass_96_xpm, Glass_128_xpm};
+    const wxIconBundle& icons = Frame().GetIcons();
+    ASSERT_EQ(icons.GetIconCount(), std::size(xpms));
+    for (const char* const* xpm : xpms) {
+        const wxImage expected(xpm);
+        ASSERT_TRUE(expected.IsOk());
+        const wxIcon icon = icons.GetIcon(expected.GetSize(), wxIconBundle::FALLBACK_NONE);
+        ASSERT_TRUE(icon.IsOk()) << "no icon of " << expected.GetWidth() << " pixels";
+        wxBitmap bitmap;
+        bitmap.CopyFromIcon(icon);
+        const wxImage shown = bitmap.ConvertToImage();
+        ASSERT_EQ(shown.GetSize(), expected.GetSize());
+        EXPECT_EQ(shown.HasMask(), expected.HasMask());
+        for (int y = 0; y < expected.GetHeight(); ++y) {
+            for (int x = 0; x < expected.GetWidth(); ++x) {
+                ASSERT_EQ(wxColour(shown.GetRed(x, y), shown.GetGreen(x, y), shown.GetBlue(x, y)),
+                          wxColour(expected.GetRed(x, y), expected.GetGreen(x, y), expected.GetBlue(x, y)))
+                    << expected.GetWidth() << " pixels, pixel " << x << "," << y;
+            }
         }
     }
 }
