@@ -152,7 +152,14 @@ def search_done():
 
 check(wait_until(search_done), "after the search for HIGH the grid is named %r for %d lines printed"
       % (grid.name, len(lines)))
-check(len(lines) == 33, "the search for HIGH found %d streets" % len(lines))
+# The index's own HIGH names, in index order: those that begin with the word
+# and those that do after a leading "THE " (the only names the search finds
+# by their second word). Found here in plain text, independently of the
+# program.
+high_lines = ["[%s] [%s] [%s]" % (name, page, code) for name, code, page, _ in index
+              if name.upper().startswith("HIGH") or name.upper().startswith("THE HIGH")]
+check(lines == high_lines, "the search for HIGH printed the index's %d HIGH lines (got %d)"
+      % (len(high_lines), len(lines)))
 
 # One Tab stop per list, in the order of the panel.
 expected_stops = [("text", "Type"), ("text", "Dir"), ("text", "Community"), ("push button", "Search"),

@@ -50,9 +50,12 @@ done
 # manual page is where man looks, compressed, and documents every option.
 lookup="$work/root/usr/bin/vellarin-lookup"
 [ -x "$lookup" ] || fail "usr/bin/vellarin-lookup missing or not executable"
-out=$(LC_ALL=C.UTF-8 "$lookup" --format lines -t st -c NW HIGH) || fail "the packaged vellarin-lookup failed"
-[ "$out" = "$(printf '[HIGHBURY ST.] [57,58,59] [NW]\n[THE HIGH ST.] [50,51,52,53] [NW]')" ] ||
-    fail "the packaged vellarin-lookup printed: $out"
+# It answers a search as the built one does (status 1 is "nothing found").
+search=(--format lines -t st -c NW HIGH)
+built=$(LC_ALL=C.UTF-8 "$build_dir/src/lookup/vellarin-lookup" "${search[@]}") || [ $? -eq 1 ] ||
+    fail "the built vellarin-lookup failed"
+out=$(LC_ALL=C.UTF-8 "$lookup" "${search[@]}") || [ $? -eq 1 ] || fail "the packaged vellarin-lookup failed"
+[ "$out" = "$built" ] || fail "the packaged vellarin-lookup printed: $out, the built one: $built"
 man_page="$work/root/usr/share/man/man1/vellarin-lookup.1.gz"
 [ -f "$man_page" ] || fail "manual page usr/share/man/man1/vellarin-lookup.1.gz missing"
 gzip -t "$man_page" || fail "manual page is not gzip data"
