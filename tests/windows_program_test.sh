@@ -96,8 +96,11 @@ close_program() {
     fi
     wait "$pid"
     local status=$?
-    [ "$status" -eq 0 ] || fail "exit status $status after Alt+F4"
-    echo "ok: closed with status $status"
+    if [ "$status" -ne 0 ]; then
+        fail "exit status $status after Alt+F4"
+        return 1
+    fi
+    echo "ok: closed with status 0"
 }
 
 # --- 1. The built program ---------------------------------------------------------

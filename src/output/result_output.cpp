@@ -24,18 +24,32 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kPieceSize = 4096;
 
-// A plain synchronous WriteFile on the descriptor's handle. Without a console
-// (started from Explorer) there is no handle, and the write fails.
+// The handle behind a descriptor. The standard ones are asked of the system
+// itself: the C runtime treats a descriptor it never opened (a program started
+// without standard output) as a caller's error, which may end the process.
+HANDLE HandleOf(int fd)
+{
+    switch (fd) {
+    case 1: return GetStdHandle(STD_OUTPUT_HANDLE);
+    case 2: return GetStdHandle(STD_ERROR_HANDLE);
+    default: return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    }
+}
+
+// A plain synchronous WriteFile on the descriptor's handle.
 bool WriteAll(int fd, const char* data, std::size_t size)
 {
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    // A program started without the stream (from Explorer, or with it
+    // closed) has no handle: what it writes goes nowhere, as into /dev/null
+    // where POSIX opens that for a closed descriptor, and is not lost.
+    const HANDLE handle = HandleOf(fd);
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr || handle == reinterpret_cast<HANDLE>(-2))
-        return false;
+        return true;
     while (size > 0) {
         DWORD written = 0;
         // Pieces are a few KiB: a DWORD holds their size.
         if (WriteFile(handle, data, static_cast<DWORD>(size), &written, nullptr) == 0)
-            return false;
+            return GetLastError() == ERROR_INVALID_HANDLE;  // no stream after all
         data += written;
         size -= written;
     }
@@ -254,6 +268,7 @@ namespace result_output {
 namespace {
 
 constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 constexpr int kExitDrainMs = 2000;
 
 // Made on first use and never destroyed: at exit its thread may still be
@@ -282,8 +297,9 @@ void Finish()
         reported = true;
         const std::string message =
             "vellarin: " + std::to_string(lost) + " result lines were not written: standard output was not read\n";
-        std::fputs(message.c_str(), stderr);
-        std::fflush(stderr);
+        // Straight to the descriptor, as the lines went: no stream to flush,
+        // and nothing said where there is no standard error.
+        WriteAll(kStandardError, message.data(), message.size());
     }
 }
 
