@@ -103,6 +103,25 @@ close_program() {
     echo "ok: closed with status 0"
 }
 
+# Checks that the output file holds exactly the lines in $work/expected (CRLF
+# ends allowed) and that nothing went to standard error; <what> says what
+# held, %s standing for the number of lines.
+check_lines() {
+    local out=$1 what=$2
+    tr -d '\r' <"$out" >"$work/lines"
+    if cmp -s "$work/expected" "$work/lines"; then
+        # shellcheck disable=SC2059
+        echo "ok: $(printf "$what" "$(wc -l <"$work/expected")")"
+    else
+        fail "$out holds other lines than the core's scan (expected, got):"
+        diff "$work/expected" "$work/lines" | head -n 20
+    fi
+    if grep -q . "$work/stderr"; then
+        fail "wrote to stderr with every line read:"
+        head -n 20 "$work/stderr"
+    fi
+}
+
 # --- 1. The built program ---------------------------------------------------------
 if start_program "$work/out" "$program"; then
     size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
@@ -118,17 +137,7 @@ if start_program "$work/out" "$program"; then
     import -window "$window" "$screenshot" && echo "   screenshot: $screenshot"
     close_program
     "$expected_lines" "" HIGH >"$work/expected"
-    tr -d '\r' <"$work/out" >"$work/lines"
-    if cmp -s "$work/expected" "$work/lines"; then
-        echo "ok: printed exactly the $(wc -l <"$work/expected") lines of a blank and a HIGH search"
-    else
-        fail "output differs from the core's scan (expected, got):"
-        diff "$work/expected" "$work/lines" | head -n 20
-    fi
-    if grep -q . "$work/stderr"; then
-        fail "wrote to stderr:"
-        head -n 20 "$work/stderr"
-    fi
+    check_lines "$work/out" "printed exactly the %s lines of a blank and a HIGH search"
 fi
 
 # Lines and bytes that came through the pipe, line ends as LF.
@@ -167,17 +176,7 @@ elif [ -n "$window" ]; then
     close_program
     kill "$reader" 2>/dev/null
     wait "$reader" 2>/dev/null
-    tr -d '\r' <"$work/pipe-out" >"$work/lines"
-    if cmp -s "$work/expected" "$work/lines"; then
-        echo "ok: a late reader got exactly the $(wc -l <"$work/expected") lines of both searches"
-    else
-        fail "a late reader got other lines than the core's scan (expected, got):"
-        diff "$work/expected" "$work/lines" | head -n 20
-    fi
-    if grep -q . "$work/stderr"; then
-        fail "wrote to stderr with every line read:"
-        head -n 20 "$work/stderr"
-    fi
+    check_lines "$work/pipe-out" "a late reader got exactly the %s lines of both searches"
 fi
 exec 3<&-
 
