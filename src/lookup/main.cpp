@@ -73,6 +73,8 @@ public:
 
     void Append(std::string_view text)
     {
+        if (text.empty())
+            return;
         char* at = Room(text.size());
         std::memcpy(at, text.data(), text.size());
         Commit(at + text.size());
@@ -102,7 +104,8 @@ private:
     void Grow(std::size_t size)
     {
         std::unique_ptr<char[]> larger(new char[size]);
-        std::memcpy(larger.get(), storage_.get(), used_);
+        if (used_ != 0)  // the first buffer has nothing to keep, nor a pointer to keep it from
+            std::memcpy(larger.get(), storage_.get(), used_);
         storage_ = std::move(larger);
         size_ = size;
     }
