@@ -220,8 +220,13 @@ void LineWriter::AppendLine(std::string_view line)
     // count alike.
     const bool has_end = !line.empty() && line.back() == '\n';
     const std::string_view text = has_end ? line.substr(0, line.size() - 1) : line;
-    if (shared_->pending_bytes.load(std::memory_order_relaxed) + search_.size() + text.size() + kLineEnd.size() >
-        limit_) {
+    // Once a line of a search is dropped, so is the rest of that search: a
+    // reader gets the first lines of a search, never one with a gap in it,
+    // however far the writer got meanwhile.
+    if (dropping_ ||
+        shared_->pending_bytes.load(std::memory_order_relaxed) + search_.size() + text.size() + kLineEnd.size() >
+            limit_) {
+        dropping_ = true;
         ++dropped_lines_;
         return;
     }
@@ -236,6 +241,7 @@ void LineWriter::AppendLine(std::string_view line)
 
 void LineWriter::EndSearch()
 {
+    dropping_ = false;
     if (search_.empty())
         return;
     {

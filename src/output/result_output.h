@@ -35,8 +35,8 @@ public:
 
     // Adds one whole line (its '\n' included; one is added if missing) to the
     // search under way. A line that would take the bytes not yet written past
-    // the limit is dropped and counted. On Windows the line feed goes out as
-    // CR LF.
+    // the limit is dropped and counted, and so is every later line of the same
+    // search. On Windows the line feed goes out as CR LF.
     void AppendLine(std::string_view line);
 
     // The search is over: its lines go to the writer thread. Never waits for
@@ -60,6 +60,7 @@ private:
     std::string search_;  // the lines of the search under way
     std::size_t search_lines_ = 0;
     std::size_t dropped_lines_ = 0;
+    bool dropping_ = false;  // a line of the search under way was dropped
 };
 
 // The program's result lines, on standard output.
