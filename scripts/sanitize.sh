@@ -16,11 +16,16 @@ build=$(realpath -m "${1:-$root/build-sanitize}")
 tsan_build=$(realpath -m "${2:-$root/build-tsan}")
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_WERROR="${VELLARIN_WERROR:-OFF}" >/dev/null
+# configure <build-dir> <compile flags> <link flags>: a clang build of the
+# tests with the sanitizers the flags name.
+configure() {
+  cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS="$2" -DCMAKE_CXX_FLAGS="$2" -DCMAKE_EXE_LINKER_FLAGS="$3" \
+    -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_WERROR="${VELLARIN_WERROR:-OFF}" >/dev/null
+}
+
+configure "$build" "$flags" "-fsanitize=address,undefined"
 
 unit_tests=(match_test street_tables_test street_index_test streets_tsv_converter_test embed_ppm_test
   lookup_units_test lookup_test result_output_test)
@@ -63,11 +68,7 @@ done
 # The output under ThreadSanitizer: the writer thread against the window's
 # thread, in the unit test and in the real program with real pipes.
 tsan_flags="-fsanitize=thread -fno-omit-frame-pointer"
-cmake -S "$root" -B "$tsan_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS="$tsan_flags" -DCMAKE_CXX_FLAGS="$tsan_flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-  -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_WERROR="${VELLARIN_WERROR:-OFF}" >/dev/null
+configure "$tsan_build" "$tsan_flags" "-fsanitize=thread"
 cmake --build "$tsan_build" -j"$(nproc)" --target result_output_test vellarin send_close wm_ping expected_lines
 export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp"
 build=$tsan_build

@@ -49,27 +49,6 @@ Control& FindControl(wxWindow& window, int id)
     return *control;
 }
 
-// The controls the toolkit needs help with to be reached and named: the four
-// captions in the order they stand, each over its field.
-PanelControls AccessibleParts(wxWindow& panel)
-{
-    PanelControls controls;
-    controls.panel = &panel;
-    for (wxWindow* child : panel.GetChildren()) {
-        if (child->GetId() == ID_TEXT)
-            controls.captions.push_back(child);
-    }
-    controls.fields.push_back(&FindControl<wxTextCtrl>(panel, ID_STREET_ENTRY));
-    for (int id : {ID_TYPE_ENTRY, ID_DIR_ENTRY, ID_COMMUNITY_ENTRY}) {
-        auto& list = FindControl<wxComboBox>(panel, id);
-        controls.fields.push_back(&list);
-        controls.lists.push_back(&list);
-    }
-    controls.search = &FindControl<wxBitmapButton>(panel, ID_SEARCH);
-    controls.results = &FindControl<wxGrid>(panel, ID_RESULT_GRID);
-    return controls;
-}
-
 // The table row that item `item` of a list filled by FillFromTable stands
 // for; null for the blank item, no item, or an item past the table.
 template <class Row>
@@ -157,7 +136,8 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     // Keep the fixed sizes, but let the chosen direction and the Search face
     // be seen in them.
     CompactDirectionList(*m_dirEntry);
-    FlushSearchFace(FindControl<wxBitmapButton>(*this, ID_SEARCH));
+    auto& search = FindControl<wxBitmapButton>(*this, ID_SEARCH);
+    FlushSearchFace(search);
     FrameResultsBox(*m_resultGrid);
 
     // The lists and the results grid are filled here, once the controls are
@@ -171,7 +151,18 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
         m_resultGrid->AppendRows(kMinimumRows);
         FitColumnLabels(*m_resultGrid);
     }
-    MakePanelAccessible(AccessibleParts(*panel));
+    // The four captions in the order they stand, each over its field.
+    PanelControls accessible;
+    accessible.panel = panel;
+    for (wxWindow* child : panel->GetChildren()) {
+        if (child->GetId() == ID_TEXT)
+            accessible.captions.push_back(child);
+    }
+    accessible.fields = {m_streetEntry, m_typeEntry, m_dirEntry, m_communityEntry};
+    accessible.lists = {m_typeEntry, m_dirEntry, m_communityEntry};
+    accessible.search = &search;
+    accessible.results = m_resultGrid;
+    MakePanelAccessible(accessible);
     SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 
     SetMinSize(wxSize(kWidth, kHeight));

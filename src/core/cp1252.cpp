@@ -143,8 +143,7 @@ char* WriteUtf8(char* out, const char* text, std::size_t length)
             continue;
         }
         const Utf8Form& form = table.form[byte];
-        const std::string_view utf8 =
-            form.length == 0 ? std::string_view("\xEF\xBF\xBD") : std::string_view(form.bytes, form.length);
+        const std::string_view utf8 = form.length == 0 ? kReplacementUtf8 : std::string_view(form.bytes, form.length);
         out = std::copy(utf8.begin(), utf8.end(), out);
     }
     return out;

@@ -14,6 +14,9 @@ namespace cp1252 {
 // (0x81, 0x8D, 0x8F, 0x90 and 0x9D).
 inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 
+// U+FFFD REPLACEMENT CHARACTER in UTF-8: what such a byte shows as in UTF-8.
+inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+
 namespace detail {
 struct ByteTable {
     char32_t character[256];

@@ -13,13 +13,14 @@ class CommunityCodes {
 public:
     CommunityCodes()
     {
-        for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry)
-            rows_.push_back(entry);
+        std::size_t rows = 0;
+        while (communities[rows].name != nullptr)
+            ++rows;
         // Chained back to front, so that the first row with a code wins, as
         // in a walk of the table.
-        next_.assign(rows_.size() + 1, kNone);
-        for (std::size_t row = rows_.size(); row-- > 0;) {
-            std::uint16_t& first = first_[Key(rows_[row]->code)];
+        next_.assign(rows + 1, kNone);
+        for (std::size_t row = rows; row-- > 0;) {
+            std::uint16_t& first = first_[Key(communities[row].code)];
             next_[row + 1] = first;
             first = static_cast<std::uint16_t>(row + 1);
         }
@@ -28,7 +29,7 @@ public:
     const char* NameOf(const char* code) const
     {
         for (std::uint16_t row = first_[Key(code)]; row != kNone; row = next_[row]) {
-            const CommunityEntry& entry = *rows_[row - 1];
+            const CommunityEntry& entry = communities[row - 1];
             if (SameCode(entry.code, code))
                 return entry.name;
         }
@@ -55,7 +56,6 @@ private:
         return (first * 31u + second) % kBuckets;
     }
 
-    std::vector<const CommunityEntry*> rows_;
     std::vector<std::uint16_t> next_;  // by row + 1; kNone ends a chain
     static constexpr std::size_t kBuckets = 256;
     std::uint16_t first_[kBuckets] = {};

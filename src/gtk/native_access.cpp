@@ -48,18 +48,12 @@ void Relate(AtkObject* caption, AtkObject* target)
 
 // The toolkit labels each control with the caption created just before it,
 // which here pairs "Community" with the street field; the captions stand in
-// a row above their controls instead.
-struct PanelLabels {
-    std::vector<wxWindow*> captions;
-    std::vector<wxWindow*> controls;
-    wxWindow* search = nullptr;
-};
-
-void ApplyLabels(const PanelLabels& labels)
+// a row above their fields instead.
+void ApplyLabels(const PanelControls& labels)
 {
     for (size_t i = 0; i < labels.captions.size(); ++i) {
         GtkWidget* caption = labels.captions[i]->GetHandle();
-        GtkWidget* control = labels.controls[i]->GetHandle();
+        GtkWidget* control = labels.fields[i]->GetHandle();
         GtkWidget* focus = FocusPart(control);
         gtk_label_set_mnemonic_widget(GTK_LABEL(caption), control);
         ForgetRelation(Accessible(caption), ATK_RELATION_LABEL_FOR);
@@ -68,7 +62,7 @@ void ApplyLabels(const PanelLabels& labels)
     }
     for (size_t i = 0; i < labels.captions.size(); ++i) {
         GtkWidget* caption = labels.captions[i]->GetHandle();
-        GtkWidget* control = labels.controls[i]->GetHandle();
+        GtkWidget* control = labels.fields[i]->GetHandle();
         GtkWidget* focus = FocusPart(control);
         const wxCharBuffer text = labels.captions[i]->GetLabel().utf8_str();
         Relate(Accessible(caption), Accessible(control));
@@ -84,9 +78,9 @@ void ApplyLabels(const PanelLabels& labels)
 
 // On every showing of the window, since the toolkit pairs captions when the
 // controls are realised.
-void OnWindowMapped(GtkWidget* /*window*/, gpointer data) { ApplyLabels(*static_cast<PanelLabels*>(data)); }
+void OnWindowMapped(GtkWidget* /*window*/, gpointer data) { ApplyLabels(*static_cast<PanelControls*>(data)); }
 
-void FreeLabels(gpointer data, GClosure* /*closure*/) { delete static_cast<PanelLabels*>(data); }
+void FreeLabels(gpointer data, GClosure* /*closure*/) { delete static_cast<PanelControls*>(data); }
 
 void NoFocusOnButtons(GtkWidget* widget, gpointer /*data*/)
 {
@@ -249,10 +243,8 @@ void LabelPanel(const PanelControls& controls)
 {
     if (controls.panel == nullptr || controls.captions.size() != controls.fields.size() || controls.search == nullptr)
         return;
-    auto* labels = new PanelLabels;
-    labels->captions = controls.captions;
-    labels->controls = controls.fields;
-    labels->search = controls.search;
+    // Kept for every later showing of the window.
+    auto* labels = new PanelControls(controls);
     wxWindow* top = wxGetTopLevelParent(controls.panel);
     g_signal_connect_data(top->GetHandle(), "map", G_CALLBACK(OnWindowMapped), labels, FreeLabels, G_CONNECT_AFTER);
     if (gtk_widget_get_mapped(top->GetHandle()))

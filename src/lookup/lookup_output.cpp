@@ -15,7 +15,6 @@ namespace {
 const char* const kColumns[] = {"Street Name", "Page", "Grid Reference", "Community"};
 constexpr std::size_t kColumnCount = 4;
 constexpr const char* kGap = "  ";
-constexpr const char* kReplacementUtf8 = "\xEF\xBF\xBD";
 
 // Appends cells separated by kGap, each padded to its width but the last,
 // so that no line ends in blanks.
@@ -79,7 +78,7 @@ const std::string& CommunityCell(const char* code)
     if (slot.code != code) {
         slot.code = code;
         slot.cell.clear();
-        cp1252::AppendUtf8(slot.cell, CommunityDisplayName(code), kReplacementUtf8);
+        cp1252::AppendUtf8(slot.cell, CommunityDisplayName(code), cp1252::kReplacementUtf8);
         slot.cell += '\n';
     }
     return slot.cell;

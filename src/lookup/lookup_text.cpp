@@ -14,8 +14,6 @@ namespace lookup {
 
 namespace {
 
-constexpr const char* kReplacementUtf8 = "\xEF\xBF\xBD";
-
 bool IsAscii(std::string_view text)
 {
     for (const char c : text) {
@@ -179,7 +177,7 @@ void IndexTextDecoder::FillHighBytes() const
 void IndexTextDecoder::Append(std::string& out, std::string_view index_text) const
 {
     switch (kind_) {
-    case Kind::utf8: cp1252::AppendUtf8(out, index_text, kReplacementUtf8); return;
+    case Kind::utf8: cp1252::AppendUtf8(out, index_text, cp1252::kReplacementUtf8); return;
     case Kind::index: AppendIndexBytes(out, index_text); return;
     case Kind::other: break;
     }
