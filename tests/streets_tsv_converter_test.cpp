@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,79 @@ std::vector<std::string> decode_literals(const std::string& source, std::string*
         ++i;
     }
     return out;
+}
+
+// Reads the generated table back as a compiler would: the text blocks
+// ("const char kTextN[] = <literals>;", each with its own closing NUL), then
+// each record's four fields, a block and an offset or a literal, resolved to
+// the bytes up to the next NUL. Also gives the largest block, in bytes.
+struct ReadBack {
+    std::vector<std::vector<std::string>> records;
+    std::size_t largest_block = 0;
+    std::string problem;
+};
+
+ReadBack read_back(const std::string& source)
+{
+    ReadBack result;
+    std::map<std::string, std::string> blocks;
+    const std::string table_start = "const StreetRecord streets[] = {\n";
+    const std::size_t table = source.find(table_start);
+    if (table == std::string::npos) {
+        result.problem = "no table";
+        return result;
+    }
+    const std::string declaration = "const char ";
+    for (std::size_t at = source.find(declaration); at < table; at = source.find(declaration, at)) {
+        at += declaration.size();
+        const std::size_t brackets = source.find("[] =", at);
+        const std::size_t end = source.find(";\n", brackets);
+        std::string bytes;
+        for (const std::string& piece : decode_literals(source.substr(brackets, end - brackets), &result.problem))
+            bytes += piece;
+        result.largest_block = std::max(result.largest_block, bytes.size());
+        blocks[source.substr(at, brackets - at)] = bytes + '\0';
+        at = end;
+    }
+    std::size_t at = table + table_start.size();
+    const auto expect = [&](const std::string& text) {
+        if (source.compare(at, text.size(), text) != 0 && result.problem.empty())
+            result.problem = "expected '" + text + "' at offset " + std::to_string(at);
+        at += text.size();
+    };
+    while (result.problem.empty() && source.compare(at, 5, "    {") == 0 &&
+           source.compare(at, 12, "    {nullptr") != 0) {
+        expect("    {");
+        std::vector<std::string> record;
+        for (int field = 0; field < 4 && result.problem.empty(); ++field) {
+            if (field > 0)
+                expect(", ");
+            if (source[at] == '"') {
+                std::size_t close = at + 1;
+                while (source[close] != '"')
+                    close += source[close] == '\\' ? 2 : 1;
+                const std::vector<std::string> literal =
+                    decode_literals(source.substr(at, close + 1 - at), &result.problem);
+                record.push_back(literal.empty() ? "" : literal[0]);
+                at = close + 1;
+                continue;
+            }
+            const std::size_t plus = source.find(" + ", at);
+            const auto block = blocks.find(source.substr(at, plus - at));
+            std::size_t digits = 0;
+            const std::size_t offset = std::stoul(source.substr(plus + 3), &digits);
+            if (block == blocks.end() || offset >= block->second.size()) {
+                result.problem = "bad text reference at offset " + std::to_string(at);
+                break;
+            }
+            record.push_back(block->second.c_str() + offset);
+            at = plus + 3 + digits;
+        }
+        expect("},\n");
+        result.records.push_back(record);
+    }
+    expect("    {nullptr, nullptr, nullptr, nullptr},\n};\n");
+    return result;
 }
 
 std::string read_all(const fs::path& path)
@@ -250,17 +325,35 @@ TEST_F(ConverterRun, WellFormedInputKeepsEveryByte)
         for (const char c : source)
             EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "raw byte " << int(static_cast<unsigned char>(c));
 
-        std::string problem;
-        const std::string body = source.substr(source.find("streets[] = {"));
-        const std::vector<std::string> literals = decode_literals(body, &problem);
-        ASSERT_EQ(problem, "");
-        std::vector<std::string> expected;
-        for (const auto& r : records)
-            expected.insert(expected.end(), r.begin(), r.end());
-        EXPECT_EQ(literals, expected);
+        const ReadBack back = read_back(source);
+        ASSERT_EQ(back.problem, "");
+        EXPECT_EQ(back.records, records);
         fs::remove(dir_ / "loc_data.cpp");
         fs::remove(dir_ / "streets.tsv");
     }
+}
+
+TEST_F(ConverterRun, LargeIndexTextIsSplitIntoBlocksACompilerAccepts)
+{
+    // Some compilers refuse a string literal over 64 KiB: 160 KB of text must
+    // come out as several blocks, each well under that, and read back whole,
+    // the records on both sides of every block boundary included.
+    std::vector<std::vector<std::string>> records;
+    std::string input = kHeader;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string n = std::to_string(i);
+        records.push_back({"STREET NUMBER " + n + " RD.", i % 2 == 0 ? "BU" : "VA", n, "A-" + n + ",B-" + n});
+        input +=
+            records.back()[0] + '\t' + records.back()[1] + '\t' + records.back()[2] + '\t' + records.back()[3] + '\n';
+    }
+    const Result result = run("streets.tsv", input);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string source = read_all(dir_ / "loc_data.cpp");
+    const ReadBack back = read_back(source);
+    ASSERT_EQ(back.problem, "");
+    EXPECT_EQ(back.records, records);
+    EXPECT_NE(source.find("kText3[]"), std::string::npos);
+    EXPECT_LE(back.largest_block, 32u * 1024u);
 }
 
 TEST_F(ConverterRun, SameInputGivesTheSameOutput)
@@ -347,7 +440,9 @@ TEST(Convert, AcceptsAMissingFinalNewlineAndReportsTheFirstBadLine)
 {
     const street_tsv::Conversion good = street_tsv::convert(kHeader + "A\tBU\t1\tA-1");
     ASSERT_TRUE(good.ok()) << good.error;
-    EXPECT_NE(good.source.find("    {\"A\", \"BU\", \"1\", \"A-1\"},\n    {nullptr"), std::string::npos);
+    const ReadBack back = read_back(good.source);
+    ASSERT_EQ(back.problem, "");
+    EXPECT_EQ(back.records, (std::vector<std::vector<std::string>>{{"A", "BU", "1", "A-1"}}));
 
     const street_tsv::Conversion bad = street_tsv::convert(kHeader + "A\tBU\t1\tA-1\nB\tBU\n\tVA\t1\tA-1\n");
     EXPECT_FALSE(bad.ok());

@@ -106,6 +106,53 @@ std::string cpp_string_literal(std::string_view bytes)
     return out;
 }
 
+namespace {
+
+// The index's text as a few char arrays of one literal each, every field
+// followed by its NUL. A block stays under the 64 KiB that some compilers
+// allow one string literal.
+class TextBlocks {
+public:
+    // Places the field and returns the expression that points at it.
+    std::string Add(std::string_view field)
+    {
+        if (block_used_ + field.size() + 1 > kBlockLimit)
+            EndBlock();
+        if (block_used_ == 0)
+            blocks_ += "const char kText" + std::to_string(block_count_) + "[] =";
+        std::string place = "kText" + std::to_string(block_count_) + " + " + std::to_string(block_used_);
+        std::string bytes(field);
+        bytes += '\0';
+        blocks_ += "\n    " + cpp_string_literal(bytes);
+        block_used_ += bytes.size();
+        return place;
+    }
+
+    std::string Finish()
+    {
+        EndBlock();
+        return std::move(blocks_);
+    }
+
+private:
+    static constexpr std::size_t kBlockLimit = 32 * 1024;
+
+    void EndBlock()
+    {
+        if (block_used_ == 0)
+            return;
+        blocks_ += ";\n";
+        ++block_count_;
+        block_used_ = 0;
+    }
+
+    std::string blocks_;
+    std::size_t block_count_ = 0;
+    std::size_t block_used_ = 0;
+};
+
+}  // namespace
+
 Conversion convert(std::string_view text)
 {
     Conversion result;
@@ -114,7 +161,12 @@ Conversion convert(std::string_view text)
         "// TSV file and rebuild.\n"
         "#include \"street_data.h\"\n"
         "\n"
-        "const StreetRecord streets[] = {\n";
+        "namespace {\n"
+        "\n"
+        "// Each record's name, page and grid, in record order, so that a walk over\n"
+        "// the index reads its text front to back instead of all over the table.\n";
+    std::string table = "const StreetRecord streets[] = {\n";
+    TextBlocks blocks;
 
     std::size_t line_number = 0;
     std::size_t records = 0;
@@ -140,8 +192,11 @@ Conversion convert(std::string_view text)
                 return result;
             }
             const RecordFields& f = parsed.fields;
-            source += "    {" + cpp_string_literal(f.name) + ", " + cpp_string_literal(f.community) + ", " +
-                      cpp_string_literal(f.page) + ", " + cpp_string_literal(f.grid) + "},\n";
+            // Community codes repeat; as plain literals they share one copy each.
+            const std::string name = blocks.Add(f.name);
+            const std::string page = blocks.Add(f.page);
+            const std::string grid = blocks.Add(f.grid);
+            table += "    {" + name + ", " + cpp_string_literal(f.community) + ", " + page + ", " + grid + "},\n";
             ++records;
         }
         if (end == std::string_view::npos)
@@ -153,6 +208,9 @@ Conversion convert(std::string_view text)
         result.error = "no records after the header line";
         return result;
     }
+    source += blocks.Finish();
+    source += "\n}  // namespace\n\n";
+    source += table;
     source += "    {nullptr, nullptr, nullptr, nullptr},\n};\n";
     result.source = std::move(source);
     return result;

@@ -104,37 +104,10 @@ bool FromCharacter(char32_t character, unsigned char& byte)
     return false;
 }
 
-char* WriteUtf8(char* out, const char* text, std::size_t length)
-{
-    // Text all ASCII, as nearly all index text is, is copied as it is read:
-    // eight bytes at a time, the last eight overlapping, or byte by byte
-    // when shorter. The first byte above 127 sends the whole text the slow
-    // way, from its start.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    std::uint64_t word = 0;
-    if (length >= 8) {
-        std::size_t i = 0;
-        for (; i + 8 <= length; i += 8) {
-            std::memcpy(&word, text + i, 8);
-            if ((word & kHighBits) != 0)
-                break;
-            std::memcpy(out + i, &word, 8);
-        }
-        if (i + 8 > length) {
-            std::memcpy(&word, text + length - 8, 8);
-            if ((word & kHighBits) == 0) {
-                std::memcpy(out + length - 8, &word, 8);
-                return out + length;
-            }
-        }
-    } else {
-        std::size_t i = 0;
-        for (; i < length && static_cast<unsigned char>(text[i]) < 0x80; ++i)
-            out[i] = text[i];
-        if (i == length)
-            return out + length;
-    }
+namespace detail {
 
+char* WriteMixedUtf8(char* out, const char* text, std::size_t length)
+{
     const Utf8Table& table = Utf8Forms();
     for (std::size_t i = 0; i < length; ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -148,6 +121,8 @@ char* WriteUtf8(char* out, const char* text, std::size_t length)
     }
     return out;
 }
+
+}  // namespace detail
 
 const Utf8Form& Utf8Of(unsigned char byte) { return Utf8Forms().form[byte]; }
 

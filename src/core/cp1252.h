@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -52,11 +54,53 @@ bool FromCharacter(char32_t character, unsigned char& byte);
 // becomes `undefined` (U+FFFD, "?" or whatever the caller shows instead).
 void AppendUtf8(std::string& out, std::string_view text, std::string_view undefined);
 
+namespace detail {
+// WriteUtf8 for text with a byte above 127.
+char* WriteMixedUtf8(char* out, const char* text, std::size_t length);
+}  // namespace detail
+
 // Writes the UTF-8 form of the `length` bytes of text at out, a byte without
 // a character as U+FFFD, and returns the end of what it wrote. out must have
-// room for 3 * length bytes. For writers that fill a buffer of their own:
-// text all ASCII, as nearly all index text is, is one copy.
-char* WriteUtf8(char* out, const char* text, std::size_t length);
+// room for 3 * length bytes. For writers that fill a buffer of their own, a
+// line at a time: inline, because text all ASCII, as nearly all index text
+// is, is a few word copies (the two ends overlapping when the length is not
+// a whole number of words). The first byte above 127 sends the whole text
+// the general way, from its start.
+inline char* WriteUtf8(char* out, const char* text, std::size_t length)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    if (length >= 8) {
+        std::uint64_t word = 0;
+        for (std::size_t i = 0; i + 8 <= length; i += 8) {
+            std::memcpy(&word, text + i, 8);
+            if ((word & kHighBits) != 0)
+                return detail::WriteMixedUtf8(out, text, length);
+            std::memcpy(out + i, &word, 8);
+        }
+        std::memcpy(&word, text + length - 8, 8);
+        if ((word & kHighBits) != 0)
+            return detail::WriteMixedUtf8(out, text, length);
+        std::memcpy(out + length - 8, &word, 8);
+        return out + length;
+    }
+    if (length >= 4) {
+        std::uint32_t head = 0;
+        std::uint32_t tail = 0;
+        std::memcpy(&head, text, 4);
+        std::memcpy(&tail, text + length - 4, 4);
+        if (((head | tail) & static_cast<std::uint32_t>(kHighBits)) != 0)
+            return detail::WriteMixedUtf8(out, text, length);
+        std::memcpy(out, &head, 4);
+        std::memcpy(out + length - 4, &tail, 4);
+        return out + length;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return detail::WriteMixedUtf8(out, text, length);
+        out[i] = text[i];
+    }
+    return out + length;
+}
 
 // The UTF-8 form of one byte (empty for a byte without a character): at
 // most three bytes, plus a NUL.

@@ -60,12 +60,9 @@ std::string FormatTable(const std::vector<const StreetRecord*>& matches, const I
     return out;
 }
 
-namespace {
-
-// The last cell of a tsv line for a community code: its shown name in UTF-8
-// and the line feed. Made once per code and kept by the code's address (the
-// index repeats a few dozen codes 12,000 times); a code whose slot another
-// took is made again, which costs time, never a wrong cell.
+// Made once per code and kept by the code's address (the index repeats a
+// few dozen codes 12,000 times); a code whose slot another took is made
+// again, which costs time, never a wrong cell.
 const std::string& CommunityCell(const char* code)
 {
     struct Slot {
@@ -82,25 +79,6 @@ const std::string& CommunityCell(const char* code)
         slot.cell += '\n';
     }
     return slot.cell;
-}
-
-}  // namespace
-
-TsvLine TsvLineOf(const StreetRecord& record)
-{
-    TsvLine line{{record.name, record.page, record.grid}, {}, &CommunityCell(record.community)};
-    for (std::size_t i = 0; i < TsvLine::kIndexFields; ++i)
-        line.length[i] = std::strlen(line.field[i]);
-    return line;
-}
-
-char* WriteTsvLine(char* out, const TsvLine& line)
-{
-    for (std::size_t i = 0; i < TsvLine::kIndexFields; ++i) {
-        out = cp1252::WriteUtf8(out, line.field[i], line.length[i]);
-        *out++ = '\t';
-    }
-    return std::copy(line.community_cell->begin(), line.community_cell->end(), out);
 }
 
 void AppendJsonString(std::string& out, const char* index_text, const IndexTextDecoder& utf8)

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "street_data.h"
+#include "cp1252.h"
 #include "lookup_text.h"
+#include "street_data.h"
 
 namespace lookup {
 
@@ -30,9 +32,29 @@ struct TsvLine {
     // The most bytes WriteTsvLine can write: every index byte three in UTF-8.
     std::size_t Room() const { return 3 * (length[0] + length[1] + length[2]) + kIndexFields + community_cell->size(); }
 };
-TsvLine TsvLineOf(const StreetRecord& record);
+// The last cell of a tsv line for a community code: its shown name in UTF-8
+// and the line feed.
+const std::string& CommunityCell(const char* code);
+
+// Inline, as the two below are: the whole index may come through here.
+inline TsvLine TsvLineOf(const StreetRecord& record)
+{
+    return {{record.name, record.page, record.grid},
+            {std::strlen(record.name), std::strlen(record.page), std::strlen(record.grid)},
+            &CommunityCell(record.community)};
+}
+
 // Writes the line at out, which has line.Room() bytes; returns its end.
-char* WriteTsvLine(char* out, const TsvLine& line);
+inline char* WriteTsvLine(char* out, const TsvLine& line)
+{
+    for (std::size_t i = 0; i < TsvLine::kIndexFields; ++i) {
+        out = cp1252::WriteUtf8(out, line.field[i], line.length[i]);
+        *out++ = '\t';
+    }
+    const std::string& cell = *line.community_cell;
+    std::memcpy(out, cell.data(), cell.size());
+    return out + cell.size();
+}
 
 // One JSON object per line with the keys name, page, grid, community and
 // community_code.

@@ -97,7 +97,10 @@ public:
     }
 
 private:
-    static constexpr std::size_t kChunk = 64 * 1024;
+    // Well under a pipe's usual 64 KiB, so that a write seldom waits: the
+    // reader takes one chunk while the next is made. The buffer is then a
+    // few pages, each of which costs a fault the first time it is written.
+    static constexpr std::size_t kChunk = 16 * 1024;
 
     // Left uninitialised: a large block comes from the system untouched, and
     // only the pages written ever cost anything.
@@ -177,31 +180,29 @@ lookup::OutputFormat ChosenFormat(lookup::OutputFormat asked)
         output.Finish();
     }
 
-    const lookup::IndexTextDecoder utf8("UTF-8");
     Output output(1);
-    std::string line;
-    if (format == lookup::OutputFormat::tsv)
+    if (format == lookup::OutputFormat::tsv) {
+        // The whole index may come through here: each line is written in
+        // place, in a loop of its own that the compiler can see whole.
         output.Append(lookup::kTsvHeader);
-    for_each_match(streets, criteria, [&](const StreetRecord& record) {
-        output.SetStatus(0);
-        switch (format) {
-        case lookup::OutputFormat::tsv: {
-            // The whole index may come through here: written in place.
+        for_each_match(streets, criteria, [&](const StreetRecord& record) {
+            output.SetStatus(0);
             const lookup::TsvLine tsv = lookup::TsvLineOf(record);
             output.Commit(lookup::WriteTsvLine(output.Room(tsv.Room()), tsv));
-            break;
-        }
-        case lookup::OutputFormat::json:
-            line.clear();
+            output.FlushIfLarge();
+        });
+        output.Finish();
+    }
+    const lookup::IndexTextDecoder utf8("UTF-8");
+    std::string line;
+    for_each_match(streets, criteria, [&](const StreetRecord& record) {
+        output.SetStatus(0);
+        line.clear();
+        if (format == lookup::OutputFormat::json)
             lookup::AppendJsonRecord(line, record, utf8);
-            output.Append(line);
-            break;
-        default:
-            line.clear();
+        else
             AppendResultLine(line, record.name, record.page, record.community);
-            output.Append(line);
-            break;
-        }
+        output.Append(line);
         output.FlushIfLarge();
     });
     output.Finish();
