@@ -34,11 +34,58 @@ wxBitmap BitmapFromRgb(int width, int height, const unsigned char* rgb)
     return wxBitmap(image, -1);
 }
 
-// The 1x picture and the 2x one, which has twice its width and height.
+// A picture's 1x pixels and its 2x ones (twice the width and height), each
+// made into a bitmap only when the toolkit first asks for it: a screen at
+// 100 % never pays for the 2x one, four times the size. Other sizes are
+// scaled from the next larger picture, or from the 2x one past it, and kept,
+// as a bundle of ready bitmaps does.
+class LazyPictureBundle : public wxBitmapBundleImpl {
+public:
+    LazyPictureBundle(int width, int height, const unsigned char* rgb_1x, const unsigned char* rgb_2x)
+        : m_size(width, height), m_rgb{rgb_1x, rgb_2x}
+    {
+    }
+
+    wxSize GetDefaultSize() const override { return m_size; }
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const override { return DoGetPreferredSize(scale); }
+
+    wxBitmap GetBitmap(const wxSize& size) override
+    {
+        if (size.y == m_size.y)
+            return Picture(0);
+        if (size.y == 2 * m_size.y)
+            return Picture(1);
+        for (const wxBitmap& scaled : m_scaled) {
+            if (scaled.GetHeight() == size.y)
+                return scaled;
+        }
+        wxBitmap scaled = Picture(size.y < m_size.y ? 0 : 1);
+        wxBitmap::Rescale(scaled, size);
+        m_scaled.push_back(scaled);
+        return scaled;
+    }
+
+protected:
+    double GetNextAvailableScale(size_t& i) const override { return i < 2 ? static_cast<double>(++i) : 0; }
+
+private:
+    const wxBitmap& Picture(int index)
+    {
+        wxBitmap& picture = m_pictures[index];
+        if (!picture.IsOk())
+            picture = BitmapFromRgb(m_size.x << index, m_size.y << index, m_rgb[index]);
+        return picture;
+    }
+
+    wxSize m_size;
+    const unsigned char* m_rgb[2];
+    wxBitmap m_pictures[2];
+    std::vector<wxBitmap> m_scaled;
+};
+
 wxBitmapBundle BundleFromRgb(int width, int height, const unsigned char* rgb_1x, const unsigned char* rgb_2x)
 {
-    return wxBitmapBundle::FromBitmaps(BitmapFromRgb(width, height, rgb_1x),
-                                       BitmapFromRgb(2 * width, 2 * height, rgb_2x));
+    return wxBitmapBundle::FromImpl(new LazyPictureBundle(width, height, rgb_1x, rgb_2x));
 }
 
 #include "glass.xpm"
