@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <map>
@@ -244,6 +245,70 @@ TEST(MainWindow, DirectionListOffersFiveItemsAndNoSelection)
     for (unsigned i = 0; i < 5; ++i)
         EXPECT_EQ(dir.GetString(i), items[i]);
 }
+
+#ifdef __WXGTK3__
+namespace {
+
+// The toggle buttons among a widget's descendants, internal ones included.
+void CollectToggleButtons(GtkWidget* widget, gpointer found)
+{
+    if (GTK_IS_TOGGLE_BUTTON(widget))
+        static_cast<std::vector<GtkWidget*>*>(found)->push_back(widget);
+    else if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(GTK_CONTAINER(widget), CollectToggleButtons, found);
+}
+
+}  // namespace
+
+// The 40-pixel list leaves its field room for a letter: the theme's arrow is
+// drawn at 10 pixels instead of 16, in a button padded by one pixel a side.
+TEST(MainWindow, DirectionListShowsItsLetterBesideASlimArrow)
+{
+    GtkWidget* combo = DirList().GetHandle();
+    ASSERT_TRUE(GTK_IS_COMBO_BOX(combo));
+    std::vector<GtkWidget*> buttons;
+    gtk_container_forall(GTK_CONTAINER(combo), CollectToggleButtons, &buttons);
+    ASSERT_EQ(buttons.size(), 1u);
+    GtkWidget* entry = gtk_bin_get_child(GTK_BIN(combo));
+    ASSERT_TRUE(GTK_IS_ENTRY(entry));
+
+    GtkAllocation button{};
+    GtkAllocation field{};
+    gtk_widget_get_allocation(buttons[0], &button);
+    gtk_widget_get_allocation(entry, &field);
+    // The arrow, the button's padding and its border.
+    EXPECT_LE(button.width, 10 + 2 + 2);
+    EXPECT_GE(button.width, 10);
+    int widest_letter = 0;
+    for (const char* letter : {"N", "S", "E", "W"}) {
+        PangoLayout* layout = gtk_widget_create_pango_layout(entry, letter);
+        int width = 0;
+        pango_layout_get_pixel_size(layout, &width, nullptr);
+        g_object_unref(layout);
+        widest_letter = std::max(widest_letter, width);
+    }
+    // The field's left padding before the letter.
+    EXPECT_GE(field.width, 4 + widest_letter);
+}
+
+// Asked for a 10-pixel arrow, the theme would draw it from its scalable
+// picture, and loading the SVG reader for it cost more at start-up than the
+// rest of the window's look together.
+TEST(MainWindow, FirstDrawLoadsNoSvgReader)
+{
+    ASSERT_TRUE(FrameIsOnScreen());
+    WaitForRepaint();
+    std::ifstream maps("/proc/self/maps");
+    ASSERT_TRUE(maps.good());
+    std::string line;
+    std::vector<std::string> readers;
+    while (std::getline(maps, line)) {
+        if (line.find("rsvg") != std::string::npos)
+            readers.push_back(line);
+    }
+    EXPECT_TRUE(readers.empty()) << readers.front();
+}
+#endif
 
 TEST(MainWindow, ResultGridOpensWithTenEmptyRowsAndLabelledColumns)
 {

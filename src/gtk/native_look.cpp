@@ -20,9 +20,14 @@ void InstallStyleSheet()
     if (installed)
         return;
     installed = true;
+    // The direction list's arrow takes 10 pixels: the theme's 16-pixel
+    // picture, drawn at 10. Asked for a 10-pixel arrow, the theme would draw
+    // its scalable (SVG) picture, and loading the SVG reader, a large
+    // library, cost more at start-up than all the rest of the window's look.
     static const char css[] =
         "#vellarin-direction button { padding: 0 1px; min-width: 0; min-height: 0; }\n"
-        "#vellarin-direction arrow { min-width: 10px; min-height: 10px; }\n"
+        "#vellarin-direction arrow { min-width: 16px; min-height: 16px; margin: -3px;"
+        " -gtk-icon-transform: scale(0.625); }\n"
         "#vellarin-direction entry { padding-left: 4px; padding-right: 0; min-width: 0; }\n"
         "#vellarin-search { padding: 0; border-width: 0; min-width: 0; min-height: 0; }\n"
         "#vellarin-search:hover image { -gtk-icon-effect: highlight; }\n"
