@@ -2,6 +2,8 @@
 // that it can be tested, fuzzed and benchmarked without a display.
 #pragma once
 
+#include <cstdint>
+
 #include "street_data.h"
 
 // Decides whether an index street name satisfies the query (the typed start
@@ -32,6 +34,24 @@ inline bool matches_every_record(const SearchCriteria& criteria)
            criteria.community[0] == '\0';
 }
 
+// Asks the processor for the memory a walk over the index reads soon: the
+// records ahead, and the text ahead of this record's name (the generated
+// index keeps its text in record order). Both come from the program file,
+// and a walk that meets each page cold waits on every one. The addresses
+// are made as integers, since they may lie past the index's end, where a
+// prefetch is harmless: it never faults.
+inline void prefetch_ahead_of(const StreetRecord& record)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    constexpr std::uintptr_t kRecordBytesAhead = 2048;
+    constexpr std::uintptr_t kTextBytesAhead = 1024;
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&record) + kRecordBytesAhead));
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(record.name) + kTextBytesAhead));
+#else
+    static_cast<void>(record);
+#endif
+}
+
 // Calls on_match(record) for every record of the index, in index order, that
 // satisfies the criteria. The walk stops at the record whose name is null.
 template <class OnMatch>
@@ -39,11 +59,14 @@ void for_each_match(const StreetRecord* index, const SearchCriteria& criteria, O
 {
     // The whole index is the most common large search; it matches nothing.
     if (matches_every_record(criteria)) {
-        for (const StreetRecord* record = index; record->name != nullptr; ++record)
+        for (const StreetRecord* record = index; record->name != nullptr; ++record) {
+            prefetch_ahead_of(*record);
             on_match(*record);
+        }
         return;
     }
     for (const StreetRecord* record = index; record->name != nullptr; ++record) {
+        prefetch_ahead_of(*record);
         if (street_matches(*record, criteria))
             on_match(*record);
     }
