@@ -32,7 +32,7 @@ streets_tsv="$root/data/streets.tsv"
 # cat of a file holding the very bytes the whole-index look-up writes: the
 # floor for a process that starts and writes them.
 LC_ALL=C.UTF-8 "$lookup" -f tsv >"$tmp/lookup-all.tsv"
-LC_ALL=C.UTF-8 "$build/bench/process_bench" 50 \
+LC_ALL=C.UTF-8 "$build/bench/process_bench" 150 \
   "$lookup" -f tsv HIGH ::: grep -i '^HIGH' "$streets_tsv" ::: \
   "$lookup" -f tsv ::: grep -c '' "$streets_tsv" ::: cat "$tmp/lookup-all.tsv" ::: \
   "$lookup" --count >"$tmp/process.txt"
@@ -91,7 +91,7 @@ process() {  # process <command number> <key>
 }
 ratio() { awk "BEGIN { printf \"%.2f\", $(process "$1" median_ms) / $(process "$2" median_ms) }"; }
 lookup_row() {  # lookup_row <label> <lookup command> <reference command> <reference label>
-  printf '| %s | %s ms median, %s ms min; %s: %s ms median, %s ms min; ratio %s | bench/process_bench: whole process, output read through a pipe, 50 rounds in turns |\n' \
+  printf '| %s | %s ms median, %s ms min; %s: %s ms median, %s ms min; ratio %s | bench/process_bench: whole process, output read through a pipe, 150 rounds in turns |\n' \
     "$1" "$(process "$2" median_ms)" "$(process "$2" min_ms)" "$4" "$(process "$3" median_ms)" "$(process "$3" min_ms)" \
     "$(ratio "$2" "$3")"
 }
