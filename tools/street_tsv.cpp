@@ -196,7 +196,8 @@ Conversion convert(std::string_view text)
             const std::string name = blocks.Add(f.name);
             const std::string page = blocks.Add(f.page);
             const std::string grid = blocks.Add(f.grid);
-            table += "    {" + name + ", " + cpp_string_literal(f.community) + ", " + page + ", " + grid + "},\n";
+            table.append("    {").append(name).append(", ").append(cpp_string_literal(f.community));
+            table.append(", ").append(page).append(", ").append(grid).append("},\n");
             ++records;
         }
         if (end == std::string_view::npos)

@@ -45,8 +45,10 @@ inline void prefetch_ahead_of(const StreetRecord& record)
 #if defined(__GNUC__) || defined(__clang__)
     constexpr std::uintptr_t kRecordBytesAhead = 2048;
     constexpr std::uintptr_t kTextBytesAhead = 1024;
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&record) + kRecordBytesAhead));
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(record.name) + kTextBytesAhead));
+    const std::uintptr_t records_ahead = reinterpret_cast<std::uintptr_t>(&record) + kRecordBytesAhead;
+    const std::uintptr_t text_ahead = reinterpret_cast<std::uintptr_t>(record.name) + kTextBytesAhead;
+    __builtin_prefetch(reinterpret_cast<const void*>(records_ahead));  // NOLINT(performance-no-int-to-ptr)
+    __builtin_prefetch(reinterpret_cast<const void*>(text_ahead));     // NOLINT(performance-no-int-to-ptr)
 #else
     static_cast<void>(record);
 #endif

@@ -2,6 +2,7 @@
 // decoder given turns it into the output's character set.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -51,9 +52,7 @@ inline char* WriteTsvLine(char* out, const TsvLine& line)
         out = cp1252::WriteUtf8(out, line.field[i], line.length[i]);
         *out++ = '\t';
     }
-    const std::string& cell = *line.community_cell;
-    std::memcpy(out, cell.data(), cell.size());
-    return out + cell.size();
+    return std::copy(line.community_cell->begin(), line.community_cell->end(), out);
 }
 
 // One JSON object per line with the keys name, page, grid, community and
