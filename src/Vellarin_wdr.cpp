@@ -69,11 +69,13 @@ protected:
     double GetNextAvailableScale(size_t& i) const override { return i < 2 ? static_cast<double>(++i) : 0; }
 
 private:
+    // Index 0 is the 1x picture, 1 the 2x one.
     const wxBitmap& Picture(int index)
     {
         wxBitmap& picture = m_pictures[index];
+        const int scale = index + 1;
         if (!picture.IsOk())
-            picture = BitmapFromRgb(m_size.x << index, m_size.y << index, m_rgb[index]);
+            picture = BitmapFromRgb(scale * m_size.x, scale * m_size.y, m_rgb[index]);
         return picture;
     }
 

@@ -37,7 +37,7 @@ struct TsvLine {
 // and the line feed.
 const std::string& CommunityCell(const char* code);
 
-// Inline, as the two below are: the whole index may come through here.
+// This and WriteTsvLine are inline: the whole index may come through them.
 inline TsvLine TsvLineOf(const StreetRecord& record)
 {
     return {{record.name, record.page, record.grid},
