@@ -36,7 +36,9 @@ wx_version=${wx_deb_version%%+*}
 # Debian strips the bundled zlib, libpng, libjpeg, libtiff and expat from the
 # source: zlib comes from libz-mingw-w64-dev, PNG (and SVG, which needs it) is
 # left out; the program's pictures are built in as raw RGB. Regex is bundled.
-# Everything the program does not use is off to keep the build short.
+# Everything the program does not use is off to keep the build short;
+# accessibility is asked for by name, since screen readers reach the grid
+# through it.
 wx_configure_flags=(
   --host=$host --with-msw --disable-shared
   --with-zlib=sys --without-libpng --without-libjpeg --without-libtiff
@@ -46,6 +48,7 @@ wx_configure_flags=(
   --disable-stc --disable-ribbon --disable-aui --disable-propgrid
   --disable-richtext --disable-webrequest --disable-sound
   --disable-richtooltip
+  --enable-accessibility
   CC=$host-gcc-posix CXX=$host-g++-posix
 )
 flags_hash=$(printf '%s\n' "$wx_version" "${wx_configure_flags[@]}" | sha256sum | cut -c1-12)
