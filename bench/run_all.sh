@@ -58,7 +58,7 @@ while IFS=, read -r name _ real _ unit _ _ _ _ _ matches; do
     Direction) what="direction N" ;; Community) what="community BU" ;; AllCriteria) what="'M', ROAD, S, RI" ;;
     *) what=$label ;;
   esac
-  printf '| Scan, %s (%s matches) | %.1f µs per search, %.2f ns per record | bench/scan_bench: for_each_match over all 11,978 records, median of 5 |\n' \
+  printf '| Scan, %s (%s matches) | %.1f µs per search, %.2f ns per record | bench/scan_bench: ForEachMatch over all 11,978 records, median of 5 |\n' \
     "$what" "$matches" "$(awk "BEGIN { print $real / 1000 }")" "$(awk "BEGIN { print $real / 11978 }")"
 done <"$tmp/scan.csv"
 for c in all-blank all-blank-previous all-blank-floor HIGH no-match; do

@@ -1,5 +1,5 @@
 // One search over the whole compiled-in index, the way the window runs it,
-// without the window: for_each_match with street_matches on every record.
+// without the window: ForEachMatch with StreetMatches on every record.
 // Items processed are records, so the report gives the time per record too.
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@ void Scan(benchmark::State& state, const SearchCriteria& criteria)
     long matches = 0;
     for (auto _ : state) {
         matches = 0;
-        for_each_match(streets, criteria, [&matches](const StreetRecord&) { ++matches; });
+        ForEachMatch(streets, criteria, [&matches](const StreetRecord&) { ++matches; });
         benchmark::DoNotOptimize(matches);
         benchmark::ClobberMemory();
     }

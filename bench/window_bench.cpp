@@ -26,7 +26,7 @@
 
 #include "Vellarin.h"
 #include "gui_support.h"
-#include "result_output.h"
+#include "line_writer.h"
 #include "street_rules.h"
 #include "street_search.h"
 #include "text8.h"
@@ -54,7 +54,7 @@ void RunPreviousLoop()
     gui::Frame().ClearResults();
     const SearchCriteria criteria{query.c_str(), -1, "", ""};
     std::string line;
-    for_each_match(streets, criteria, [&grid, &line](const StreetRecord& r) {
+    ForEachMatch(streets, criteria, [&grid, &line](const StreetRecord& r) {
         line.clear();
         AppendResultLine(line, r.name, r.page, r.community);
         std::fputs(line.c_str(), stdout);
@@ -77,7 +77,7 @@ std::vector<wxString>& FloorCells()
     static std::vector<wxString> cells;
     if (cells.empty()) {
         const SearchCriteria criteria{"", -1, "", ""};
-        for_each_match(streets, criteria, [](const StreetRecord& r) {
+        ForEachMatch(streets, criteria, [](const StreetRecord& r) {
             cells.push_back(FromText8(r.name));
             cells.push_back(FromText8(r.page));
             cells.push_back(FromText8(r.grid));
@@ -180,7 +180,7 @@ int main(int argc, char** argv)
         Measure("HIGH", {{"HIGH", RunOneSearch}}, repetitions);
         Measure("NO SUCH STREET ANYWHERE", {{"no-match", RunOneSearch}}, repetitions);
         // Whatever the last runs left to write.
-        result_output::Flush(2000);
+        stdout_lines::Flush(2000);
         return 0;
     });
 }

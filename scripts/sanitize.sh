@@ -28,7 +28,7 @@ configure() {
 configure "$build" "$flags" "-fsanitize=address,undefined"
 
 unit_tests=(match_test street_tables_test street_index_test streets_tsv_converter_test embed_ppm_test
-  lookup_units_test lookup_test result_output_test)
+  lookup_units_test lookup_test line_writer_test)
 window_tests=(window_test window_stress_test)
 cmake --build "$build" -j"$(nproc)" --target "${unit_tests[@]}" "${window_tests[@]}"
 
@@ -69,10 +69,10 @@ done
 # thread, in the unit test and in the real program with real pipes.
 tsan_flags="-fsanitize=thread -fno-omit-frame-pointer"
 configure "$tsan_build" "$tsan_flags" "-fsanitize=thread"
-cmake --build "$tsan_build" -j"$(nproc)" --target result_output_test vellarin send_close wm_ping expected_lines
+cmake --build "$tsan_build" -j"$(nproc)" --target line_writer_test vellarin send_close wm_ping expected_lines
 export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp"
 build=$tsan_build
-run result_output_test-tsan "$tsan_build/tests/result_output_test"
+run line_writer_test-tsan "$tsan_build/tests/line_writer_test"
 run program_output-tsan "$root/tests/test_display.sh" run "$display" "$root/tests/program_output_test.sh" \
   "$tsan_build/src/vellarin" "$tsan_build/tests/send_close" "$tsan_build/tests/wm_ping" \
   "$tsan_build/tests/expected_lines"
@@ -81,4 +81,4 @@ if [ ${#failed[@]} -ne 0 ]; then
   echo "sanitizer run failed: ${failed[*]}"
   exit 1
 fi
-echo "sanitizer run clean: ${unit_tests[*]} ${window_tests[*]}; with ThreadSanitizer: result_output_test program_output"
+echo "sanitizer run clean: ${unit_tests[*]} ${window_tests[*]}; with ThreadSanitizer: line_writer_test program_output"

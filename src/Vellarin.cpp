@@ -12,7 +12,7 @@
 #include "Vellarin_wdr.h"
 #include "native_access.h"
 #include "native_look.h"
-#include "result_output.h"
+#include "line_writer.h"
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_search.h"
@@ -97,7 +97,7 @@ bool VellarinApp::OnInit()
 int VellarinApp::OnExit()
 {
     // Pending result lines get a short while to reach a slow reader.
-    result_output::Finish();
+    stdout_lines::Finish();
     return 0;
 }
 
@@ -196,7 +196,7 @@ void VellarinFrame::AppendResult(const char* name, const char* page, const char*
     static std::string line;
     line.clear();
     AppendResultLine(line, name, page, community);
-    result_output::AppendLine(line);
+    stdout_lines::AppendLine(line);
 
     static wxString cell;
     m_resultGrid->AppendRows(1);
@@ -235,7 +235,7 @@ void VellarinFrame::RunSearch()
 
         const SearchCriteria criteria{query.c_str(), type_index, direction.c_str(), community.c_str()};
         if (query_fits) {
-            for_each_match(streets, criteria, [this](const StreetRecord& record) {
+            ForEachMatch(streets, criteria, [this](const StreetRecord& record) {
                 AppendResult(record.name, record.page, record.grid, record.community);
             });
         }
@@ -248,7 +248,7 @@ void VellarinFrame::RunSearch()
     SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 
     // A reader of the result lines gets a whole search as soon as it is over.
-    result_output::EndSearch();
+    stdout_lines::EndSearch();
 }
 
 void VellarinFrame::OnClick(wxCommandEvent& /*event*/) { RunSearch(); }

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     }
     for (int i = 1; i < argc; ++i) {
         const SearchCriteria criteria{argv[i], -1, "", ""};
-        for_each_match(streets, criteria, [](const StreetRecord& record) {
+        ForEachMatch(streets, criteria, [](const StreetRecord& record) {
             const std::string line = tables::ExpectedOutputLine(record) + '\n';
             std::fwrite(line.data(), 1, line.size(), stdout);
         });

@@ -21,7 +21,7 @@
 #include <gtk/gtk.h>
 #endif
 
-#include "result_output.h"
+#include "line_writer.h"
 #include "text8.h"
 
 namespace gui {
@@ -309,7 +309,7 @@ std::string CellText8(int row, int col) { return ToText8(ResultGrid().GetCellVal
 namespace {
 void FlushResultLines(int timeout_ms)
 {
-    if (!result_output::Flush(timeout_ms))
+    if (!stdout_lines::Flush(timeout_ms))
         throw WaitTimeout("waited " + std::to_string(timeout_ms) +
                           " ms in vain: the result lines to reach standard output");
 }
@@ -337,7 +337,7 @@ std::string StdoutCapture::Finish()
     finished_ = true;
     // The result lines are written when a search ends; lines appended outside
     // a search are handed over here. Standard output is restored either way.
-    const bool all_written = result_output::Flush(flush_timeout_ms_);
+    const bool all_written = stdout_lines::Flush(flush_timeout_ms_);
     std::fflush(stdout);
     dup2(saved_fd_, STDOUT_FILENO);
     close(saved_fd_);

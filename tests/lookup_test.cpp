@@ -528,7 +528,7 @@ TEST(LookupAgreement, LinesEqualTheCoreScanForRandomCriteria)
 
         std::string expected;
         const SearchCriteria criteria{query.c_str(), type_index, direction.c_str(), community.c_str()};
-        for_each_match(streets, criteria, [&expected](const StreetRecord& record) {
+        ForEachMatch(streets, criteria, [&expected](const StreetRecord& record) {
             expected += tables::ExpectedOutputLine(record) + '\n';
         });
 

@@ -157,10 +157,10 @@ TEST(StreetMatches, CommunityIsAPrefixTestIgnoringCase)
     } cases[] = {{"", true}, {"BU", true}, {"bu", true}, {"B", true}, {"BE", false}, {"BUR", false}};
     for (const auto& c : cases) {
         const SearchCriteria criteria{"ABB", -1, "", c.community};
-        EXPECT_EQ(street_matches(record, criteria), c.expected) << c.community;
+        EXPECT_EQ(StreetMatches(record, criteria), c.expected) << c.community;
     }
     const SearchCriteria wrong_name{"ABBOTT", -1, "", "BU"};
-    EXPECT_FALSE(street_matches(record, wrong_name));
+    EXPECT_FALSE(StreetMatches(record, wrong_name));
 }
 
 TEST(ForEachMatch, WalksToTheTerminatorInOrder)
@@ -171,10 +171,10 @@ TEST(ForEachMatch, WalksToTheTerminatorInOrder)
         {nullptr, nullptr, nullptr, nullptr}, {"HIGH ST.", "VA", "9", "Z-9"},  // past the end mark: never seen
     };
     std::vector<std::string> pages;
-    for_each_match(index, SearchCriteria{"high", -1, "", ""}, [&](const StreetRecord& r) { pages.push_back(r.page); });
+    ForEachMatch(index, SearchCriteria{"high", -1, "", ""}, [&](const StreetRecord& r) { pages.push_back(r.page); });
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "3", "1"}));
     pages.clear();
-    for_each_match(index, SearchCriteria{"", -1, "", ""}, [&](const StreetRecord& r) { pages.push_back(r.page); });
+    ForEachMatch(index, SearchCriteria{"", -1, "", ""}, [&](const StreetRecord& r) { pages.push_back(r.page); });
     EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3", "1"}));
 }
 
@@ -184,16 +184,16 @@ TEST(ForEachMatch, EmptyCriteriaTakeTheShortWayToTheSameRecords)
     // index must still be one that matching itself lets through, and any
     // one criterion must send the walk the matching way.
     const SearchCriteria none{"", -1, "", ""};
-    ASSERT_TRUE(matches_every_record(none));
+    ASSERT_TRUE(MatchesEveryRecord(none));
     std::size_t walked = 0;
-    for_each_match(streets, none, [&](const StreetRecord& r) {
+    ForEachMatch(streets, none, [&](const StreetRecord& r) {
         ++walked;
-        EXPECT_TRUE(street_matches(r, none)) << r.name;
+        EXPECT_TRUE(StreetMatches(r, none)) << r.name;
     });
     EXPECT_EQ(walked, std::size_t(tables::IndexSize()));
     for (const SearchCriteria& one : {SearchCriteria{"A", -1, "", ""}, SearchCriteria{"", 0, "", ""},
                                       SearchCriteria{"", -1, "N", ""}, SearchCriteria{"", -1, "", "BU"}})
-        EXPECT_FALSE(matches_every_record(one));
+        EXPECT_FALSE(MatchesEveryRecord(one));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "gui_support.h"
-#include "result_output.h"
+#include "line_writer.h"
 #include "street_search.h"
 #include "table_helpers.h"
 #include "text8.h"
@@ -139,7 +139,7 @@ TEST(SearchRun, FewMatchesAreToppedUpToTenRows)
         ++counts[r->name];
     for (const auto& [name, count] : counts) {
         int matches = 0;
-        for_each_match(streets, SearchCriteria{name.c_str(), -1, "", ""}, [&](const StreetRecord&) { ++matches; });
+        ForEachMatch(streets, SearchCriteria{name.c_str(), -1, "", ""}, [&](const StreetRecord&) { ++matches; });
         if (matches == 3) {
             three = name;
             break;
@@ -342,8 +342,8 @@ TEST(StdoutCaptureTest, ReportsResultLinesThatMissedTheirTime)
     const std::string line(1024, 'x');
     constexpr std::size_t kLines = 256;  // 256 KiB, four times a pipe's buffer
     for (std::size_t i = 0; i < kLines; ++i)
-        result_output::AppendLine(line + '\n');
-    result_output::EndSearch();
+        stdout_lines::AppendLine(line + '\n');
+    stdout_lines::EndSearch();
 
     EXPECT_THROW(StdoutCapture(200), WaitTimeout);
 
@@ -354,7 +354,7 @@ TEST(StdoutCaptureTest, ReportsResultLinesThatMissedTheirTime)
         for (ssize_t n; got < kLines * (line.size() + 1) && (n = read(ends[0], buffer, sizeof buffer)) > 0;)
             got += static_cast<std::size_t>(n);
     });
-    const bool drained = result_output::Flush(30000);
+    const bool drained = stdout_lines::Flush(30000);
     dup2(saved, STDOUT_FILENO);
     close(saved);
     reader.join();

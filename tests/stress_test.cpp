@@ -49,7 +49,7 @@ Expected Scan(const std::string& query, int type_index, const std::string& direc
 {
     Expected e;
     const SearchCriteria criteria{query.c_str(), type_index, direction.c_str(), community.c_str()};
-    for_each_match(streets, criteria, [&e](const StreetRecord& r) {
+    ForEachMatch(streets, criteria, [&e](const StreetRecord& r) {
         e.rows.push_back(tables::ExpectedGridRow(r));
         e.lines.push_back(tables::ExpectedOutputLine(r));
     });

@@ -24,7 +24,7 @@ struct ByteTable {
     char32_t character[256];
 };
 
-constexpr ByteTable make_byte_table()
+constexpr ByteTable MakeByteTable()
 {
     // 0x80-0x9F are the code page's own; every other byte is Latin-1.
     constexpr char32_t block_80[32] = {
@@ -39,7 +39,7 @@ constexpr ByteTable make_byte_table()
     return table;
 }
 
-inline constexpr ByteTable kBytes = make_byte_table();
+inline constexpr ByteTable kBytes = MakeByteTable();
 }  // namespace detail
 
 // The character of one byte, or kNoCharacter.

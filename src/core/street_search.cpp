@@ -8,16 +8,16 @@
 
 namespace {
 
-using compat::fold_cp1252;
+using compat::FoldCp1252;
 
-bool is_separator(char c) { return c == '.' || c == ' '; }
+bool IsSeparator(char c) { return c == '.' || c == ' '; }
 
 // _strnicmp(text, prefix, strlen(prefix)) == 0, in one pass: a text that
 // ends early differs there, since no byte but NUL folds to NUL.
-bool starts_with_nocase(const char* text, const char* prefix)
+bool StartsWithNoCase(const char* text, const char* prefix)
 {
     for (; *prefix != '\0'; ++text, ++prefix) {
-        if (fold_cp1252(static_cast<unsigned char>(*text)) != fold_cp1252(static_cast<unsigned char>(*prefix)))
+        if (FoldCp1252(static_cast<unsigned char>(*text)) != FoldCp1252(static_cast<unsigned char>(*prefix)))
             return false;
     }
     return true;
@@ -26,13 +26,13 @@ bool starts_with_nocase(const char* text, const char* prefix)
 // True when the first `base` bytes of name end with the k bytes of word,
 // case ignored. It compares from the last byte back, where most names
 // already differ.
-bool base_ends_with(const char* name, std::size_t base, const char* word, std::size_t k)
+bool BaseEndsWith(const char* name, std::size_t base, const char* word, std::size_t k)
 {
     if (k > base)
         return false;
     const char* tail = name + base - k;
     for (std::size_t i = k; i-- > 0;) {
-        if (fold_cp1252(static_cast<unsigned char>(tail[i])) != fold_cp1252(static_cast<unsigned char>(word[i])))
+        if (FoldCp1252(static_cast<unsigned char>(tail[i])) != FoldCp1252(static_cast<unsigned char>(word[i])))
             return false;
     }
     return true;
@@ -60,8 +60,8 @@ int compare(const char* name, const char* query, int type_index, const char* dir
 {
     // The name test looks at the whole name; "THE HIGH ST." is also found by
     // its second word, once the direct test has failed.
-    if (!starts_with_nocase(name, query)) {
-        if (!starts_with_nocase(name, "THE ") || !starts_with_nocase(name + 4, query))
+    if (!StartsWithNoCase(name, query)) {
+        if (!StartsWithNoCase(name, "THE ") || !StartsWithNoCase(name + 4, query))
             return 1;
     }
 
@@ -78,13 +78,13 @@ int compare(const char* name, const char* query, int type_index, const char* dir
     // Only the last direction letter counts, and only after a separator. A
     // position before the first byte is neither a letter nor a separator.
     if (wanted != '\0') {
-        if (base < 2 || name[base - 1] != wanted || !is_separator(name[base - 2]))
+        if (base < 2 || name[base - 1] != wanted || !IsSeparator(name[base - 2]))
             return 1;
         base -= 2;
-    } else if (base >= 2 && IsDirectionLetter(name[base - 1]) && is_separator(name[base - 2])) {
+    } else if (base >= 2 && IsDirectionLetter(name[base - 1]) && IsSeparator(name[base - 2])) {
         base -= 2;
     }
-    if (base > 0 && is_separator(name[base - 1]))
+    if (base > 0 && IsSeparator(name[base - 1]))
         --base;
 
     if (type_index < 0)
@@ -96,16 +96,16 @@ int compare(const char* name, const char* query, int type_index, const char* dir
 
     const StreetTypeWords& words = types[type_index];
     for (int i = 0; i < words.count; ++i) {
-        if (base_ends_with(name, base, words.word[i], words.length[i]))
+        if (BaseEndsWith(name, base, words.word[i], words.length[i]))
             return 0;
     }
     return 1;
 }
 
-bool street_matches(const StreetRecord& record, const SearchCriteria& criteria)
+bool StreetMatches(const StreetRecord& record, const SearchCriteria& criteria)
 {
     // Over the chosen code's length: a prefix test, case ignored.
-    if (criteria.community[0] != '\0' && !starts_with_nocase(record.community, criteria.community))
+    if (criteria.community[0] != '\0' && !StartsWithNoCase(record.community, criteria.community))
         return false;
     return compare(record.name, criteria.query, criteria.type_index, criteria.direction) == 0;
 }

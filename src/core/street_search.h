@@ -24,11 +24,11 @@ struct SearchCriteria {
 
 // Community prefix test (case ignored, over the chosen code's length), then
 // compare() on the name.
-bool street_matches(const StreetRecord& record, const SearchCriteria& criteria);
+bool StreetMatches(const StreetRecord& record, const SearchCriteria& criteria);
 
 // True when the criteria leave every record in: no name, type, direction or
-// community (what street_matches would say of each record, known at once).
-inline bool matches_every_record(const SearchCriteria& criteria)
+// community (what StreetMatches would say of each record, known at once).
+inline bool MatchesEveryRecord(const SearchCriteria& criteria)
 {
     return criteria.query[0] == '\0' && criteria.type_index < 0 && criteria.direction[0] == '\0' &&
            criteria.community[0] == '\0';
@@ -40,7 +40,7 @@ inline bool matches_every_record(const SearchCriteria& criteria)
 // and a walk that meets each page cold waits on every one. The addresses
 // are made as integers, since they may lie past the index's end, where a
 // prefetch is harmless: it never faults.
-inline void prefetch_ahead_of(const StreetRecord& record)
+inline void PrefetchAheadOf(const StreetRecord& record)
 {
 #if defined(__GNUC__) || defined(__clang__)
     constexpr std::uintptr_t kRecordBytesAhead = 2048;
@@ -57,19 +57,19 @@ inline void prefetch_ahead_of(const StreetRecord& record)
 // Calls on_match(record) for every record of the index, in index order, that
 // satisfies the criteria. The walk stops at the record whose name is null.
 template <class OnMatch>
-void for_each_match(const StreetRecord* index, const SearchCriteria& criteria, OnMatch&& on_match)
+void ForEachMatch(const StreetRecord* index, const SearchCriteria& criteria, OnMatch&& on_match)
 {
     // The whole index is the most common large search; it matches nothing.
-    if (matches_every_record(criteria)) {
+    if (MatchesEveryRecord(criteria)) {
         for (const StreetRecord* record = index; record->name != nullptr; ++record) {
-            prefetch_ahead_of(*record);
+            PrefetchAheadOf(*record);
             on_match(*record);
         }
         return;
     }
     for (const StreetRecord* record = index; record->name != nullptr; ++record) {
-        prefetch_ahead_of(*record);
-        if (street_matches(*record, criteria))
+        PrefetchAheadOf(*record);
+        if (StreetMatches(*record, criteria))
             on_match(*record);
     }
 }

@@ -13,7 +13,7 @@ struct FoldTable {
     unsigned char to_lower[256];
 };
 
-constexpr unsigned char fold_rule(unsigned char c)
+constexpr unsigned char FoldRule(unsigned char c)
 {
     if (c >= 'A' && c <= 'Z')
         return static_cast<unsigned char>(c + ('a' - 'A'));
@@ -30,20 +30,20 @@ constexpr unsigned char fold_rule(unsigned char c)
     }
 }
 
-constexpr FoldTable make_fold_table()
+constexpr FoldTable MakeFoldTable()
 {
     FoldTable table{};
     for (int c = 0; c < 256; ++c)
-        table.to_lower[c] = fold_rule(static_cast<unsigned char>(c));
+        table.to_lower[c] = FoldRule(static_cast<unsigned char>(c));
     return table;
 }
 
 // Worked out at compile time: matching folds every byte it compares.
-inline constexpr FoldTable kFold = make_fold_table();
+inline constexpr FoldTable kFold = MakeFoldTable();
 }  // namespace detail
 
 // Folds one Windows-1252 byte to lower case.
-inline unsigned char fold_cp1252(unsigned char c) { return detail::kFold.to_lower[c]; }
+inline unsigned char FoldCp1252(unsigned char c) { return detail::kFold.to_lower[c]; }
 
 // Compares at most n bytes of a and b, case ignored, stopping at the first
 // NUL. Returns 0 when they are equal over that span, otherwise the difference

@@ -188,8 +188,8 @@ std::size_t EditDistance(std::string_view a, std::string_view b)
         std::size_t diagonal = row[0];
         row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
-            const bool same = compat::fold_cp1252(static_cast<unsigned char>(a[i - 1])) ==
-                              compat::fold_cp1252(static_cast<unsigned char>(b[j - 1]));
+            const bool same = compat::FoldCp1252(static_cast<unsigned char>(a[i - 1])) ==
+                              compat::FoldCp1252(static_cast<unsigned char>(b[j - 1]));
             const std::size_t next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
             diagonal = row[j];
             row[j] = next;

@@ -164,7 +164,7 @@ lookup::OutputFormat ChosenFormat(lookup::OutputFormat asked)
     if (request.count_only || format == lookup::OutputFormat::table) {
         std::vector<const StreetRecord*> matches;
         std::size_t count = 0;
-        for_each_match(streets, criteria, [&](const StreetRecord& record) {
+        ForEachMatch(streets, criteria, [&](const StreetRecord& record) {
             if (request.count_only)
                 ++count;
             else
@@ -185,7 +185,7 @@ lookup::OutputFormat ChosenFormat(lookup::OutputFormat asked)
         // The whole index may come through here: each line is written in
         // place, in a loop of its own that the compiler can see whole.
         output.Append(lookup::kTsvHeader);
-        for_each_match(streets, criteria, [&](const StreetRecord& record) {
+        ForEachMatch(streets, criteria, [&](const StreetRecord& record) {
             output.SetStatus(0);
             const lookup::TsvLine tsv = lookup::TsvLineOf(record);
             output.Commit(lookup::WriteTsvLine(output.Room(tsv.Room()), tsv));
@@ -195,7 +195,7 @@ lookup::OutputFormat ChosenFormat(lookup::OutputFormat asked)
     }
     const lookup::IndexTextDecoder utf8("UTF-8");
     std::string line;
-    for_each_match(streets, criteria, [&](const StreetRecord& record) {
+    ForEachMatch(streets, criteria, [&](const StreetRecord& record) {
         output.SetStatus(0);
         line.clear();
         if (format == lookup::OutputFormat::json)

@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-#include "result_output.h"
+#include "line_writer.h"
 
 extern char** environ;
 
@@ -314,9 +314,9 @@ int ExitWhileBlocked()
 {
     PrepareStandardStreams();
     for (const std::string& line : SomeLines(kChildLines))
-        result_output::AppendLine(line);
-    result_output::EndSearch();
-    result_output::Finish();
+        stdout_lines::AppendLine(line);
+    stdout_lines::EndSearch();
+    stdout_lines::Finish();
     return 0;  // static destructors and exit, as the program's main returns
 }
 

@@ -1,4 +1,4 @@
-#include "result_output.h"
+#include "line_writer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -270,7 +270,7 @@ std::size_t LineWriter::LinesNotWritten() const
     return dropped_lines_ + search_lines_ + shared_->queued_lines + shared_->taken_lines + shared_->lost_lines;
 }
 
-namespace result_output {
+namespace stdout_lines {
 namespace {
 
 constexpr int kStandardOutput = 1;
@@ -309,4 +309,4 @@ void Finish()
     }
 }
 
-}  // namespace result_output
+}  // namespace stdout_lines

@@ -64,7 +64,7 @@ private:
 };
 
 // The program's result lines, on standard output.
-namespace result_output {
+namespace stdout_lines {
 
 // One result line, with its line feed, for the search under way.
 void AppendLine(std::string_view line);
@@ -83,4 +83,4 @@ bool Flush(int timeout_ms);
 // never freed, so the process may end under it.
 void Finish();
 
-}  // namespace result_output
+}  // namespace stdout_lines
