@@ -1,7 +1,9 @@
 // Times whole processes, the way a user at a shell meets them: start, all
 // output read through a pipe, exit. The commands run in turns (one run of
-// each, then the next round), so that a busy machine slows them alike; one
-// warm-up round is not counted. Prints one line per command with the median
+// each, then the next round), so that a busy machine slows them alike, in an
+// order that changes from round to round so that none always starts right
+// after the same other one (bench/run_order.h); one warm-up round is not
+// counted. Prints one line per command with the median
 // and the minimum wall time, and the median processor time (user and system)
 // the process itself used, which a busy machine disturbs less.
 //
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "run_order.h"
 #include "spawn_reader.h"
 
 namespace {
@@ -78,7 +81,7 @@ int main(int argc, char* argv[])
     std::vector<std::vector<double>> cpu_times(commands.size());
     std::vector<long long> bytes(commands.size());
     for (int round = 0; round <= rounds; ++round) {
-        for (std::size_t c = 0; c < commands.size(); ++c) {
+        for (const std::size_t c : RunOrder(commands.size(), static_cast<std::size_t>(round))) {
             double cpu_ms = 0;
             const double ms = RunOnce(commands[c], bytes[c], cpu_ms);
             if (ms < 0) {

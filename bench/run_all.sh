@@ -19,14 +19,18 @@ xvfb() { "$root/tests/test_display.sh" run "$tmp/display" "$@"; }
 echo "running the scan benchmark..." >&2
 "$build/bench/scan_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=csv >"$tmp/scan.csv" 2>/dev/null
+# The load average before each benchmark goes into its rows: the machine's
+# other work shows in the figures.
 echo "running the window benchmark..." >&2
-xvfb "$build/bench/window_bench" 21 2>"$tmp/window.txt" >/dev/null
+window_load=$(cut -d' ' -f1-3 /proc/loadavg)
+xvfb "$build/bench/window_bench" 30 2>"$tmp/window.txt" >/dev/null
 echo "running the start-up benchmark..." >&2
 # The three probes take turns in one run, so that they see the same load.
+startup_load=$(cut -d' ' -f1-3 /proc/loadavg)
 xvfb "$build/bench/startup_bench" -n 30 "$build/bench/startup_probe_vellarin" "$build/bench/startup_probe_layout" \
   "$build/bench/startup_probe_minimal" >"$tmp/startup.txt"
-load=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "running vellarin-lookup against grep and cat..." >&2
+process_load=$(cut -d' ' -f1-3 /proc/loadavg)
 lookup="$build/src/lookup/vellarin-lookup"
 streets_tsv="$root/data/streets.tsv"
 # cat of a file holding the very bytes the whole-index look-up writes: the
@@ -61,6 +65,10 @@ while IFS=, read -r name _ real _ unit _ _ _ _ _ matches; do
   printf '| Scan, %s (%s matches) | %.1f µs per search, %.2f ns per record | bench/scan_bench: ForEachMatch over all 11,978 records, median of 5 |\n' \
     "$what" "$matches" "$(awk "BEGIN { print $real / 1000 }")" "$(awk "BEGIN { print $real / 11978 }")"
 done <"$tmp/scan.csv"
+fill_mib=$(field "$tmp/window.txt" "^window_cache " fill_mib)
+window_how="bench/window_bench under Xvfb: Search button event to the end of the run, 30 rounds after one uncounted; \
+before every run the caches filled with other data (${fill_mib} MiB read through), the three all-blank ways in an order \
+that changes every round; load average $window_load"
 for c in all-blank all-blank-previous all-blank-floor HIGH no-match; do
   rows=$(field "$tmp/window.txt" " $c " rows)
   case $c in
@@ -69,9 +77,10 @@ for c in all-blank all-blank-previous all-blank-floor HIGH no-match; do
     all-blank-floor) what="all-blank, the floor (the same grid calls batched, cells converted beforehand, no output)" ;;
     *) what=$c ;;
   esac
-  printf '| Window search, %s (%s rows) | %s ms median, %s ms min (%s ms / %s ms with the repaint) | bench/window_bench under Xvfb: Search button event to the end of the run, 21 runs; the three all-blank ways alternate in one loop |\n' \
+  printf '| Window search, %s (%s rows) | %s ms median, %s ms min (%s ms / %s ms with the repaint); processor time %s ms median | %s |\n' \
     "$what" "$rows" "$(field "$tmp/window.txt" " $c " run_median_ms)" "$(field "$tmp/window.txt" " $c " run_min_ms)" \
-    "$(field "$tmp/window.txt" " $c " run_paint_median_ms)" "$(field "$tmp/window.txt" " $c " run_paint_min_ms)"
+    "$(field "$tmp/window.txt" " $c " run_paint_median_ms)" "$(field "$tmp/window.txt" " $c " run_paint_min_ms)" \
+    "$(field "$tmp/window.txt" " $c " cpu_median_ms)" "$window_how"
 done
 for p in vellarin layout minimal; do
   case $p in
@@ -79,9 +88,9 @@ for p in vellarin layout minimal; do
     layout) what="a frame with the program's layout alone (Vellarin(panel, true, true))" ;;
     minimal) what="a bare wxFrame" ;;
   esac
-  printf '| Start-up to first drawing, %s | %s ms median, %s ms min, %s ms max | bench/startup_bench under Xvfb: launch to the frame'"'"'s first draw signal, 30 rounds after one warm-up, the three probes in turns; load average %s |\n' \
+  printf '| Start-up to first drawing, %s | %s ms median, %s ms min, %s ms max | bench/startup_bench under Xvfb: launch to the frame'"'"'s first draw signal, 30 rounds after one warm-up, the three probes in turns, in an order that changes every round; load average %s |\n' \
     "$what" "$(field "$tmp/startup.txt" "probe_$p " median_ms)" "$(field "$tmp/startup.txt" "probe_$p " min_ms)" \
-    "$(field "$tmp/startup.txt" "probe_$p " max_ms)" "$load"
+    "$(field "$tmp/startup.txt" "probe_$p " max_ms)" "$startup_load"
 done
 printf '| Start-up, the program against its layout alone | %s (ratio of the medians); per round %s median, %s to %s | bench/startup_bench: the two figures above, round by round |\n' \
   "$(field "$tmp/startup.txt" "^ratio " of_medians)" "$(field "$tmp/startup.txt" "^ratio " median)" \
@@ -91,16 +100,20 @@ process() {  # process <command number> <key>
 }
 ratio() { awk "BEGIN { printf \"%.2f\", $(process "$1" median_ms) / $(process "$2" median_ms) }"; }
 lookup_row() {  # lookup_row <label> <lookup command> <reference command> <reference label>
-  printf '| %s | %s ms median, %s ms min; %s: %s ms median, %s ms min; ratio %s | bench/process_bench: whole process, output read through a pipe, 150 rounds in turns |\n' \
+  printf '| %s | %s ms median, %s ms min; %s: %s ms median, %s ms min; ratio %s | bench/process_bench: whole process, output read through a pipe, 150 rounds in turns, in an order that changes every round; load average %s |\n' \
     "$1" "$(process "$2" median_ms)" "$(process "$2" min_ms)" "$4" "$(process "$3" median_ms)" "$(process "$3" min_ms)" \
-    "$(ratio "$2" "$3")"
+    "$(ratio "$2" "$3")" "$process_load"
 }
 lookup_row "vellarin-lookup -f tsv HIGH (33 rows)" 0 1 "grep -i '^HIGH' data/streets.tsv"
 lookup_row "vellarin-lookup -f tsv, the whole index (11,978 rows)" 2 3 "grep -c '' data/streets.tsv"
 lookup_row "vellarin-lookup -f tsv, the whole index (11,978 rows)" 2 4 "cat of a file holding the same bytes"
 lookup_row "vellarin-lookup --count, the whole index" 5 3 "grep -c '' data/streets.tsv"
-window_ratio=$(awk "BEGIN { printf \"%.2f\", $(field "$tmp/window.txt" " all-blank " run_median_ms) / $(field "$tmp/window.txt" " all-blank-floor " run_median_ms) }")
-printf '| Window search, all-blank, the program against the floor | ratio %s | the two median rows above, from the same loop |\n' "$window_ratio"
+window_ratio() {  # window_ratio <key>: of the clock's figures, or of the processor time's with "(cpu)"
+  field "$tmp/window.txt" "^window_ratio all-blank/all-blank-floor$1 " "$2"
+}
+printf '| Window search, all-blank, the program against the floor | %.2f (ratio of the medians; processor time %.2f); per round %.2f median, %.2f to %.2f | bench/window_bench: the two figures above, round by round |\n' \
+  "$(window_ratio "" of_medians)" "$(window_ratio "(cpu)" of_medians)" "$(window_ratio "" median)" \
+  "$(window_ratio "" min)" "$(window_ratio "" max)"
 rss=$(grep 'resident memory' "$tmp/rss.txt" | head -1)
 if [ -n "$rss" ]; then
   printf '| Resident memory across 1,000 searches | %s | tests/stress_test.cpp under Xvfb: /proc/self/statm before and after |\n' \

@@ -1,14 +1,16 @@
 // Starts start-up probes many times, in turns, and reports for each the
 // median, the minimum and the maximum of what it measured. Each run gets the
 // launch time (CLOCK_MONOTONIC, taken just before the process is created) as
-// its argument. The probes take turns within every round, the first of them
-// changing from round to round, so that a change in the machine's load falls
-// on all of them alike; one round before the counted ones only warms the file
-// cache. With two probes or more, the ratio of the first probe's figures to
+// its argument. The probes take turns within every round, so that a change in
+// the machine's load falls on all of them alike, in an order that changes
+// from round to round so that none always starts right after the same other
+// one (bench/run_order.h); one round before the counted ones only warms the
+// file cache. With two probes or more, the ratio of the first probe's figures to
 // the second's is given too: of the medians, and the median of the ratios
 // within each round.
 //
-// Usage: startup_bench [-n rounds] <probe>...   (default 15 rounds)
+// Usage: startup_bench [-n rounds] <probe>...   (default 18 rounds; with three
+//        probes, a multiple of 6 balances their order)
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "run_order.h"
 #include "spawn_reader.h"
 
 namespace {
@@ -74,7 +77,7 @@ const char* BaseName(const char* path)
 
 int main(int argc, char** argv)
 {
-    int rounds = 15;
+    int rounds = 18;
     int first = 1;
     if (argc > 2 && std::strcmp(argv[1], "-n") == 0) {
         rounds = std::max(1, std::atoi(argv[2]));
@@ -94,8 +97,7 @@ int main(int argc, char** argv)
     // samples[p][r]: probe p in round r.
     std::vector<std::vector<double>> samples(count);
     for (int round = 0; round < rounds; ++round) {
-        for (std::size_t turn = 0; turn < count; ++turn) {
-            const std::size_t p = (turn + static_cast<std::size_t>(round)) % count;
+        for (const std::size_t p : RunOrder(count, static_cast<std::size_t>(round))) {
             const double ms = RunOnce(probes[p]);
             if (ms < 0)
                 return 1;

@@ -56,6 +56,11 @@ struct Outcome {
     std::string err;
 };
 
+// A shell command line that runs command with the files it writes limited to
+// a few KiB: a longer write fails part-way with "File too large" instead of
+// stopping the process, so the tool itself meets the failure.
+std::string underFileSizeLimit(const std::string& command) { return "trap '' XFSZ; ulimit -f 8; exec " + command; }
+
 // A scratch directory per test, removed afterwards.
 class EmbedPpm : public ::testing::Test {
 protected:
@@ -76,9 +81,14 @@ protected:
 
     Outcome embed(const std::string& in, const std::string& w, const std::string& h, const std::string& out) const
     {
+        return run(std::string("'") + EMBED_PPM + "' '" + in + "' '" + w + "' '" + h + "' '" + out + "'");
+    }
+
+    // Runs a shell command line with its standard error captured.
+    Outcome run(const std::string& command) const
+    {
         const std::string errFile = dir_ + "/stderr.txt";
-        const std::string cmd =
-            std::string("'") + EMBED_PPM + "' '" + in + "' '" + w + "' '" + h + "' '" + out + "' 2>'" + errFile + "'";
+        const std::string cmd = command + " 2>'" + errFile + "'";
         Outcome r;
         const int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -212,6 +222,53 @@ TEST_F(EmbedPpm, ReplacesAnEarlierOutput)
     const Outcome r = embed(path("in.ppm"), "5", "3", path("out.inc"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(decode(readFile(path("out.inc"))), pixels);
+}
+
+// Both picture writers, the embedder and the icon's XPM writer: a write that
+// fails part-way leaves neither the output nor its temporary file.
+TEST_F(EmbedPpm, AFailedWriteLeavesNoHalfWrittenOutput)
+{
+    // A picture the XPM writer takes: a white border and some white inside,
+    // and some 250 other colours.
+    Bytes pixels;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool white = x == 0 || y == 0 || x == 63 || y == 63 || (x + y) % 7 == 0;
+            for (int c = 0; c < 3; ++c)
+                pixels.push_back(static_cast<char>(white ? 255 : (x * 3 + y * 5 + c * 71) % 250));
+        }
+    }
+    writeFile(path("in.ppm"), "P6\n64 64\n255\n" + pixels);
+
+    // The embedder removes an earlier list first, so that a failed run
+    // leaves none behind.
+    writeFile(path("out.inc"), "1, 2, 3\n");
+    const Outcome embedded = run(underFileSizeLimit(std::string("'") + EMBED_PPM + "' '" + path("in.ppm") +
+                                                    "' 64 64 '" + path("out.inc") + "'"));
+    EXPECT_EQ(embedded.status, 1);
+    EXPECT_EQ(embedded.err.rfind(path("in.ppm") + ": cannot write " + path("out.inc") + ".", 0), 0u) << embedded.err;
+    EXPECT_NE(embedded.err.find("File too large"), std::string::npos) << embedded.err;
+    EXPECT_EQ(listDir(dir_), std::set<std::string>{"in.ppm"});
+
+    // The XPM writer leaves an earlier picture as it was.
+    writeFile(path("out.xpm"), "/* XPM */ earlier\n");
+    const Outcome drawn =
+        run(underFileSizeLimit("python3 '" + std::string(VELLARIN_SOURCE_DIR) + "/tools/ppm_to_xpm.py' '" +
+                               path("in.ppm") + "' '" + path("out.xpm") + "' Picture all"));
+    EXPECT_EQ(drawn.status, 1);
+    EXPECT_EQ(drawn.err, "ppm_to_xpm: cannot write " + path("out.xpm") + ": File too large\n");
+    EXPECT_EQ(readFile(path("out.xpm")), "/* XPM */ earlier\n");
+    EXPECT_EQ(listDir(dir_), (std::set<std::string>{"in.ppm", "out.xpm"}));
+
+    // The same runs without the limit write both whole.
+    ASSERT_EQ(embed(path("in.ppm"), "64", "64", path("out.inc")).status, 0);
+    EXPECT_EQ(decode(readFile(path("out.inc"))), pixels);
+    const Outcome whole = run("python3 '" + std::string(VELLARIN_SOURCE_DIR) + "/tools/ppm_to_xpm.py' '" +
+                              path("in.ppm") + "' '" + path("out.xpm") + "' Picture all");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::string xpm = readFile(path("out.xpm"));
+    EXPECT_EQ(xpm.rfind("/* XPM */\nstatic const char* const Picture[] = {\n\"64 64 ", 0), 0u);
+    EXPECT_EQ(xpm.substr(xpm.size() - 4), "\n};\n");
 }
 
 // ---- The committed artwork --------------------------------------------------

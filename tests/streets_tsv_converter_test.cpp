@@ -165,11 +165,12 @@ protected:
         return run_on(dir_ / input_name, dir_ / output_name);
     }
 
-    Result run_on(const fs::path& in, const fs::path& out)
+    // shell_prefix goes in front of the converter's command line.
+    Result run_on(const fs::path& in, const fs::path& out, const std::string& shell_prefix = "")
     {
         const fs::path err = fs::temp_directory_path() / (dir_.filename().string() + ".err");
-        const std::string command = std::string("'") + STREETS_TSV_TO_CPP + "' '" + in.string() + "' '" + out.string() +
-                                    "' 2> '" + err.string() + "'";
+        const std::string command = shell_prefix + "'" + STREETS_TSV_TO_CPP + "' '" + in.string() + "' '" +
+                                    out.string() + "' 2> '" + err.string() + "'";
         const int raw = std::system(command.c_str());
         Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_all(err)};
         fs::remove(err);
@@ -271,6 +272,24 @@ TEST_F(ConverterRun, FailureLeavesAnEarlierOutputUntouched)
     write_all(dir_ / "loc_data.cpp", "earlier output\n");
     const Result result = run("streets.tsv", kHeader + "ABBEY AVE.\tZZ\t28\tN-17\n");
     EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(read_all(dir_ / "loc_data.cpp"), "earlier output\n");
+    EXPECT_EQ(files(), (std::vector<std::string>{"loc_data.cpp", "streets.tsv"}));
+}
+
+TEST_F(ConverterRun, AFailedWriteLeavesAnEarlierOutputAndNoTemporaryFile)
+{
+    std::string input = kHeader;
+    for (int i = 0; i < 1000; ++i)
+        input += "STREET NUMBER " + std::to_string(i) + " RD.\tBU\t" + std::to_string(i) + "\tA-1\n";
+    write_all(dir_ / "streets.tsv", input);
+    write_all(dir_ / "loc_data.cpp", "earlier output\n");
+    // The files the converter writes are limited to a few KiB: its write fails
+    // part-way with "File too large" instead of stopping the process.
+    const Result result = run_on(dir_ / "streets.tsv", dir_ / "loc_data.cpp", "trap '' XFSZ; ulimit -f 8; exec ");
+    EXPECT_EQ(result.status, 1);
+    const std::string start = "streets_tsv_to_cpp: cannot write " + (dir_ / "loc_data.cpp").string() + ".";
+    EXPECT_EQ(result.err.rfind(start, 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(": File too large\n"), std::string::npos) << result.err;
     EXPECT_EQ(read_all(dir_ / "loc_data.cpp"), "earlier output\n");
     EXPECT_EQ(files(), (std::vector<std::string>{"loc_data.cpp", "streets.tsv"}));
 }

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "write_atomically.h"
+
 namespace {
 
 struct Failure {
@@ -125,27 +127,6 @@ std::string formatBytes(const std::vector<unsigned char>& data, std::size_t from
     return text;
 }
 
-void writeAtomically(const std::string& path, const std::string& text)
-{
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            fail("cannot create " + temp + ": " + std::strerror(errno));
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            fail("cannot write " + temp);
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        std::remove(temp.c_str());
-        fail("cannot rename " + temp + " to " + path + ": " + reason);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -170,7 +151,10 @@ int main(int argc, char** argv)
             fail("read error");
 
         const std::size_t start = checkPicture(data, width, height);
-        writeAtomically(output, formatBytes(data, start, static_cast<std::size_t>(width) * height * 3));
+        std::string problem;
+        if (!WriteFileAtomically(output, formatBytes(data, start, static_cast<std::size_t>(width) * height * 3),
+                                 problem))
+            fail(problem);
     } catch (const Failure& f) {
         std::fprintf(stderr, "%s: %s\n", input.c_str(), f.message.c_str());
         return 1;

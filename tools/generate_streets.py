@@ -28,6 +28,10 @@ import re
 import sys
 from collections import Counter
 
+# The build runs this script from the source tree, and leaves the tree as it is.
+sys.dont_write_bytecode = True
+from write_atomically import write_file_atomically  # noqa: E402 (after the line above)
+
 SEED = 1998
 
 # ---------------------------------------------------------------------------
@@ -1422,10 +1426,10 @@ def write_searches(path, out):
 
 
 def write_file(path, data):
-    tmp = path + ".tmp"
-    with open(tmp, "wb") as handle:
-        handle.write(data)
-    os.replace(tmp, path)
+    try:
+        write_file_atomically(path, data)
+    except OSError as e:
+        fail("cannot write %s: %s" % (path, e.strerror or e))
 
 
 USAGE = """usage: generate_streets.py [OUTPUT.tsv]      write the stand-in index (default data/streets.tsv)

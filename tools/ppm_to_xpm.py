@@ -13,6 +13,10 @@ picture has. Every step is deterministic.
 
 import sys
 
+# The build runs this script from the source tree, and leaves the tree as it is.
+sys.dont_write_bytecode = True
+from write_atomically import write_file_atomically  # noqa: E402 (after the line above)
+
 # Key characters: printable, and none of '"', '\\', '?', '/' or '*', so the
 # strings stay plain C and never look like comments or trigraphs.
 KEY_CHARS = (" .+@#$%&=-;>,')!~{]^(_:<[}|"
@@ -135,8 +139,10 @@ def main():
     lines += ["".join(keys[c] for c in px[y * w:(y + 1) * w]) for y in range(h)]
     body = ",\n".join(f'"{s}"' for s in lines)
     text = f"/* XPM */\nstatic const char* const {name}[] = {{\n{body}\n}};\n"
-    with open(dst, "w", newline="\n") as f:
-        f.write(text)
+    try:
+        write_file_atomically(dst, text.encode())
+    except OSError as e:
+        sys.exit(f"ppm_to_xpm: cannot write {dst}: {e.strerror or e}")
 
 
 if __name__ == "__main__":

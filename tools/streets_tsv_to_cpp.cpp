@@ -4,9 +4,6 @@
 // first bad line it reports "FILE:LINE: reason" and fails without creating or
 // touching the output: the text is written to a temporary file beside the
 // output and renamed over it only once it is complete.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +15,7 @@
 #include <string>
 
 #include "street_tsv.h"
+#include "write_atomically.h"
 
 namespace {
 
@@ -34,44 +32,6 @@ bool read_file(const std::string& path, std::string& text)
         return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-// Writes text to a fresh temporary file in the output's directory and renames
-// it to path. On any failure the temporary file is removed and path is left
-// as it was.
-bool write_atomically(const std::string& path, const std::string& text, std::string& problem)
-{
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        problem = "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            problem = "cannot write " + temp + ": " + std::strerror(errno);
-            close(fd);
-            unlink(temp.c_str());
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    // mkstemp makes the file private; the generated source is ordinary text.
-    if (fchmod(fd, 0644) != 0 || close(fd) != 0) {
-        problem = "cannot write " + temp + ": " + std::strerror(errno);
-        unlink(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        problem = "cannot rename " + temp + " to " + path + ": " + std::strerror(errno);
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
 }
 
 int run(int argc, char** argv)
@@ -94,7 +54,7 @@ int run(int argc, char** argv)
         return 1;
     }
     std::string problem;
-    if (!write_atomically(out_path, conversion.source, problem)) {
+    if (!WriteFileAtomically(out_path, conversion.source, problem)) {
         std::cerr << "streets_tsv_to_cpp: " << problem << '\n';
         return 1;
     }
