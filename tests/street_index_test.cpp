@@ -138,7 +138,7 @@ std::vector<std::size_t> cpp_search(const ReplicaSearch& s)
     const SearchCriteria criteria{s.query.c_str(), s.type_index, s.direction.c_str(), s.community.c_str()};
     std::vector<std::size_t> found;
     ForEachMatch(streets, criteria,
-                   [&](const StreetRecord& r) { found.push_back(static_cast<std::size_t>(&r - streets) + 2); });
+                 [&](const StreetRecord& r) { found.push_back(static_cast<std::size_t>(&r - streets) + 2); });
     return found;
 }
 
