@@ -98,10 +98,16 @@ void AddBashLists(std::vector<Filling>& fillings, const CompletionLists& lists)
             (takes_value ? value_letters : flag_letters).items[0] += o.letter;
         if (!takes_value)
             continue;
-        const std::string id = IdOf(lists, o.values);
-        value_options.items.push_back("[" + long_form + "]=" + id);
-        if (!short_form.empty())
-            value_options.items.push_back("[" + short_form + "]=" + id);
+        // [--type]=street_types [-t]=street_types
+        for (const std::string& form : {long_form, short_form}) {
+            if (form.empty())
+                continue;
+            std::string item = "[";
+            item += form;
+            item += "]=";
+            item += IdOf(lists, o.values);
+            value_options.items.push_back(std::move(item));
+        }
     }
     fillings.insert(fillings.end(), {words, flag_letters, value_letters, value_options});
 }

@@ -1,6 +1,6 @@
 // The bash, zsh and fish completion scripts of vellarin-lookup: each shell's
 // script is a template of its own (src/lookup/completion/), and these fill
-// its lists in. The build runs vellarin_lookup_docs, which writes them.
+// its lists in. The build runs vellarin_lookup_docs_gen, which writes them.
 #pragma once
 
 #include <string>

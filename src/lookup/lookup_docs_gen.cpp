@@ -1,4 +1,4 @@
-// vellarin_lookup_docs WHAT TEMPLATE OUTPUT: fills the template of one of
+// vellarin_lookup_docs_gen WHAT TEMPLATE OUTPUT: fills the template of one of
 // vellarin-lookup's made files from the tool's own tables and writes it to
 // OUTPUT. WHAT is bash, zsh or fish (a completion script) or man (the manual
 // page). Run by the build; OUTPUT is replaced whole or left as it was.
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kName = "vellarin_lookup_docs";
+constexpr const char* kName = "vellarin_lookup_docs_gen";
 
 int Fail(const std::string& message)
 {
@@ -69,7 +69,7 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string& e
 int main(int argc, char** argv)
 {
     if (argc != 4)
-        return Fail("usage: vellarin_lookup_docs bash|zsh|fish|man TEMPLATE OUTPUT");
+        return Fail("usage: vellarin_lookup_docs_gen bash|zsh|fish|man TEMPLATE OUTPUT");
     const std::string what = argv[1];
     const std::string template_path = argv[2];
     if (what != "bash" && what != "zsh" && what != "fish" && what != "man")
