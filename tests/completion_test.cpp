@@ -1,7 +1,8 @@
 // The shell completion of vellarin-lookup: the generated bash script driven
 // the way bash drives it (the completion function with COMP_WORDS set, and
-// an interactive bash on a terminal pressing Tab), the zsh and fish scripts
-// read by their shells, and the lists they are made from.
+// an interactive bash on a terminal pressing Tab) and read by shellcheck, the
+// zsh and fish scripts read by their shells, and the lists they are made
+// from, checked here rather than at build time (they are constants).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,20 +27,22 @@
 #include <unistd.h>
 
 #include "completion_scripts.h"
+#include "cp1252.h"
 #include "street_data.h"
-#include "street_rules.h"
 
 extern char** environ;
 
 namespace {
 
 const std::string kScriptDir = VELLARIN_COMPLETION_DIR;
+const std::string kTemplateDir = VELLARIN_COMPLETION_TEMPLATES;
 const std::string kBashScript = kScriptDir + "/bash/vellarin-lookup";
 const std::string kZshScript = kScriptDir + "/zsh/_vellarin-lookup";
 const std::string kFishScript = kScriptDir + "/fish/vellarin-lookup.fish";
 const std::string kBash = VELLARIN_BASH;
 const std::string kZsh = VELLARIN_ZSH;
 const std::string kFish = VELLARIN_FISH;
+const std::string kShellcheck = VELLARIN_SHELLCHECK;
 
 // A folder of this run's own for scripts, rc files and HOME, removed at exit.
 class Scratch {
@@ -140,6 +143,98 @@ std::string WriteTemporary(const std::string& name, const std::string& text)
     const std::string path = ScratchDir() + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << "cannot read " << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The script of `shell` made from its template and `lists`, as the build
+// makes it, written to a file of its own; its path.
+std::string WriteScript(lookup::Shell shell, const lookup::CompletionLists& lists, const std::string& name)
+{
+    const std::string template_name = shell == lookup::Shell::bash  ? "vellarin-lookup.bash.in"
+                                      : shell == lookup::Shell::zsh ? "_vellarin-lookup.zsh.in"
+                                                                    : "vellarin-lookup.fish.in";
+    std::string problem;
+    const std::string script =
+        lookup::CompletionScript(shell, lists, ReadFile(kTemplateDir + "/" + template_name), template_name, problem);
+    EXPECT_EQ(problem, "");
+    return WriteTemporary(name, script);
+}
+
+// ---- What a script can carry -------------------------------------------------
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+bool HasControl(const std::string& text)
+{
+    for (const char c : text) {
+        if (IsControl(static_cast<unsigned char>(c)))
+            return true;
+    }
+    return false;
+}
+
+bool IsNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; }
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// What in `lists` a completion script cannot carry, or empty: a missing or
+// repeated name, a short form that is not a letter, an option whose values
+// no list holds, a list without values, a control character.
+std::string WhatAScriptCannotCarry(const lookup::CompletionLists& lists)
+{
+    if (lists.options.empty())
+        return "no options";
+    std::set<std::string> names;
+    std::set<char> letters;
+    for (const lookup::CompletionOption& o : lists.options) {
+        const std::string what = "option --" + o.name;
+        if (o.name.empty() || o.name[0] == '-')
+            return "an option has an empty name or one that starts with '-': '" + o.name + "'";
+        for (const char c : o.name) {
+            if (!IsNameCharacter(c))
+                return what + ": only a-z, 0-9 and '-' go in an option's name";
+        }
+        if (!names.insert(o.name).second)
+            return what + " comes twice";
+        if (o.letter != '\0' && !IsAsciiLetter(o.letter))
+            return what + ": its short form '" + std::string(1, o.letter) + "' is not a letter";
+        if (o.letter != '\0' && !letters.insert(o.letter).second)
+            return what + ": its short form '" + std::string(1, o.letter) + "' is taken";
+        if (o.summary.empty() || HasControl(o.summary))
+            return what + ": its summary is empty or holds a control character";
+        if (o.values != lookup::ValueList::none && lookup::ValuesOf(lists, o.values) == nullptr)
+            return what + " offers values that no list holds";
+    }
+    std::set<std::string> ids;
+    for (const lookup::CompletionValues& values : lists.values) {
+        const std::string what = "the list " + values.id;
+        if (values.id.empty() || values.id.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") != std::string::npos)
+            return "a list's id is empty or holds more than a-z and '_': '" + values.id + "'";
+        if (!ids.insert(values.id).second)
+            return what + " comes twice";
+        if (values.label.empty() || HasControl(values.label) || values.label.find(':') != std::string::npos)
+            return what + ": its label is empty or holds a control character or ':'";
+        if (values.choices.empty())
+            return what + " has no values";
+        std::set<std::string> words;
+        for (const lookup::CompletionChoice& choice : values.choices) {
+            if (choice.word.empty() || choice.word[0] == '-')
+                return what + ": a value is empty or starts with '-': '" + choice.word + "'";
+            if (HasControl(choice.word) || HasControl(choice.note))
+                return what + ": the value '" + choice.word + "' holds a control character";
+            if (!words.insert(choice.word).second)
+                return what + ": the value '" + choice.word + "' comes twice";
+        }
+    }
+    return std::string();
 }
 
 // ---- bash: the completion function as bash calls it ------------------------
@@ -246,31 +341,28 @@ TEST(BashCompletion, QuotesForTheShellOrTheOpenQuote)
               Words{"N. Vancouver Dist."});
 }
 
-// Values with every character the shells treat specially, in a script made
-// from lists other than the tool's.
+// The tool's lists with values that hold every character the shells treat
+// specially, for a script of their own.
 lookup::CompletionLists AwkwardLists()
 {
-    lookup::CompletionLists lists;
-    lookup::CompletionOption place;
-    place.name = "community";
-    place.letter = 'c';
-    place.summary = "a place [with brackets]: and a colon";
-    place.takes_value = true;
-    place.value_name = "community";
-    place.choices = {{"O'Brien Bay", "OB"}, {"Say \"Hi\" $HOME `id` \\ now", "it's: odd"}, {"Caf\xC3\xA9", ""}};
-    lookup::CompletionOption count;
-    count.name = "count";
-    count.letter = 'n';
-    count.summary = "count";
-    lists.options = {place, count};
+    lookup::CompletionLists lists = lookup::ToolCompletionLists();
+    for (lookup::CompletionOption& o : lists.options) {
+        if (o.name == "community")
+            o.summary = "a place [with brackets]: and a colon";
+    }
+    for (lookup::CompletionValues& values : lists.values) {
+        if (values.list == lookup::ValueList::communities)
+            values.choices = {
+                {"O'Brien Bay", "OB"}, {"Say \"Hi\" $HOME `id` \\ now", "it's: odd"}, {"Caf\xC3\xA9", ""}};
+    }
     return lists;
 }
 
 TEST(BashCompletion, QuotesEveryShellCharacter)
 {
     const lookup::CompletionLists lists = AwkwardLists();
-    ASSERT_EQ(lookup::CheckCompletionLists(lists), "");
-    const std::string script = WriteTemporary("awkward.bash", lookup::BashCompletionScript(lists));
+    ASSERT_EQ(WhatAScriptCannotCarry(lists), "");
+    const std::string script = WriteScript(lookup::Shell::bash, lists, "awkward.bash");
     const std::string odd = "Say \"Hi\" $HOME `id` \\ now";
     const struct {
         std::string word;
@@ -289,6 +381,24 @@ TEST(BashCompletion, QuotesEveryShellCharacter)
     };
     for (const auto& c : cases)
         EXPECT_EQ(BashOffers(script, {"vellarin-lookup", "-c", c.word}, c.text).words, c.expected) << c.word;
+}
+
+// shellcheck, all its checks on, finds nothing in the script the build
+// wrote, nor in one made from awkward values (whose "$HOME" in single
+// quotes, SC2016, is meant to stay as it is).
+TEST(BashCompletion, PassesShellcheck)
+{
+    const struct {
+        std::string script;
+        std::string exclude;
+    } cases[] = {
+        {kBashScript, "--exclude="},
+        {WriteScript(lookup::Shell::bash, AwkwardLists(), "shellcheck-awkward.bash"), "--exclude=SC2016"},
+    };
+    for (const auto& c : cases) {
+        const Ran checked = RunCommand({kShellcheck, "--shell=bash", "--severity=style", c.exclude, c.script});
+        EXPECT_EQ(checked.exit_status, 0) << c.script << ":\n" << checked.out;
+    }
 }
 
 // ---- bash: Tab pressed in an interactive bash on a terminal ---------------
@@ -400,8 +510,7 @@ TEST(BashCompletion, TabCompletesTheLineAtATerminal)
 
 TEST(ZshCompletion, ParsesAndHoldsTheValuesAsTheyAre)
 {
-    for (const std::string& script :
-         {kZshScript, WriteTemporary("_awkward", lookup::ZshCompletionScript(AwkwardLists()))}) {
+    for (const std::string& script : {kZshScript, WriteScript(lookup::Shell::zsh, AwkwardLists(), "_awkward")}) {
         const Ran parsed = RunCommand({kZsh, "-n", script});
         EXPECT_EQ(parsed.exit_status, 0) << script << ": " << parsed.out;
     }
@@ -412,7 +521,7 @@ TEST(ZshCompletion, ParsesAndHoldsTheValuesAsTheyAre)
     std::filesystem::copy_file(kZshScript, dir + "/_vellarin-lookup");
     const Ran ran = RunCommand({kZsh, "-f", "-c",
                                 "fpath=(\"$1\" $fpath); autoload -Uz _vellarin-lookup\n"
-                                "_arguments() { state=community; return 0 }\n"
+                                "_arguments() { state=communities; return 0 }\n"
                                 "_describe() { print -rl -- \"${(@P)4}\" }\n"
                                 "_vellarin-lookup",
                                 "zsh", dir});
@@ -424,7 +533,7 @@ TEST(ZshCompletion, ParsesAndHoldsTheValuesAsTheyAre)
 
 TEST(FishCompletion, ParsesAndCompletesTheLine)
 {
-    const std::string awkward = WriteTemporary("awkward.fish", lookup::FishCompletionScript(AwkwardLists()));
+    const std::string awkward = WriteScript(lookup::Shell::fish, AwkwardLists(), "awkward.fish");
     for (const std::string& script : {kFishScript, awkward}) {
         const Ran parsed = RunCommand({kFish, "--no-execute", script});
         EXPECT_EQ(parsed.exit_status, 0) << script << ": " << parsed.out;
@@ -454,86 +563,119 @@ TEST(FishCompletion, ParsesAndCompletesTheLine)
 
 // ---- The lists ---------------------------------------------------------------
 
+// The tool's lists are constants: what a script cannot carry is caught here,
+// not when the scripts are built.
+TEST(CompletionLists, TheToolsListsFitEveryScript)
+{
+    EXPECT_EQ(WhatAScriptCannotCarry(lookup::ToolCompletionLists()), "");
+    // Table text reaches the scripts whole only if every byte is a character.
+    const auto expect_defined = [](const char* table_text) {
+        for (const char* p = table_text; *p != '\0'; ++p)
+            EXPECT_TRUE(cp1252::IsDefined(static_cast<unsigned char>(*p))) << "a byte of " << table_text;
+    };
+    for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type) {
+        expect_defined(type->name);
+        for (const char* variant : type->variants)
+            expect_defined(variant);
+    }
+    for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
+        expect_defined(entry->code);
+        expect_defined(entry->name);
+    }
+}
+
 TEST(CompletionLists, ComeFromTheToolsTables)
 {
-    std::string problem;
-    const lookup::CompletionLists lists = lookup::ToolCompletionLists(problem);
-    ASSERT_EQ(problem, "");
-    EXPECT_EQ(lookup::CheckCompletionLists(lists), "");
-    const auto choices_of = [&](const std::string& name) {
-        for (const lookup::CompletionOption& o : lists.options) {
-            if (o.name == name)
-                return o.choices;
+    const lookup::CompletionLists lists = lookup::ToolCompletionLists();
+    const auto words_of = [&](lookup::ValueList list) {
+        Words words;
+        const lookup::CompletionValues* values = lookup::ValuesOf(lists, list);
+        if (values == nullptr) {
+            ADD_FAILURE() << "a list is missing";
+            return words;
         }
-        ADD_FAILURE() << "no option --" << name;
-        return std::vector<lookup::CompletionChoice>();
+        for (const lookup::CompletionChoice& choice : values->choices)
+            EXPECT_TRUE(words.insert(choice.word).second) << choice.word << " offered twice";
+        return words;
     };
 
-    // Every word of every type, once; LN is read as LANE, as the tool reads it.
+    // The expected words are read from the tables here by a plain loop of
+    // the test's own, on purpose: a call of the code that makes the lists
+    // (TypeWordsOf, say) would compare that code with itself.
+    // A type's words are its name, then its variants up to the first empty one.
     Words type_words;
     for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type) {
-        const StreetTypeWords words = TypeWordsOf(*type);
-        type_words.insert(words.word, words.word + words.count);
+        type_words.insert(type->name);
+        for (const char* variant : type->variants) {
+            if (variant[0] == '\0')
+                break;
+            type_words.insert(variant);
+        }
     }
-    Words offered;
-    for (const lookup::CompletionChoice& choice : choices_of("type")) {
-        EXPECT_TRUE(offered.insert(choice.word).second) << choice.word << " offered twice";
+    EXPECT_EQ(words_of(lookup::ValueList::street_types), type_words);
+    // LN is read as LANE, the first type that lists it, as the tool reads it.
+    for (const lookup::CompletionChoice& choice : lookup::ValuesOf(lists, lookup::ValueList::street_types)->choices) {
         if (choice.word == "LN") {
             EXPECT_EQ(choice.note, "LANE");
         }
     }
-    EXPECT_EQ(offered, type_words);
 
     Words community_words;
     for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry)
         community_words.insert({entry->code, entry->name});
-    offered.clear();
-    for (const lookup::CompletionChoice& choice : choices_of("community"))
-        offered.insert(choice.word);
-    EXPECT_EQ(offered, community_words);
+    EXPECT_EQ(words_of(lookup::ValueList::communities), community_words);
+
+    Words format_words;
+    for (const lookup::FormatName* format = lookup::kFormatNames; format->name != nullptr; ++format)
+        format_words.insert(format->name);
+    EXPECT_EQ(words_of(lookup::ValueList::formats), format_words);
+    EXPECT_EQ(words_of(lookup::ValueList::directions), (Words{"N", "S", "E", "W"}));
 }
 
+// The check above must be able to fail.
 TEST(CompletionLists, RefuseWhatAScriptCannotCarry)
 {
-    using Change = void (*)(lookup::CompletionLists&);
+    using Lists = lookup::CompletionLists;
+    using Change = void (*)(Lists&);
     const struct {
         const char* what;
         Change change;
     } cases[] = {
-        {"no options", [](lookup::CompletionLists& l) { l.options.clear(); }},
-        {"blank in a name", [](lookup::CompletionLists& l) { l.options[0].name = "com munity"; }},
-        {"capital in a name", [](lookup::CompletionLists& l) { l.options[0].name = "Community"; }},
-        {"name twice", [](lookup::CompletionLists& l) { l.options[1].name = l.options[0].name; }},
-        {"letter twice", [](lookup::CompletionLists& l) { l.options[1].letter = l.options[0].letter; }},
-        {"empty summary", [](lookup::CompletionLists& l) { l.options[0].summary.clear(); }},
-        {"colon in the value name", [](lookup::CompletionLists& l) { l.options[0].value_name = "a:b"; }},
-        {"no value name", [](lookup::CompletionLists& l) { l.options[0].value_name.clear(); }},
-        {"choices without a value",
-         [](lookup::CompletionLists& l) {
-             l.options[1].choices = {{"x", ""}};
+        {"no options", [](Lists& l) { l.options.clear(); }},
+        {"blank in a name", [](Lists& l) { l.options[0].name = "com munity"; }},
+        {"capital in a name", [](Lists& l) { l.options[0].name = "Community"; }},
+        {"name twice", [](Lists& l) { l.options[1].name = l.options[0].name; }},
+        {"letter twice", [](Lists& l) { l.options[1].letter = l.options[0].letter; }},
+        {"digit as a letter", [](Lists& l) { l.options[0].letter = '1'; }},
+        {"empty summary", [](Lists& l) { l.options[0].summary.clear(); }},
+        {"tab in a summary", [](Lists& l) { l.options[0].summary = "a\tb"; }},
+        {"values no list holds", [](Lists& l) { l.values.erase(l.values.begin()); }},
+        {"colon in a label", [](Lists& l) { l.values[0].label = "a:b"; }},
+        {"no label", [](Lists& l) { l.values[0].label.clear(); }},
+        {"capital in a list's id", [](Lists& l) { l.values[0].id = "Types"; }},
+        {"list without values", [](Lists& l) { l.values[0].choices.clear(); }},
+        {"empty value",
+         [](Lists& l) {
+             l.values[0].choices.push_back({"", ""});
          }},
-        {"empty choice",
-         [](lookup::CompletionLists& l) {
-             l.options[0].choices.push_back({"", ""});
+        {"value like an option",
+         [](Lists& l) {
+             l.values[0].choices.push_back({"-x", ""});
          }},
-        {"choice like an option",
-         [](lookup::CompletionLists& l) {
-             l.options[0].choices.push_back({"-x", ""});
-         }},
-        {"line feed in a choice",
-         [](lookup::CompletionLists& l) {
-             l.options[0].choices.push_back({"a\nb", ""});
+        {"line feed in a value",
+         [](Lists& l) {
+             l.values[0].choices.push_back({"a\nb", ""});
          }},
         {"tab in a note",
-         [](lookup::CompletionLists& l) {
-             l.options[0].choices.push_back({"ab", "a\tb"});
+         [](Lists& l) {
+             l.values[0].choices.push_back({"ab", "a\tb"});
          }},
-        {"choice twice", [](lookup::CompletionLists& l) { l.options[0].choices.push_back(l.options[0].choices[0]); }},
+        {"value twice", [](Lists& l) { l.values[0].choices.push_back(l.values[0].choices[0]); }},
     };
     for (const auto& c : cases) {
-        lookup::CompletionLists lists = AwkwardLists();
+        Lists lists = AwkwardLists();
         c.change(lists);
-        EXPECT_NE(lookup::CheckCompletionLists(lists), "") << c.what;
+        EXPECT_NE(WhatAScriptCannotCarry(lists), "") << c.what;
     }
 }
 

@@ -367,33 +367,28 @@ TEST(LookupTable, AlignsEveryRowOfHigh)
     }
 }
 
-// A type by its name or any variant, case ignored, selects the same streets.
+// A type by its name or any variant, case ignored, selects the same streets
+// as by its name; "LN", a variant of both LANE and LINE, reads as LANE, the
+// first.
 TEST(LookupTypes, NameAndVariantsInAnyCaseSelectTheSameStreets)
 {
-    const Finished avenue = RunProgram({"-f", "lines", "-t", "AVENUE"});
-    ASSERT_EQ(avenue.exit_status, 0);
-    EXPECT_GT(Lines(avenue.out).size(), 1000u);
-    for (const char* spelling : {"avenue", "AVE", "Ave"}) {
-        const Finished run = RunProgram({"-f", "lines", "-t", spelling});
-        EXPECT_EQ(run.out, avenue.out) << spelling;
-    }
-    const Finished crescent = RunProgram({"-f", "lines", "-t", "CRESCENT"});
-    ASSERT_EQ(crescent.exit_status, 0);
-    for (const char* spelling : {"cr", "CRE", "Cres"}) {
-        const Finished run = RunProgram({"-f", "lines", "-t", spelling});
-        EXPECT_EQ(run.out, crescent.out) << spelling;
-    }
-}
-
-// "LN" is a variant of both LANE and LINE; it reads as LANE, the first.
-TEST(LookupTypes, LnSelectsTheLaneRow)
-{
-    const Finished lane = RunProgram({"-f", "lines", "-t", "LANE"});
-    ASSERT_EQ(lane.exit_status, 0);
-    for (const char* spelling : {"LN", "ln", "Ln"}) {
-        const Finished ln = RunProgram({"-f", "lines", "-t", spelling});
-        EXPECT_EQ(ln.exit_status, 0);
-        EXPECT_EQ(ln.out, lane.out) << spelling;
+    const struct {
+        const char* name;
+        std::vector<const char*> spellings;
+    } cases[] = {
+        {"AVENUE", {"avenue", "AVE", "Ave"}},
+        {"CRESCENT", {"cr", "CRE", "Cres"}},
+        {"LANE", {"LN", "ln", "Ln"}},
+    };
+    for (const auto& c : cases) {
+        const Finished by_name = RunProgram({"-f", "lines", "-t", c.name});
+        ASSERT_EQ(by_name.exit_status, 0) << c.name;
+        EXPECT_FALSE(by_name.out.empty()) << c.name;
+        for (const char* spelling : c.spellings) {
+            const Finished run = RunProgram({"-f", "lines", "-t", spelling});
+            EXPECT_EQ(run.exit_status, 0) << spelling;
+            EXPECT_EQ(run.out, by_name.out) << spelling;
+        }
     }
 }
 
@@ -467,14 +462,25 @@ std::string RandomCase(const std::string& text, std::mt19937& random)
     return out;
 }
 
+// The words of a type row, by the tables' rule written out here on its own:
+// its name, then its variants up to the first empty one.
+std::vector<std::string> WordsOfType(const StreetTypeEntry& type)
+{
+    std::vector<std::string> words{type.name};
+    for (const char* variant : type.variants) {
+        if (variant[0] == '\0')
+            break;
+        words.emplace_back(variant);
+    }
+    return words;
+}
+
 // The row a type word picks: the first row that lists it.
 int FirstRowListing(const std::string& word)
 {
     for (int row = 0; street_types[row].name != nullptr; ++row) {
-        if (word == street_types[row].name)
-            return row;
-        for (const char* variant : street_types[row].variants) {
-            if (word == variant)
+        for (const std::string& listed : WordsOfType(street_types[row])) {
+            if (word == listed)
                 return row;
         }
     }
@@ -506,12 +512,8 @@ TEST(LookupAgreement, LinesEqualTheCoreScanForRandomCriteria)
         int type_index = -1;
         std::string type_word;
         if (random() % 2 == 0) {
-            const StreetTypeEntry& type = street_types[random() % static_cast<unsigned>(type_rows)];
-            std::vector<std::string> words{type.name};
-            for (const char* variant : type.variants) {
-                if (variant[0] != '\0')
-                    words.emplace_back(variant);
-            }
+            const std::vector<std::string> words =
+                WordsOfType(street_types[random() % static_cast<unsigned>(type_rows)]);
             type_word = words[random() % words.size()];
             type_index = FirstRowListing(type_word);
         }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lookup_args.h"
-#include "lookup_output.h"
+#include "lookup_formats.h"
 #include "lookup_text.h"
 #include "table_helpers.h"
 
@@ -70,33 +70,55 @@ TEST(LookupDecoder, WritesOtherCharacterSetsAndMarksWhatTheyLack)
     EXPECT_EQ(IndexTextDecoder("UTF-8").Decode("plain ASCII"), "plain ASCII");
 }
 
+// One case per way an argument takes to the index's character set; what
+// the core's UTF-8 reader accepts and refuses is tested with the core
+// (tests/core_text_test.cpp).
 TEST(LookupArguments, ConvertFromTheTerminalsCharacterSet)
 {
-    const IndexText from_utf8 = lookup::ToIndexText("BRóLƒ", "UTF-8");
-    EXPECT_EQ(from_utf8.status, IndexText::Status::ok);
-    EXPECT_EQ(from_utf8.text, "BR\xF3L\x83");
-
-    const IndexText from_latin1 = lookup::ToIndexText("BR\xF3", "ISO-8859-1");
-    EXPECT_EQ(from_latin1.status, IndexText::Status::ok);
-    EXPECT_EQ(from_latin1.text, "BR\xF3");
-
-    const IndexText cyrillic = lookup::ToIndexText("AЖB", "UTF-8");
-    EXPECT_EQ(cyrillic.status, IndexText::Status::unrepresentable);
-    EXPECT_EQ(cyrillic.offending, "Ж");
-
-    const IndexText emoji = lookup::ToIndexText("A\xF0\x9F\x98\x80", "UTF-8");
-    EXPECT_EQ(emoji.status, IndexText::Status::unrepresentable);
-    EXPECT_EQ(emoji.offending, "\xF0\x9F\x98\x80");
-
-    EXPECT_EQ(lookup::ToIndexText("A\xFF", "UTF-8").status, IndexText::Status::invalid);
-    EXPECT_EQ(lookup::ToIndexText("\xE2\x82", "UTF-8").status, IndexText::Status::invalid);
+    using Status = IndexText::Status;
+    const struct {
+        const char* what;
+        const char* charset;
+        std::string argument;
+        Status status;
+        std::string text;       // when ok
+        std::string offending;  // when unrepresentable, in UTF-8
+    } cases[] = {
+        {"ASCII, in any character set", "ISO-8859-5", "HIGH", Status::ok, "HIGH", ""},
+        {"UTF-8, by the core", "UTF-8", "BRóLƒ", Status::ok, "BR\xF3L\x83", ""},
+        {"UTF-8 the index cannot hold", "UTF-8", "AЖB", Status::unrepresentable, "", "Ж"},
+        {"not UTF-8", "UTF-8", "A\xFF", Status::invalid, "", ""},
+        {"the index's own, as it is", "CP1252", "BR\xF3L\x83", Status::ok, "BR\xF3L\x83", ""},
+        {"the index's own, a byte without a character", "CP1252", "A\x81", Status::invalid, "", ""},
+        {"another one, by iconv", "ISO-8859-1", "BR\xF3", Status::ok, "BR\xF3", ""},
+        {"another one, a character the index lacks", "ISO-8859-1", "A\x85", Status::unrepresentable, "", "\xC2\x85"},
+        {"another one, not valid there", "SHIFT_JIS", "A\x81", Status::invalid, "", ""},
+        {"a character set iconv does not know", "NO-SUCH-CHARSET", "BR\xF3", Status::invalid, "", ""},
+    };
+    for (const auto& c : cases) {
+        const IndexText converted = lookup::ToIndexText(c.argument, c.charset);
+        EXPECT_EQ(converted.status, c.status) << c.what;
+        EXPECT_EQ(converted.text, c.text) << c.what;
+        EXPECT_EQ(converted.offending, c.offending) << c.what;
+    }
 }
 
 TEST(LookupArguments, MessageFragmentsReachOtherCharacterSets)
 {
-    EXPECT_EQ(lookup::FromUtf8("Ж", "UTF-8"), "Ж");
-    EXPECT_EQ(lookup::FromUtf8("ó", "ISO-8859-1"), "\xF3");
-    EXPECT_FALSE(lookup::FromUtf8("Ж", "ISO-8859-1").empty());
+    const struct {
+        const char* utf8;
+        const char* charset;
+        const char* shown;
+    } cases[] = {
+        {"Ж", "UTF-8", "Ж"},
+        {"ó", "ISO-8859-1", "\xF3"},
+        {"€", "ISO-8859-1", "EUR"},         // transliterated
+        {"A日ó", "ISO-8859-1", "A?\xF3"},   // nothing to transliterate to
+        {"AЖó", "NO-SUCH-CHARSET", "A??"},  // no converter: one '?' per character
+        {"plain", "NO-SUCH-CHARSET", "plain"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lookup::ToTerminalText(c.utf8, c.charset), c.shown) << c.utf8 << " in " << c.charset;
 }
 
 TEST(LookupArguments, TypesAndCommunitiesByAnySpellingInAnyCase)

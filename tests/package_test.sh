@@ -35,11 +35,17 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
     fail "metainfo does not launch the menu entry"
 [ -f "$share/doc/vellarin/copyright" ] || fail "copyright file missing"
 gzip -t "$share/doc/vellarin/changelog.gz" 2>/dev/null || fail "changelog.gz missing or not gzip"
-# Every manual page of the source tree is in the package, compressed.
+# Every manual page of the source tree is in the package, compressed: a page
+# as it is, and one kept as a template (docs/NAME.1.in) as the build made it.
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-for page in "$source_dir"/docs/*.[1-9]; do
+for page in "$source_dir"/docs/*.[1-9] "$source_dir"/docs/*.[1-9].in; do
     [ -e "$page" ] || continue
-    name=$(basename "$page")
+    name=$(basename "$page" .in)
+    if [ "$name" != "$(basename "$page")" ]; then
+        page="$build_dir/docs/$name"
+        [ -f "$page" ] || fail "the build did not make the manual page $name"
+        ! grep -q '@[A-Z_]*@' "$page" || fail "the manual page $name has a placeholder left"
+    fi
     installed="$share/man/man${name##*.}/$name.gz"
     gzip -t "$installed" 2>/dev/null || fail "manual page $name missing or not gzip"
     cmp -s <(gzip -dc "$installed") "$page" || fail "manual page $name differs from the source"

@@ -5,32 +5,13 @@
 
 #include <getopt.h>
 
-#include "street_data.h"
+#include "lookup_options.h"
 #include "lookup_text.h"
+#include "street_data.h"
 #include "street_rules.h"
 #include "strnicmp.h"
 
 namespace lookup {
-
-namespace {
-// The values of the options without a short form.
-enum LongOnly { kListTypes = 256, kListCommunities, kVersion };
-}  // namespace
-
-const option kOptions[] = {
-    {"type", required_argument, nullptr, 't'},
-    {"direction", required_argument, nullptr, 'd'},
-    {"community", required_argument, nullptr, 'c'},
-    {"format", required_argument, nullptr, 'f'},
-    {"count", no_argument, nullptr, 'n'},
-    {"list-types", no_argument, nullptr, kListTypes},
-    {"list-communities", no_argument, nullptr, kListCommunities},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
-};
-// The leading ':' has missing values reported as ':' rather than '?'.
-const char* const kShortOptions = ":t:d:c:f:nh";
 
 const FormatName kFormatNames[] = {
     {"table", OutputFormat::table},  // aligned columns, the terminal's character set
@@ -47,15 +28,6 @@ bool SameWord(std::string_view a, const char* b)
     return a.size() == std::strlen(b) && compat::_strnicmp(a.data(), b, a.size()) == 0;
 }
 
-bool IsOptionValue(int value)
-{
-    for (const option* o = kOptions; o->name != nullptr; ++o) {
-        if (o->val == value)
-            return true;
-    }
-    return false;
-}
-
 // The long option as typed, without any "=value".
 std::string LongOptionAsTyped(const char* argument)
 {
@@ -63,20 +35,20 @@ std::string LongOptionAsTyped(const char* argument)
     return equals == nullptr ? std::string(argument) : std::string(argument, equals);
 }
 
-std::string UnknownLongOption(const char* argument)
+// The message for a long option getopt_long refused without naming one
+// (glibc reports an unknown and an ambiguous one alike): the options whose
+// names start with it, when there are any, are why it was refused.
+std::string RefusedLongOption(const char* argument)
 {
     const std::string typed = LongOptionAsTyped(argument);
-    std::vector<std::string> candidates;
-    for (const option* o = kOptions; o->name != nullptr; ++o) {
+    std::string candidates;
+    for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o) {
         if (std::strncmp(o->name, typed.c_str() + 2, typed.size() - 2) == 0)
-            candidates.push_back(std::string("--") + o->name);
+            candidates += (candidates.empty() ? "--" : ", --") + std::string(o->name);
     }
-    if (candidates.size() < 2)
+    if (candidates.empty())
         return "unknown option '" + typed + "'; see --help";
-    std::string list;
-    for (const std::string& c : candidates)
-        list += (list.empty() ? "" : ", ") + c;
-    return "option '" + typed + "' is ambiguous (" + list + "); see --help";
+    return "option '" + typed + "' is ambiguous (" + candidates + "); see --help";
 }
 
 std::string WithNearest(std::string message, std::string_view word, const std::vector<std::string>& candidates)
@@ -122,50 +94,50 @@ std::string FormatNameList()
     return list;
 }
 
-// The criteria from the option values, or the first problem with them.
-std::string ResolveCriteria(LookupRequest& request, const std::string& format, const std::string& type,
-                            const std::string& direction, const std::string& community, const std::string& street_words,
-                            const std::string& charset)
+// The criteria from what was typed, into `request`, or the first problem
+// with them.
+std::string ResolveCriteria(const TypedCriteria& typed, const std::string& charset, LookupRequest& request)
 {
-    if (!format.empty()) {
+    if (!typed.format.empty()) {
         const FormatName* known = kFormatNames;
-        while (known->name != nullptr && format != known->name)
+        while (known->name != nullptr && typed.format != known->name)
             ++known;
         if (known->name == nullptr)
-            return "unknown format '" + format + "'; use " + FormatNameList();
+            return "unknown format '" + typed.format + "'; use " + FormatNameList();
         request.format = known->format;
     }
 
     // Type and community names are matched in the index's character set; an
     // argument that cannot be converted names no row.
-    if (!type.empty()) {
-        const IndexText word = ToIndexText(type, charset);
+    if (!typed.type.empty()) {
+        const IndexText word = ToIndexText(typed.type, charset);
         request.type_index = word.status == IndexText::Status::ok ? FindStreetType(word.text) : -1;
         if (request.type_index < 0)
-            return WithNearest("unknown street type '" + type + "'; see --list-types", word.text, AllStreetTypeWords());
+            return WithNearest("unknown street type '" + typed.type + "'; see --list-types", word.text,
+                               AllStreetTypeWords());
     }
 
     // Index names carry capital direction letters; a small one is taken as
     // its capital.
-    if (!direction.empty()) {
-        char letter = direction.size() == 1 ? direction[0] : '\0';
+    if (!typed.direction.empty()) {
+        char letter = typed.direction.size() == 1 ? typed.direction[0] : '\0';
         if (letter >= 'a' && letter <= 'z')
             letter = static_cast<char>(letter - 'a' + 'A');
         if (!IsDirectionLetter(letter))
-            return "unknown direction '" + direction + "'; use N, S, E or W";
+            return "unknown direction '" + typed.direction + "'; use N, S, E or W";
         request.direction.assign(1, letter);
     }
 
-    if (!community.empty()) {
-        const IndexText word = ToIndexText(community, charset);
+    if (!typed.community.empty()) {
+        const IndexText word = ToIndexText(typed.community, charset);
         if (word.status == IndexText::Status::ok)
             request.community = FindCommunityCode(word.text);
         if (request.community.empty())
-            return WithNearest("unknown community '" + community + "'; see --list-communities", word.text,
+            return WithNearest("unknown community '" + typed.community + "'; see --list-communities", word.text,
                                CommunityWords());
     }
 
-    const IndexText query = ToIndexText(street_words, charset);
+    const IndexText query = ToIndexText(typed.street_words, charset);
     switch (query.status) {
     case IndexText::Status::ok: request.query = query.text; break;
     case IndexText::Status::invalid:
@@ -174,7 +146,7 @@ std::string ResolveCriteria(LookupRequest& request, const std::string& format, c
         if (query.offending.empty())
             return "cannot convert the street name to the index's character set, Windows-1252 (iconv has no "
                    "converter)";
-        return "the street index holds no names with '" + FromUtf8(query.offending, charset) + "'";
+        return "the street index holds no names with '" + ToTerminalText(query.offending, charset) + "'";
     }
     return std::string();
 }
@@ -245,52 +217,44 @@ ParsedArguments ParseArguments(int argc, char* const argv[], const std::string& 
 {
     ParsedArguments parsed;
     LookupRequest& request = parsed.request;
-    std::string format;
-    std::string type;
-    std::string direction;
-    std::string community;
+    TypedCriteria typed;
 
     optind = 0;  // start afresh, also when called again
     opterr = 0;  // the problems are reported below, with their fix
     int opt = 0;
-    while ((opt = getopt_long(argc, argv, kShortOptions, kOptions, nullptr)) != -1) {
-        switch (opt) {
-        case 't': type = optarg; break;
-        case 'd': direction = optarg; break;
-        case 'c': community = optarg; break;
-        case 'f': format = optarg; break;
-        case 'n': request.count_only = true; break;
-        case 'h': request.help = true; break;
-        case kVersion: request.version = true; break;
-        case kListTypes: request.list_types = true; break;
-        case kListCommunities: request.list_communities = true; break;
-        case ':': {
-            const char* argument = argv[optind - 1];
-            const std::string name =
-                std::strncmp(argument, "--", 2) == 0 ? LongOptionAsTyped(argument) : std::string("-") + char(optopt);
-            parsed.error = "option '" + name + "' needs a value; see --help";
-            return parsed;
-        }
-        default:  // '?'
-            if (optopt == 0)
-                parsed.error = UnknownLongOption(argv[optind - 1]);
-            else if (IsOptionValue(optopt))
-                parsed.error = "option '" + LongOptionAsTyped(argv[optind - 1]) + "' takes no value; see --help";
+    while ((opt = getopt_long(argc, argv, GetoptShortOptions(), GetoptLongTable(), nullptr)) != -1) {
+        if (const LookupOption* known = OptionWithGetoptValue(opt)) {
+            if (known->flag != nullptr)
+                request.*known->flag = true;
             else
-                parsed.error = std::string("unknown option '-") + char(optopt) + "'; see --help";
-            return parsed;
+                typed.*known->typed = optarg;
+            continue;
         }
+        // A refused long option is the argument before optind; a short one
+        // may stand inside a group that optind has not passed yet.
+        const char* argument = argv[optind - 1];
+        if (opt == ':') {
+            const bool is_long = std::strncmp(argument, "--", 2) == 0;
+            parsed.error = "option '" + (is_long ? LongOptionAsTyped(argument) : std::string("-") + char(optopt)) +
+                           "' needs a value; see --help";
+        } else if (optopt == 0) {  // a long option that no row, or more than one, starts with
+            parsed.error = RefusedLongOption(argument);
+        } else if (OptionWithGetoptValue(optopt) != nullptr) {  // a value given to a long flag
+            parsed.error = "option '" + LongOptionAsTyped(argument) + "' takes no value; see --help";
+        } else {
+            parsed.error = std::string("unknown option '-") + char(optopt) + "'; see --help";
+        }
+        return parsed;
     }
-    if (request.help || request.version || request.list_types || request.list_communities)
+    if (!request.AsksForASearch())
         return parsed;
 
-    std::string street_words;
     for (int i = optind; i < argc; ++i) {
         if (i > optind)
-            street_words += ' ';
-        street_words += argv[i];
+            typed.street_words += ' ';
+        typed.street_words += argv[i];
     }
-    parsed.error = ResolveCriteria(request, format, type, direction, community, street_words, charset);
+    parsed.error = ResolveCriteria(typed, charset, request);
     return parsed;
 }
 

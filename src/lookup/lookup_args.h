@@ -1,23 +1,15 @@
 // The command line of vellarin-lookup: options in, search criteria out, or
-// a usage error that names the problem and its fix.
+// a usage error that names the problem and its fix. The options themselves
+// are the rows of kLookupOptions (lookup_options.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <getopt.h>
-
 namespace lookup {
 
 enum class OutputFormat { automatic, table, tsv, json, lines };
-
-// The options as getopt_long reads them, closed by an all-zero entry. An
-// option with a short form has its letter as `val`; kShortOptions lists
-// those letters (getopt's form). The parser and the shell completion
-// scripts both read these.
-extern const option kOptions[];
-extern const char* const kShortOptions;
 
 // The values --format takes, in the order --help lists them; closed by an
 // entry with a null name.
@@ -27,6 +19,7 @@ struct FormatName {
 };
 extern const FormatName kFormatNames[];
 
+// What was asked for, ready to run.
 struct LookupRequest {
     // Asked for instead of a search; --help first, then --version, then the
     // lists (both when both are asked for).
@@ -34,13 +27,25 @@ struct LookupRequest {
     bool version = false;
     bool list_types = false;
     bool list_communities = false;
+    bool count_only = false;
 
     std::string query;      // Windows-1252; empty for any name
     int type_index = -1;    // row of street_types, -1 for any
     std::string direction;  // "N", "S", "E", "W" or empty for any
     std::string community;  // a code of communities, empty for any
     OutputFormat format = OutputFormat::automatic;
-    bool count_only = false;
+
+    bool AsksForASearch() const { return !help && !version && !list_types && !list_communities; }
+};
+
+// The values of the options and the street words as typed, in the
+// terminal's character set; an empty one means any (or the default format).
+struct TypedCriteria {
+    std::string type;
+    std::string direction;
+    std::string community;
+    std::string format;
+    std::string street_words;  // the words after the options, joined by one blank
 };
 
 struct ParsedArguments {

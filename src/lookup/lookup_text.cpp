@@ -138,15 +138,25 @@ IndexText ToIndexText(std::string_view argument, const std::string& charset)
     return result;
 }
 
-std::string FromUtf8(std::string_view text, const std::string& charset)
+std::string ToTerminalText(std::string_view utf8, const std::string& charset)
 {
-    if (IsUtf8(charset) || IsAscii(text))
-        return std::string(text);
+    if (IsUtf8(charset) || IsAscii(utf8))
+        return std::string(utf8);
     std::string out;
     std::size_t failed_at = 0;
     Iconv convert(charset + "//TRANSLIT", "UTF-8");
-    if (!convert.ok() || !convert.Convert(text, out, failed_at))
-        return std::string(text.size(), '?');
+    if (convert.ok() && convert.Convert(utf8, out, failed_at))
+        return out;
+    // No converter: ASCII as it is, and one '?' per other character (each
+    // starts with a byte that is not 10xxxxxx).
+    out.clear();
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+            out += c;
+        else if ((byte & 0xC0) != 0x80)
+            out += '?';
+    }
     return out;
 }
 
@@ -193,11 +203,6 @@ void IndexTextDecoder::Append(std::string& out, std::string_view index_text) con
         run_start = i + 1;
     }
     out.append(index_text, run_start, index_text.size() - run_start);
-}
-
-void IndexTextDecoder::Append(std::string& out, const char* index_text) const
-{
-    Append(out, std::string_view(index_text));
 }
 
 void IndexTextDecoder::AppendIndexBytes(std::string& out, std::string_view index_text)

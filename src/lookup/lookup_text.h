@@ -29,9 +29,9 @@ struct IndexText {
 // unrepresentable and named.
 IndexText ToIndexText(std::string_view argument, const std::string& charset);
 
-// Converts UTF-8 text (a message fragment) to `charset`, characters it lacks
-// transliterated or shown as '?'.
-std::string FromUtf8(std::string_view text, const std::string& charset);
+// The other way, for a message: UTF-8 text in `charset`, the characters it
+// lacks transliterated or shown as '?'.
+std::string ToTerminalText(std::string_view utf8, const std::string& charset);
 
 // Windows-1252 bytes to another character set: to UTF-8 by the core's table,
 // to the index's own as they are, and to any other one byte at a time from a
@@ -44,8 +44,6 @@ public:
     explicit IndexTextDecoder(std::string charset);
 
     void Append(std::string& out, std::string_view index_text) const;
-    // The same for NUL-terminated text, read once.
-    void Append(std::string& out, const char* index_text) const;
     std::string Decode(std::string_view index_text) const
     {
         std::string out;

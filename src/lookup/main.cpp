@@ -14,7 +14,8 @@
 #include <unistd.h>
 
 #include "lookup_args.h"
-#include "lookup_output.h"
+#include "lookup_formats.h"
+#include "lookup_options.h"
 #include "lookup_text.h"
 #include "street_data.h"
 #include "street_rules.h"
@@ -25,39 +26,41 @@ namespace {
 constexpr const char* kProgram = "vellarin-lookup";
 constexpr int kUsageError = 2;
 
-constexpr const char* kHelp =
+// --help: this, the option list made from kLookupOptions, then kHelpEnd.
+constexpr const char* kHelpStart =
     "Usage: vellarin-lookup [OPTION]... [STREET]...\n"
     "Look up streets in the Greater Vancouver street atlas index: every street\n"
     "whose name starts with STREET (case ignored; \"THE HIGH ST.\" is also found\n"
     "by HIGH), with its atlas page, grid reference and community, in index order.\n"
     "Several words are joined by one blank; without STREET every street matches.\n"
-    "\n"
-    "  -t, --type TYPE          only streets of this type, by name or variant,\n"
-    "                           case ignored (STREET, st, AVE); LN means LANE\n"
-    "  -d, --direction N|S|E|W  only streets with this direction (case ignored)\n"
-    "  -c, --community C        only streets in this community, by code (BU) or\n"
-    "                           name (Burnaby), case ignored\n"
-    "  -f, --format FORMAT      table (default on a terminal), tsv (default\n"
-    "                           otherwise), json (JSON Lines) or lines (the\n"
-    "                           window's output lines, Windows-1252)\n"
-    "  -n, --count              print only the number of matching streets\n"
-    "      --list-types         list the street types with their variants\n"
-    "      --list-communities   list the communities with their codes\n"
-    "  -h, --help               show this help and exit\n"
-    "      --version            show the version and exit\n"
+    "\n";
+constexpr const char* kHelpEnd =
     "\n"
     "An empty TYPE, direction or community means any.\n"
     "Exit status: 0 if a street matched, 1 if none did, 2 on a usage or write error.\n";
 
-// Everything goes to standard output through here, in large writes. A
-// reader that went away ends the program quietly; any other failed write
-// ends it with one message and status 2.
-class Output {
+// Writes all of `data` to `fd`, again after an interruption or a short
+// write; 0, or the errno of the write that failed.
+int WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+// Everything goes to standard output through here, in large writes. The
+// first write that fails is kept and everything after it dropped, so that
+// the output ends at the failure; Finish says what it was.
+class StdoutWriter {
 public:
-    explicit Output(int status_when_done) : status_(status_when_done) {}
-
-    void SetStatus(int status_when_done) { status_ = status_when_done; }
-
     // At least n bytes to write into at the end of what is pending; Commit
     // says how far they were written.
     char* Room(std::size_t n)
@@ -86,14 +89,15 @@ public:
             Flush();
     }
 
-    // Writes what is left and ends the program.
-    [[noreturn]] void Finish()
+    // Writes what is left and closes standard output: 0 when all of it was
+    // written, or the errno of the first write (or of the close) that failed.
+    [[nodiscard]] int Finish()
     {
         Flush();
         // A file system may report a failed write only now.
-        if (wrote_ && close(STDOUT_FILENO) != 0 && errno != EINTR)
-            Fail(errno);
-        std::exit(status_);
+        if (error_ == 0 && wrote_ && close(STDOUT_FILENO) != 0 && errno != EINTR)
+            error_ = errno;
+        return error_;
     }
 
 private:
@@ -115,35 +119,18 @@ private:
 
     void Flush()
     {
-        const char* next = storage_.get();
-        std::size_t left = used_;
-        while (left > 0) {
-            const ssize_t written = write(STDOUT_FILENO, next, left);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                Fail(errno);
-            }
+        if (used_ != 0 && error_ == 0) {
+            error_ = WriteAll(STDOUT_FILENO, storage_.get(), used_);
             wrote_ = true;
-            next += written;
-            left -= static_cast<std::size_t>(written);
         }
         used_ = 0;
-    }
-
-    [[noreturn]] void Fail(int error) const
-    {
-        if (error == EPIPE)
-            std::exit(status_);
-        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgram, std::strerror(error));
-        std::exit(kUsageError);
     }
 
     // The pending bytes are the first used_ of size_.
     std::unique_ptr<char[]> storage_;
     std::size_t size_ = 0;
     std::size_t used_ = 0;
-    int status_;
+    int error_ = 0;
     bool wrote_ = false;
 };
 
@@ -155,57 +142,82 @@ lookup::OutputFormat ChosenFormat(lookup::OutputFormat asked)
 }
 
 // Counts the matches, or writes them as they are found (the table, which
-// needs every row for its widths, after the scan).
-[[noreturn]] void PrintMatches(const lookup::LookupRequest& request, const std::string& charset)
+// needs every row for its widths, after the scan). The exit status: 0 when
+// something matched, 1 when nothing did.
+int PrintMatches(const lookup::LookupRequest& request, const std::string& charset, StdoutWriter& out)
 {
     const SearchCriteria criteria{request.query.c_str(), request.type_index, request.direction.c_str(),
                                   request.community.c_str()};
     const lookup::OutputFormat format = ChosenFormat(request.format);
-    if (request.count_only || format == lookup::OutputFormat::table) {
-        std::vector<const StreetRecord*> matches;
+    if (request.count_only) {
         std::size_t count = 0;
-        ForEachMatch(streets, criteria, [&](const StreetRecord& record) {
-            if (request.count_only)
-                ++count;
-            else
-                matches.push_back(&record);
-        });
-        if (request.count_only) {
-            Output output(count == 0 ? 1 : 0);
-            output.Append(std::to_string(count) + '\n');
-            output.Finish();
-        }
-        Output output(matches.empty() ? 1 : 0);
-        output.Append(lookup::FormatTable(matches, lookup::IndexTextDecoder(charset)));
-        output.Finish();
+        ForEachMatch(streets, criteria, [&count](const StreetRecord&) { ++count; });
+        out.Append(std::to_string(count) + '\n');
+        return count == 0 ? 1 : 0;
+    }
+    if (format == lookup::OutputFormat::table) {
+        std::vector<const StreetRecord*> matches;
+        ForEachMatch(streets, criteria, [&matches](const StreetRecord& record) { matches.push_back(&record); });
+        out.Append(lookup::FormatTable(matches, lookup::IndexTextDecoder(charset)));
+        return matches.empty() ? 1 : 0;
     }
 
-    Output output(1);
+    bool matched = false;
     if (format == lookup::OutputFormat::tsv) {
         // The whole index may come through here: each line is written in
         // place, in a loop of its own that the compiler can see whole.
-        output.Append(lookup::kTsvHeader);
+        out.Append(lookup::kTsvHeader);
         ForEachMatch(streets, criteria, [&](const StreetRecord& record) {
-            output.SetStatus(0);
+            matched = true;
             const lookup::TsvLine tsv = lookup::TsvLineOf(record);
-            output.Commit(lookup::WriteTsvLine(output.Room(tsv.Room()), tsv));
-            output.FlushIfLarge();
+            out.Commit(lookup::WriteTsvLine(out.Room(tsv.Room()), tsv));
+            out.FlushIfLarge();
         });
-        output.Finish();
+        return matched ? 0 : 1;
     }
     const lookup::IndexTextDecoder utf8("UTF-8");
     std::string line;
     ForEachMatch(streets, criteria, [&](const StreetRecord& record) {
-        output.SetStatus(0);
+        matched = true;
         line.clear();
         if (format == lookup::OutputFormat::json)
             lookup::AppendJsonRecord(line, record, utf8);
         else
             AppendResultLine(line, record.name, record.page, record.community);
-        output.Append(line);
-        output.FlushIfLarge();
+        out.Append(line);
+        out.FlushIfLarge();
     });
-    output.Finish();
+    return matched ? 0 : 1;
+}
+
+// What is asked for instead of a search: the help, the version or the lists.
+int PrintInformation(const lookup::LookupRequest& request, const std::string& charset, StdoutWriter& out)
+{
+    const lookup::IndexTextDecoder decoder(charset);
+    if (request.help) {
+        out.Append(kHelpStart);
+        out.Append(lookup::HelpOptionList());
+        out.Append(kHelpEnd);
+    } else if (request.version) {
+        out.Append(std::string(kProgram) + " (Vellarin) " VELLARIN_VERSION "\n");
+    } else {
+        if (request.list_types)
+            out.Append(lookup::FormatTypeList(decoder));
+        if (request.list_communities)
+            out.Append(lookup::FormatCommunityList(decoder));
+    }
+    return 0;
+}
+
+// The status the output earned, unless writing it failed. A reader that
+// went away ends the program quietly; any other failure gets one message
+// and status 2.
+int ExitStatus(int status, int write_error)
+{
+    if (write_error == 0 || write_error == EPIPE)
+        return status;
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgram, std::strerror(write_error));
+    return kUsageError;
 }
 
 }  // namespace
@@ -221,20 +233,8 @@ int main(int argc, char* argv[])
         return kUsageError;
     }
     const lookup::LookupRequest& request = parsed.request;
-    if (!request.help && !request.version && !request.list_types && !request.list_communities)
-        PrintMatches(request, charset);
-
-    Output output(0);
-    const lookup::IndexTextDecoder decoder(charset);
-    if (request.help) {
-        output.Append(kHelp);
-    } else if (request.version) {
-        output.Append(std::string(kProgram) + " (Vellarin) " VELLARIN_VERSION "\n");
-    } else {
-        if (request.list_types)
-            output.Append(lookup::FormatTypeList(decoder));
-        if (request.list_communities)
-            output.Append(lookup::FormatCommunityList(decoder));
-    }
-    output.Finish();
+    StdoutWriter out;
+    const int status =
+        request.AsksForASearch() ? PrintMatches(request, charset, out) : PrintInformation(request, charset, out);
+    return ExitStatus(status, out.Finish());
 }

@@ -1,4 +1,4 @@
-#include "lookup_output.h"
+#include "lookup_formats.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,135 @@
+#include "lookup_options.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace lookup {
+
+// To add an option, add its row here; a flag also needs its member in
+// LookupRequest, and a value its member in TypedCriteria and its use in
+// ResolveCriteria (lookup_args.cpp). The parser, --help, the manual page and
+// the completion scripts follow from the row.
+const LookupOption kLookupOptions[] = {
+    Valued("type", 't', "TYPE", ValueList::street_types, &TypedCriteria::type, "only streets of this type",
+           ", by name or variant, case ignored (STREET, st, AVE); LN means LANE"),
+    Valued("direction", 'd', "N|S|E|W", ValueList::directions, &TypedCriteria::direction,
+           "only streets with this direction", " (case ignored)"),
+    Valued("community", 'c', "C", ValueList::communities, &TypedCriteria::community, "only streets in this community",
+           ", by code (BU) or name (Burnaby), case ignored"),
+    Valued("format", 'f', "FORMAT", ValueList::formats, &TypedCriteria::format, "output format",
+           ": table (default on a terminal), tsv (default otherwise), json (JSON Lines) or lines (the window's "
+           "output lines, Windows-1252)"),
+    Flag("count", 'n', &LookupRequest::count_only, "print only the number of matching streets"),
+    Flag("list-types", '\0', &LookupRequest::list_types, "list the street types with their variants"),
+    Flag("list-communities", '\0', &LookupRequest::list_communities, "list the communities with their codes"),
+    Flag("help", 'h', &LookupRequest::help, "show the help and exit"),
+    Flag("version", '\0', &LookupRequest::version, "show the version and exit"),
+    {},
+};
+
+namespace {
+
+// Past every value getopt_long can give for a character.
+constexpr int kFirstLongOnlyValue = 256;
+
+// The column of the descriptions in --help is fixed by the widest entry; the
+// lines end by this one.
+constexpr std::size_t kHelpWidth = 76;
+
+// "  -t, --type TYPE" or "      --version"
+std::string HelpEntry(const LookupOption& o)
+{
+    std::string entry = o.letter != '\0' ? std::string("  -") + o.letter + ", " : std::string(6, ' ');
+    entry += std::string("--") + o.name;
+    if (o.value != nullptr)
+        entry += std::string(" ") + o.value;
+    return entry;
+}
+
+// Appends `text` from `column` on, broken at blanks so that no line passes
+// kHelpWidth; continuation lines start at `indent`.
+void AppendWrapped(std::string& out, std::string_view text, std::size_t column, std::size_t indent)
+{
+    bool line_has_words = false;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        const std::string_view word = text.substr(0, blank);
+        text = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+        if (line_has_words && column + 1 + word.size() > kHelpWidth) {
+            out += '\n';
+            out.append(indent, ' ');
+            column = indent;
+        } else if (line_has_words) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        line_has_words = true;
+    }
+    out += '\n';
+}
+
+}  // namespace
+
+int GetoptValueOf(const LookupOption& option)
+{
+    return option.letter != '\0' ? option.letter : kFirstLongOnlyValue + static_cast<int>(&option - kLookupOptions);
+}
+
+const LookupOption* OptionWithGetoptValue(int value)
+{
+    for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o) {
+        if (GetoptValueOf(*o) == value)
+            return o;
+    }
+    return nullptr;
+}
+
+const option* GetoptLongTable()
+{
+    static const std::vector<option> table = [] {
+        std::vector<option> made;
+        for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o)
+            made.push_back(
+                {o->name, o->value != nullptr ? required_argument : no_argument, nullptr, GetoptValueOf(*o)});
+        made.push_back({nullptr, 0, nullptr, 0});
+        return made;
+    }();
+    return table.data();
+}
+
+const char* GetoptShortOptions()
+{
+    static const std::string letters = [] {
+        std::string made = ":";
+        for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o) {
+            if (o->letter == '\0')
+                continue;
+            made += o->letter;
+            if (o->value != nullptr)
+                made += ':';
+        }
+        return made;
+    }();
+    return letters.c_str();
+}
+
+std::string HelpOptionList()
+{
+    std::size_t column = 0;
+    for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o)
+        column = std::max(column, HelpEntry(*o).size() + 2);
+    std::string list;
+    for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o) {
+        const std::string entry = HelpEntry(*o);
+        list += entry;
+        list.append(column - entry.size(), ' ');
+        AppendWrapped(list, std::string(o->summary) + o->details, column, column);
+    }
+    return list;
+}
+
+}  // namespace lookup
