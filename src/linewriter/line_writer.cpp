@@ -24,6 +24,10 @@ constexpr std::string_view kLineEnd = "\n";
 constexpr std::size_t kPieceSize = PIPE_BUF;
 #endif
 
+// What a piece holds at most, one byte short of its size: with the string's
+// terminating NUL its buffer is a round size, as allocators like it.
+constexpr std::size_t kPieceBytes = kPieceSize - 1;
+
 // The piece headers of a search far larger than usual are not kept.
 constexpr std::size_t kKeptPieceHeaders = 256;
 
@@ -60,15 +64,14 @@ struct LineWriter::Shared {
     // than their bytes; any other is moved in as it is.
     void Enqueue(Piece& piece)
     {
-        if (!queued.empty() && queued.back().bytes.size() + piece.bytes.size() <= kPieceSize) {
+        if (!queued.empty() && queued.back().bytes.size() + piece.bytes.size() <= kPieceBytes) {
             queued.back().bytes.append(piece.bytes);
             queued.back().lines += piece.lines;
             piece.bytes.clear();  // its buffer stays with the appending thread
+            piece.lines = 0;
         } else {
-            queued.push_back(std::move(piece));
-            piece.bytes = std::string();
+            queued.push_back(std::exchange(piece, Piece()));
         }
-        piece.lines = 0;
     }
 
     // Under the lock: lines of a write that failed.
@@ -156,13 +159,12 @@ void LineWriter::AppendLine(std::string_view line)
         ++dropped_lines_;
         return;
     }
-    if (!piece_.bytes.empty() && piece_.bytes.size() + size > kPieceSize) {
-        search_.push_back(std::move(piece_));
-        piece_ = Piece();
+    if (!piece_.bytes.empty() && piece_.bytes.size() + size > kPieceBytes) {
+        search_.push_back(std::exchange(piece_, Piece()));
     }
     // A piece is filled to about its size: reserved once, never grown past it.
-    if (piece_.bytes.capacity() < kPieceSize)
-        piece_.bytes.reserve(kPieceSize);
+    if (piece_.bytes.capacity() < kPieceBytes)
+        piece_.bytes.reserve(kPieceBytes);
     const std::size_t start = piece_.bytes.size();
     piece_.bytes.append(text);
     if (std::memchr(text.data(), '\n', text.size()) != nullptr)

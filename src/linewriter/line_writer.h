@@ -53,7 +53,8 @@ public:
     void AppendLine(std::string_view line);
 
     // The search is over: its lines go to the writer thread, moved, not
-    // copied. Never waits for the descriptor.
+    // copied (only a last piece of a few KiB may join the one queued before
+    // it). Never waits for the descriptor.
     void EndSearch();
 
     // EndSearch, then waits at most timeout_ms for the writer to be done with
