@@ -66,16 +66,18 @@ for t in "${window_tests[@]}"; do
 done
 
 # The output under ThreadSanitizer: the writer thread against the window's
-# thread, in the unit test and in the real program with real pipes.
+# thread, in the unit test and in the real program with real pipes, through
+# every fault the output test makes (standard error full or shared, a
+# non-blocking or slow reader, a write cut short, a close while reading).
 tsan_flags="-fsanitize=thread -fno-omit-frame-pointer"
 configure "$tsan_build" "$tsan_flags" "-fsanitize=thread"
-cmake --build "$tsan_build" -j"$(nproc)" --target line_writer_test vellarin send_close wm_ping expected_lines
+cmake --build "$tsan_build" -j"$(nproc)" --target line_writer_test vellarin send_close wm_ping expected_lines fd_tool
 export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp"
 build=$tsan_build
 run line_writer_test-tsan "$tsan_build/tests/line_writer_test"
 run program_output-tsan "$root/tests/test_display.sh" run "$display" "$root/tests/program_output_test.sh" \
   "$tsan_build/src/vellarin" "$tsan_build/tests/send_close" "$tsan_build/tests/wm_ping" \
-  "$tsan_build/tests/expected_lines"
+  "$tsan_build/tests/expected_lines" "$tsan_build/tests/fd_tool"
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "sanitizer run failed: ${failed[*]}"

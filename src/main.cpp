@@ -1,6 +1,6 @@
 // The program's entry point: the toolkit creates the one VellarinApp.
 #include "Vellarin.h"
-#include "line_writer.h"
+#include "descriptors.h"
 
 #ifdef _WIN32
 wxIMPLEMENT_APP(VellarinApp);

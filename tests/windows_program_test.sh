@@ -189,7 +189,7 @@ if start_program "$work/pipe" "$program"; then
     close_program && echo "   exited $((($(date +%s%N) - close_started) / 1000000)) ms after Alt+F4"
     total=$("$expected_lines" "" | wc -l)
     lost=$(tr -d '\r' <"$work/stderr" |
-        sed -n 's/^vellarin: \([0-9]*\) result lines were not written: standard output was not read$/\1/p')
+        sed -n 's/^vellarin: \([0-9]*\) result lines were not written to standard output: [0-9]* still pending at exit$/\1/p')
     if [ "$(grep -c . "$work/stderr")" != 1 ] || [ -z "$lost" ]; then
         fail "expected one line on stderr about the lines not written, got:"
         head -n 20 "$work/stderr"

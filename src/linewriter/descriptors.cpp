@@ -1,0 +1,192 @@
+#include "descriptors.h"
+
+#include <string>
+
+#ifdef _WIN32
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <utility>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <io.h>
+#include <windows.h>
+
+namespace {
+
+// A pipe in no-wait mode that is full takes nothing and says it succeeded:
+// the next try comes after this pause, so that the writer does not spin.
+constexpr DWORD kFullPipePauseMs = 10;
+// Windows cannot ask a pipe whether it has room without changing its mode
+// for every holder of the handle: the text gets this long instead.
+constexpr auto kReadyWait = std::chrono::milliseconds(100);
+
+// The handle behind a descriptor. The standard ones are asked of the system
+// itself: the C runtime treats a descriptor it never opened (a program started
+// without standard output) as a caller's error, which may end the process.
+HANDLE HandleOf(int fd)
+{
+    switch (fd) {
+    case 1: return GetStdHandle(STD_OUTPUT_HANDLE);
+    case 2: return GetStdHandle(STD_ERROR_HANDLE);
+    default: return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    }
+}
+
+bool NoStream(HANDLE handle)
+{
+    return handle == INVALID_HANDLE_VALUE || handle == nullptr || handle == reinterpret_cast<HANDLE>(-2);
+}
+
+// The system's error as the portable conditions callers test for.
+std::error_code ErrorOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA: return std::make_error_code(std::errc::broken_pipe);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return std::make_error_code(std::errc::no_space_on_device);
+    default: return {static_cast<int>(error), std::system_category()};
+    }
+}
+
+}  // namespace
+
+// No descriptors to guard and no signal for a closed pipe.
+void PrepareStandardStreams() {}
+
+WriteResult WriteAll(int fd, const char* data, std::size_t size)
+{
+    // A program started without the stream (from Explorer, or with it
+    // closed) has no handle: what it writes goes nowhere, as into /dev/null
+    // where POSIX opens that for a closed descriptor, and is not lost.
+    const HANDLE handle = HandleOf(fd);
+    if (NoStream(handle))
+        return {size, {}};
+    std::size_t written = 0;
+    while (written < size) {
+        DWORD wrote = 0;
+        // At most a DWORD's worth at a time; the loop takes the rest.
+        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - written, 1u << 30));
+        if (WriteFile(handle, data + written, ask, &wrote, nullptr) == 0) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_INVALID_HANDLE)  // no stream after all
+                return {size, {}};
+            return {written, ErrorOf(error)};
+        }
+        if (wrote == 0)
+            Sleep(kFullPipePauseMs);
+        written += wrote;
+    }
+    return {written, {}};
+}
+
+bool WriteIfReady(int fd, std::string_view text)
+{
+    // Written by a thread of its own, given a moment: a write that waits for
+    // a reader is left to the end of the process.
+    std::promise<bool> written;
+    std::future<bool> result = written.get_future();
+    std::thread([fd, copy = std::string(text), promise = std::move(written)]() mutable {
+        promise.set_value(!WriteAll(fd, copy.data(), copy.size()).error);
+    }).detach();
+    return result.wait_for(kReadyWait) == std::future_status::ready && result.get();
+}
+
+#else  // POSIX
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+void PrepareStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number is fd itself, as the lower ones are open.
+        int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened < 0) {
+            // No /dev/null: a pipe without a reader swallows what is written
+            // to it just as well (with SIGPIPE ignored).
+            int ends[2];
+            if (pipe(ends) != 0)
+                continue;
+            opened = fd == 0 ? ends[0] : ends[1];
+            close(fd == 0 ? ends[1] : ends[0]);
+        }
+        if (opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+WriteResult WriteAll(int fd, const char* data, std::size_t size)
+{
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = write(fd, data + written, size - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Someone made the descriptor non-blocking: wait for room. A
+            // reader that goes away wakes this too, and the next write says so.
+            pollfd room{fd, POLLOUT, 0};
+            if (poll(&room, 1, -1) < 0 && errno != EINTR && errno != EAGAIN)
+                return {written, std::error_code(errno, std::generic_category())};
+            continue;
+        }
+        // A write of nothing would be tried forever.
+        return {written,
+                n < 0 ? std::error_code(errno, std::generic_category()) : std::make_error_code(std::errc::io_error)};
+    }
+    return {written, {}};
+}
+
+bool WriteIfReady(int fd, std::string_view text)
+{
+    pollfd room{fd, POLLOUT, 0};
+    struct stat file {};
+    if (poll(&room, 1, 0) != 1 || (room.revents & POLLOUT) == 0 || fstat(fd, &file) != 0)
+        return false;
+    ssize_t n = -1;
+    if (S_ISSOCK(file.st_mode)) {
+        do
+            n = send(fd, text.data(), text.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+    } else if (S_ISFIFO(file.st_mode)) {
+        // Someone else may fill the room poll saw (another writer to the same
+        // pipe): a description of our own, not blocking, writes the text now
+        // or not at all, and the one we share with others stays as it is.
+        const std::string path = "/proc/self/fd/" + std::to_string(fd);
+        const int own = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (own < 0)
+            return false;
+        do
+            n = write(own, text.data(), text.size());
+        while (n < 0 && errno == EINTR);
+        close(own);
+    } else {
+        // A file, a terminal, a device: room now is room for a short text.
+        do
+            n = write(fd, text.data(), text.size());
+        while (n < 0 && errno == EINTR);
+    }
+    return n >= 0 && static_cast<std::size_t>(n) == text.size();
+}
+
+#endif
