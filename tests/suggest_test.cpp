@@ -61,7 +61,7 @@ int PlainToStart(const std::string& a, const std::string& b)
 
 // Slips of a name, made the way people make them: a letter dropped, doubled,
 // changed or swapped with the next, at a few places along it.
-std::vector<std::string> SlipsOf(const std::string& name, std::vector<std::size_t> places)
+std::vector<std::string> SlipsOf(const std::string& name, const std::vector<std::size_t>& places)
 {
     std::vector<std::string> slips;
     for (std::size_t at : places) {
@@ -83,12 +83,34 @@ std::vector<std::string> SlipsOf(const std::string& name, std::vector<std::size_
 
 // Bounds 0 to 4 over pairs with nothing, one, two and many edits between
 // them, case and Windows-1252 capitals included, texts shorter and longer
-// than the query.
+// than the query. A measure keeps its work for the next text that starts
+// the same, so the texts come in an order that shares starts every way: the
+// same text again, a start of the one before, a longer one, one that goes
+// on past where the one before was already too far, and none.
 TEST(QueryDistance, AgreesWithThePlainMatrixWithinEveryBound)
 {
     const std::vector<std::string> texts = {
-        "",          "K",          "KINGSWAY",    "kingsway",         "KINGSWOOD AVE.", "MacKENZIE ST.", "BR\xF3L\x83 MS.",
-        "THE HIGH ST.", "HIGHBURY ST.", "AB",       "CYPRESS BOWL RECREATION RD.",    "ABBA",          "BAAB",
+        "KINGSWAY",
+        "KINGSWAY",
+        "KINGS",
+        "KINGSWOOD AVE.",
+        "kingsway",
+        "K",
+        "",
+        "KINGSWAY AVE",
+        "MacKENZIE ST.",
+        "MacKENZIE ST. N",
+        "MacK",
+        "BR\xF3L\x83 MS.",
+        "THE HIGH ST.",
+        "THE HIGHBURY ST.",
+        "HIGHBURY ST.",
+        "AB",
+        "CYPRESS BOWL RECREATION RD.",
+        "CYPRESS",
+        "ABBA",
+        "BAAB",
+        "BAABAB",
     };
     std::vector<std::string> queries = {"", "K", "KS", "BR\xD3L", "ABAB", "XYZ", "HIGH ST", "kingsway avenue"};
     for (const std::string& text : texts) {
@@ -96,17 +118,39 @@ TEST(QueryDistance, AgreesWithThePlainMatrixWithinEveryBound)
             queries.push_back(slip);
     }
     for (const std::string& query : queries) {
-        const QueryDistance distance(query);
-        for (const std::string& text : texts) {
-            const int whole = PlainWhole(query, text);
-            const int to_start = PlainToStart(query, text);
-            for (int bound = 0; bound <= 4; ++bound) {
+        for (int bound = 0; bound <= 4; ++bound) {
+            QueryDistance distance(query);
+            for (const std::string& text : texts) {
                 // An exact-size copy, so that a read past the NUL shows under the sanitizers.
                 const std::vector<char> bytes(text.c_str(), text.c_str() + text.size() + 1);
-                EXPECT_EQ(distance.ToStartOf(bytes.data(), bound), std::min(to_start, bound + 1))
+                EXPECT_EQ(distance.ToStartOf(bytes.data(), bound), std::min(PlainToStart(query, text), bound + 1))
                     << '"' << query << "\" to the start of \"" << text << "\" within " << bound;
-                EXPECT_EQ(distance.ToWhole(text, bound), std::min(whole, bound + 1))
+                EXPECT_EQ(distance.ToWhole(text, bound), std::min(PlainWhole(query, text), bound + 1))
                     << '"' << query << "\" to \"" << text << "\" within " << bound;
+            }
+        }
+    }
+}
+
+// One measure over every name of the index in order, as the suggestions
+// walk it, against the plain matrix name by name; with a bound that changes
+// on the way, which starts the kept work afresh.
+TEST(QueryDistance, WalksTheIndexInOrderGivingEachNameItsOwnAnswer)
+{
+    const struct {
+        const char* query;
+        int bound;
+    } walks[] = {{"KINGSWY", 2}, {"MACKENSIE", 2}, {"HIHG", 1}, {"CYPRES BOWL", 3}, {"A", 1}, {"", 0}};
+    for (const auto& walk : walks) {
+        QueryDistance distance(walk.query);
+        for (int row = 0; streets[row].name != nullptr; ++row) {
+            const std::string name = streets[row].name;
+            const int bound = row == 5000 ? walk.bound + 1 : walk.bound;
+            ASSERT_EQ(distance.ToStartOf(name.c_str(), bound), std::min(PlainToStart(walk.query, name), bound + 1))
+                << walk.query << " / " << name;
+            if (row % 7 == 0) {  // a whole measure now and then, from the kept columns
+                ASSERT_EQ(distance.ToWhole(name, bound), std::min(PlainWhole(walk.query, name), bound + 1))
+                    << walk.query << " / whole " << name;
             }
         }
     }
@@ -119,13 +163,13 @@ TEST(QueryDistance, CountsEachKindOfSlipAsOneEdit)
         const char* text;
         int to_start;
     } cases[] = {
-        {"KINGSWY", "KINGSWAY", 1},           // dropped
-        {"HIGHHBURY", "HIGHBURY ST.", 1},     // doubled
-        {"HIGHBRUY", "HIGHBURY ST.", 1},      // swapped neighbours
-        {"MACKENSIE", "MacKENZIE ST.", 1},    // changed, S for Z, case ignored
-        {"br\xD3l", "BR\xF3L\x83 MS.", 0},    // an accented capital folds to its small letter
-        {"HIGH", "HIGHBURY ST.", 0},          // a start is no edit at all
-        {"HIGH STREET", "HIGH ST.", 4},       // "ST." is no start of STREET
+        {"KINGSWY", "KINGSWAY", 1},         // dropped
+        {"HIGHHBURY", "HIGHBURY ST.", 1},   // doubled
+        {"HIGHBRUY", "HIGHBURY ST.", 1},    // swapped neighbours
+        {"MACKENSIE", "MacKENZIE ST.", 1},  // changed, S for Z, case ignored
+        {"br\xD3l", "BR\xF3L\x83 MS.", 0},  // an accented capital folds to its small letter
+        {"HIGH", "HIGHBURY ST.", 0},        // a start is no edit at all
+        {"HIGH STREET", "HIGH ST.", 4},     // "ST." is no start of STREET
     };
     for (const auto& c : cases) {
         EXPECT_EQ(QueryDistance(c.query).ToStartOf(c.text, 4), c.to_start) << c.query << " / " << c.text;
@@ -174,6 +218,7 @@ std::ostream& operator<<(std::ostream& out, const Offer& o)
 std::vector<Offer> OffersOf(const std::vector<StreetSuggestion>& suggestions)
 {
     std::vector<Offer> offers;
+    offers.reserve(suggestions.size());
     for (const StreetSuggestion& s : suggestions)
         offers.push_back({s.name, s.distance, {s.communities.begin(), s.communities.end()}});
     return offers;
@@ -252,8 +297,8 @@ TEST(SuggestStreets, OffersWhatTheWholeMatrixFindsOverTheIndex)
             for (const SearchCriteria& criteria : criteria_list) {
                 for (NamePart part : {NamePart::start, NamePart::any_word}) {
                     // The unfiltered any-word measure, the dearest, for one slip of each name.
-                    if (criteria.community[0] == '\0' && criteria.direction[0] == '\0' &&
-                        part == NamePart::any_word && k > 0)
+                    if (criteria.community[0] == '\0' && criteria.direction[0] == '\0' && part == NamePart::any_word &&
+                        k > 0)
                         continue;
                     EXPECT_EQ(OffersOf(SuggestStreets(streets, criteria, part)), PlainSuggestions(criteria, part))
                         << '"' << slip << "\" community '" << criteria.community << "' type " << criteria.type_index
@@ -281,17 +326,17 @@ TEST(SuggestStreets, NothingForAQueryOfFewerThanThreeBytes)
 TEST(StreetSuggester, KeepsTheNearestFiveAndGathersEachNamesCommunities)
 {
     const StreetRecord shown[] = {
-        {"KINGSTON ST.", "AB", "1", "A-1"},   // 2 edits
-        {"KINGSWOOD AVE.", "BU", "1", "A-1"}, // 1
-        {"KINGSWOOD DR.", "CO", "1", "A-1"},  // 1
-        {"KINGSLEY PL.", "DE", "1", "A-1"},   // 2
-        {"KINGSWOOD PL.", "HO", "1", "A-1"},  // 1
-        {"KINGSWOOD RD.", "KE", "1", "A-1"},  // 1
-        {"KINGSWOOD AVE.", "LA", "1", "A-1"}, // a kept name: another community
-        {"KINGSWOOD AVE.", "BU", "1", "A-1"}, // ... and one it has already
-        {"KINGSWAY", "MI", "1", "A-1"},       // 1, takes the last place from KINGSLEY PL.
-        {"KINGSWOOD WY.", "NW", "1", "A-1"},  // 1, too late for a place
-        {"ABBEY AVE.", "PM", "1", "A-1"},     // far
+        {"KINGSTON ST.", "AB", "1", "A-1"},    // 2 edits
+        {"KINGSWOOD AVE.", "BU", "1", "A-1"},  // 1
+        {"KINGSWOOD DR.", "CO", "1", "A-1"},   // 1
+        {"KINGSLEY PL.", "DE", "1", "A-1"},    // 2
+        {"KINGSWOOD PL.", "HO", "1", "A-1"},   // 1
+        {"KINGSWOOD RD.", "KE", "1", "A-1"},   // 1
+        {"KINGSWOOD AVE.", "LA", "1", "A-1"},  // a kept name: another community
+        {"KINGSWOOD AVE.", "BU", "1", "A-1"},  // ... and one it has already
+        {"KINGSWAY", "MI", "1", "A-1"},        // 1, takes the last place from KINGSLEY PL.
+        {"KINGSWOOD WY.", "NW", "1", "A-1"},   // 1, too late for a place
+        {"ABBEY AVE.", "PM", "1", "A-1"},      // far
     };
     StreetSuggester suggester("KINGSWY", NamePart::start);
     for (const StreetRecord& record : shown)
@@ -351,34 +396,79 @@ TEST_P(Slips, OfferTheNamesMeant)
 }
 
 const SlipCase kSlips[] = {
-    {"a letter dropped", "KINGSWY", nullptr, "", "", NamePart::start,
+    {"a letter dropped",
+     "KINGSWY",
+     nullptr,
+     "",
+     "",
+     NamePart::start,
      {{"KINGSWAY", 1, {"BU", "VA"}},
       {"KINGSWOOD AVE.", 1, {"WH"}},
       {"KINGSWOOD DR.", 1, {"LN"}},
       {"KINGSWOOD PL.", 1, {"NW"}},
       {"KINGSWOOD RD.", 1, {"PC", "BU"}}}},
-    {"case ignored", "kingswy", nullptr, "", "", NamePart::start,
+    {"case ignored",
+     "kingswy",
+     nullptr,
+     "",
+     "",
+     NamePart::start,
      {{"KINGSWAY", 1, {"BU", "VA"}},
       {"KINGSWOOD AVE.", 1, {"WH"}},
       {"KINGSWOOD DR.", 1, {"LN"}},
       {"KINGSWOOD PL.", 1, {"NW"}},
       {"KINGSWOOD RD.", 1, {"PC", "BU"}}}},
-    {"in one community", "KINGSWY", nullptr, "", "VA", NamePart::start,
+    {"in one community",
+     "KINGSWY",
+     nullptr,
+     "",
+     "VA",
+     NamePart::start,
      {{"KINGSWAY", 1, {"VA"}}, {"KINGSWOOD ST.", 1, {"VA"}}, {"KINGSLEY PL.", 2, {"VA"}}}},
-    {"of one type", "KINGSWY", "WAY", "", "", NamePart::start,
+    {"of one type",
+     "KINGSWY",
+     "WAY",
+     "",
+     "",
+     NamePart::start,
      {{"KINGSWAY", 1, {"BU", "VA"}}, {"KINGSWOOD WY.", 1, {"FVD"}}}},
-    {"S for Z", "MACKENSIE", nullptr, "", "", NamePart::start,
+    {"S for Z",
+     "MACKENSIE",
+     nullptr,
+     "",
+     "",
+     NamePart::start,
      {{"MacKENZIE ST.", 1, {"CH"}}, {"McKENZIE DR.", 2, {"WV"}}, {"McKENZIE LN.", 2, {"CO"}}}},
-    {"S for Z, one letter fewer", "MCKENSIE", nullptr, "", "", NamePart::start,
+    {"S for Z, one letter fewer",
+     "MCKENSIE",
+     nullptr,
+     "",
+     "",
+     NamePart::start,
      {{"McKENZIE DR.", 1, {"WV"}}, {"McKENZIE LN.", 1, {"CO"}}, {"MacKENZIE ST.", 2, {"CH"}}}},
     {"a letter doubled", "HIGHHBURY", nullptr, "", "", NamePart::start, {{"HIGHBURY ST.", 1, {"NW", "LA"}}}},
     {"two letters swapped", "HIGHBRUY", nullptr, "", "", NamePart::start, {{"HIGHBURY ST.", 1, {"NW", "LA"}}}},
     {"swapped after the article", "THE HIHG", nullptr, "", "", NamePart::start, {{"THE HIGH ST.", 1, {"NW"}}}},
-    {"a letter changed, with a direction", "HASTINGZ", nullptr, "E", "", NamePart::start,
+    {"a letter changed, with a direction",
+     "HASTINGZ",
+     nullptr,
+     "E",
+     "",
+     NamePart::start,
      {{"HASTINGS ST. E", 1, {"BU"}}}},
-    {"three slips in a long name", "CYPRES BOWL RECRATON", nullptr, "", "", NamePart::start,
+    {"three slips in a long name",
+     "CYPRES BOWL RECRATON",
+     nullptr,
+     "",
+     "",
+     NamePart::start,
      {{"CYPRESS BOWL RECREATION RD.", 3, {"WV"}}}},
-    {"a later word", "HASTNGS ST", nullptr, "", "", NamePart::any_word,
+    {"a later word",
+     "HASTNGS ST",
+     nullptr,
+     "",
+     "",
+     NamePart::any_word,
      {{"EAST HASTINGS ST.", 1, {"SU"}},
       {"HASTINGS ST. E", 1, {"BU"}},
       {"EAST HASTINGS CT.", 2, {"PM"}},
@@ -397,9 +487,9 @@ TEST(NameHasWordStarting, TakesTheQueryAtTheStartOfAnyWord)
         const char* query;
         bool found;
     } cases[] = {
-        {"EAST HASTINGS ST.", "HASTINGS", true},  // the second word
-        {"EAST HASTINGS ST.", "EAST", true},      // the first, as the normal search
-        {"EAST HASTINGS ST.", "east h", true},    // case ignored, over the blank
+        {"EAST HASTINGS ST.", "HASTINGS", true},              // the second word
+        {"EAST HASTINGS ST.", "EAST", true},                  // the first, as the normal search
+        {"EAST HASTINGS ST.", "east h", true},                // case ignored, over the blank
         {"CYPRESS BOWL RECREATION RD.", "RECREATION", true},  // the third word
         {"CYPRESS BOWL RECREATION RD.", "BOWL RECREATION RD.", true},
         {"EAST HASTINGS ST.", "HASTINGS ST", true},  // a query over two words
@@ -502,21 +592,37 @@ TEST_P(AnyWord, FindsTheseInIndexOrder)
 }
 
 const AnyWordCase kAnyWord[] = {
-    {"the second word", "HASTINGS", nullptr, "", "",
+    {"the second word",
+     "HASTINGS",
+     nullptr,
+     "",
+     "",
      {"EAST HASTINGS AVE. | VA", "EAST HASTINGS AVE. | WR", "EAST HASTINGS CR. | CO", "EAST HASTINGS CT. | PM",
       "EAST HASTINGS DR. | BU", "EAST HASTINGS PL. | P.Me", "EAST HASTINGS RD. | SU", "EAST HASTINGS ST. | SU",
       "EAST HASTINGS TR. | NVD", "HASTINGS ST. E | BU"}},
     {"the third word", "recreation", nullptr, "", "", {"CYPRESS BOWL RECREATION RD. | WV"}},
     {"a query over two words", "HASTINGS ST", nullptr, "", "", {"EAST HASTINGS ST. | SU", "HASTINGS ST. E | BU"}},
-    {"a type filter as the normal search's", "HASTINGS", "STREET", "", "",
+    {"a type filter as the normal search's",
+     "HASTINGS",
+     "STREET",
+     "",
+     "",
      {"EAST HASTINGS ST. | SU", "HASTINGS ST. E | BU"}},
     {"a direction filter", "HASTINGS", nullptr, "E", "", {"HASTINGS ST. E | BU"}},
     {"a community filter", "hastings", nullptr, "", "SU", {"EAST HASTINGS RD. | SU", "EAST HASTINGS ST. | SU"}},
     // A street type's word is a word like any other: ST finds every "... ST."
     // besides the names that start with ST, and PARK a name's own PARK.
-    {"a word that is also a street type", "ST", nullptr, "", "BE",
+    {"a word that is also a street type",
+     "ST",
+     nullptr,
+     "",
+     "BE",
      {"MOSSHOLME ST. | BE", "QUEENMERE ST. | BE", "STRACHAN DR. | BE", "TAMARIND ST. | BE", "WILLOWFIELD ST. | BE"}},
-    {"a type's word that is a name's own", "PARK", nullptr, "", "SU",
+    {"a type's word that is a name's own",
+     "PARK",
+     nullptr,
+     "",
+     "SU",
      {"CEDAR PARK N. | SU", "PARKER ST. | SU", "PARKFORD LN. | SU", "PARKFORD PL. | SU", "PARKHURST CT. | SU",
       "PARKMONT PL. | SU"}},
 };
@@ -553,7 +659,7 @@ const CommunityCase kCommunities[] = {
     {"bu", Outcome::found, {"Burnaby"}},
     {"burnaby", Outcome::found, {"Burnaby"}},
     {"N. Vancouver Dist.", Outcome::found, {"N. Vancouver Dist."}},
-    {"la", Outcome::found, {"Ladner"}},           // the code, though Langley starts with it too
+    {"la", Outcome::found, {"Ladner"}},            // the code, though Langley starts with it too
     {"Coquitlam", Outcome::found, {"Coquitlam"}},  // the name, though Port Coquitlam holds it
     {"p.me", Outcome::found, {"Pitt Meadows"}},
     // A start that only one row has.

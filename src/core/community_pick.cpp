@@ -82,7 +82,7 @@ std::vector<const CommunityEntry*> NearestFirst(std::vector<Candidate> candidate
 
 std::vector<const CommunityEntry*> Suggestions(std::string_view typed)
 {
-    const QueryDistance distance(typed);
+    QueryDistance distance(typed);
     const std::vector<Word> typed_words = WordsOf(typed);
     int most_shared = 0;
     std::vector<Candidate> sharing;

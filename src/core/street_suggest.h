@@ -4,6 +4,7 @@
 // Windows-1252; a name is as near as its start that is nearest the query.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,24 +17,46 @@
 // letter dropped, added or changed, or two neighbours swapped, each one
 // edit; a swapped pair is not edited again), bytes folded by FoldCp1252.
 // Each measure takes a bound and stops as soon as the answer is sure to
-// exceed it, returning bound + 1; it looks only at the cells within `bound`
-// of the diagonal, so it costs the query's length times 2 * bound + 1 at
-// most, and far less for a text that differs early. `bound` is 0 or more.
+// exceed it, returning bound + 1. It works text byte by text byte, looking
+// only at the cells within `bound` of the diagonal, so a byte costs at most
+// 2 * bound + 1 cells, and most texts are left after a few bytes. The work
+// for the start a text shares with the one measured before it (with the
+// same bound) is not done again: texts in sorted order, such as the index's
+// names, share most of it. `bound` is 0 or more.
 class QueryDistance {
 public:
     explicit QueryDistance(std::string_view query);
 
     // To the nearest start (prefix) of the NUL-terminated `text`: the fewest
     // edits that make the query a start of it. Reads no byte past the NUL.
-    int ToStartOf(const char* text, int bound) const;
+    int ToStartOf(const char* text, int bound);
 
     // To the whole of `text`.
-    int ToWhole(std::string_view text, int bound) const;
+    int ToWhole(std::string_view text, int bound);
 
     std::size_t size() const { return folded_.size(); }
 
 private:
+    int Measure(const char* text, std::size_t limit, int bound, bool to_start);
+    void StartOver(int bound);
+    bool MayBeWithin(const char* text, std::size_t limit) const;
+    void AddColumn();
+
     std::string folded_;
+    // For each folded byte, where it first stands in the query (255 for
+    // there or later, or nowhere).
+    std::array<unsigned char, 256> first_at_;
+
+    // The table for the text measured last, one column per text byte:
+    // column j holds D[i][j] for i from j - bound to j + bound, the distance
+    // between the query's first i bytes and the text's first j, with a cell
+    // on each side that is always too far.
+    int bound_ = -1;            // the bound the columns were made with
+    std::string text_;          // the folded bytes of their text
+    std::vector<int> cells_;    // column j from j * (2 * bound_ + 3)
+    std::vector<int> bottom_;   // D[query length][j]
+    std::vector<int> nearest_;  // the least of bottom_[0] to bottom_[j]
+    bool past_bound_ = false;   // the last column is too far, and so is every later one
 };
 
 // Which part of a name a query is measured against: its start (and the rest
@@ -72,10 +95,15 @@ public:
 
 private:
     // Edits from the query to the name's nearest start (see NamePart), or
-    // bound + 1 when more than `bound`.
-    int NameDistance(const char* name, int bound) const;
+    // bound_ + 1 when more than bound_.
+    int NameDistance(const char* name);
 
-    QueryDistance distance_;
+    // Names in index order share their starts, and the second words of
+    // names that share a first word share theirs: each word of a name has
+    // its own measure (the last one for every later word), and so does the
+    // rest after an article.
+    static constexpr std::size_t kWordMeasures = 4;
+    std::vector<QueryDistance> to_words_;
     NamePart part_;
     int bound_;
     std::vector<StreetSuggestion> kept_;
