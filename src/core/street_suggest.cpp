@@ -133,8 +133,9 @@ int QueryDistance::Measure(const char* text, std::size_t limit, int bound, bool 
         return to_start ? nearest_[kept] : far;
     }
     if (!ends_there || shared == kept) {
-        // A text that differs within the first few bytes is mostly too far
-        // without its columns; the kept ones stay for the next text.
+        // A text that shares nothing with the kept one is measured only if
+        // its first bytes can be within the bound (most cannot); the kept
+        // columns stay for the next text.
         if (shared == 0 && !MayBeWithin(text, limit))
             return far;
         text_.resize(shared);

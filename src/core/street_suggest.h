@@ -31,10 +31,8 @@ public:
     // edits that make the query a start of it. Reads no byte past the NUL.
     int ToStartOf(const char* text, int bound);
 
-    // To the whole of `text`.
+    // To the whole of `text` (up to a NUL, if it holds one).
     int ToWhole(std::string_view text, int bound);
-
-    std::size_t size() const { return folded_.size(); }
 
 private:
     int Measure(const char* text, std::size_t limit, int bound, bool to_start);
