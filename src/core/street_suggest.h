@@ -1,0 +1,115 @@
+// Near misses: the street names closest to a query that found nothing, for
+// a "did you mean". A slip is a letter dropped, added or changed, or two
+// neighbours swapped, with case ignored as the normal search folds
+// Windows-1252; a name is as near as its start that is nearest the query.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "street_data.h"
+#include "street_search.h"
+
+// The edit distance from one query to texts: optimal string alignment (a
+// letter dropped, added or changed, or two neighbours swapped, each one
+// edit; a swapped pair is not edited again), bytes folded by FoldCp1252.
+// Each measure takes a bound and stops as soon as the answer is sure to
+// exceed it, returning bound + 1. It works text byte by text byte, looking
+// only at the cells within `bound` of the diagonal, so a byte costs at most
+// 2 * bound + 1 cells, and most texts are left after a few bytes. The work
+// for the start a text shares with the one measured before it (with the
+// same bound) is not done again: texts in sorted order, such as the index's
+// names, share most of it. `bound` is 0 or more.
+class QueryDistance {
+public:
+    explicit QueryDistance(std::string_view query);
+
+    // To the nearest start (prefix) of the NUL-terminated `text`: the fewest
+    // edits that make the query a start of it. Reads no byte past the NUL.
+    int ToStartOf(const char* text, int bound);
+
+    // To the whole of `text` (up to a NUL, if it holds one).
+    int ToWhole(std::string_view text, int bound);
+
+private:
+    int Measure(const char* text, std::size_t limit, int bound, bool to_start);
+    void StartOver(int bound);
+    bool MayBeWithin(const char* text, std::size_t limit) const;
+    void AddColumn();
+
+    std::string folded_;
+    // For each folded byte, where it first stands in the query (255 for
+    // there or later, or nowhere).
+    std::array<unsigned char, 256> first_at_;
+
+    // The table for the text measured last, one column per text byte:
+    // column j holds D[i][j] for i from j - bound to j + bound, the distance
+    // between the query's first i bytes and the text's first j, with a cell
+    // on each side that is always too far.
+    int bound_ = -1;            // the bound the columns were made with
+    std::string text_;          // the folded bytes of their text
+    std::vector<int> cells_;    // column j from j * (2 * bound_ + 3)
+    std::vector<int> bottom_;   // D[query length][j]
+    std::vector<int> nearest_;  // the least of bottom_[0] to bottom_[j]
+    bool past_bound_ = false;   // the last column is too far, and so is every later one
+};
+
+// Which part of a name a query is measured against: its start (and the rest
+// after a leading "THE ", as the normal search takes it), or the start of
+// any of its words (as NameHasWordStarting takes it).
+enum class NamePart { start, any_word };
+
+// The most edits between a query of `length` bytes and a name offered for
+// it: 0, meaning none is offered, below three bytes (too few to tell a slip
+// from another name); one for three or four; two from five; three from
+// twelve.
+int SuggestionBound(std::size_t length);
+
+// A name offered, with the communities of the records that carry it.
+struct StreetSuggestion {
+    const char* name;                      // the index's text
+    int distance;                          // edits from the query to the name's nearest start
+    std::vector<const char*> communities;  // codes, in index order, each once
+};
+
+// Keeps the nearest few names among the records it is shown, nearest first,
+// ties in the order shown. The caller walks the index and shows it only the
+// records that pass its filters.
+class StreetSuggester {
+public:
+    static constexpr std::size_t kMostNames = 5;
+
+    StreetSuggester(std::string_view query, NamePart part);
+
+    // False when the query is too short for suggestions: Consider does nothing.
+    bool Active() const { return bound_ > 0; }
+
+    void Consider(const StreetRecord& record);
+
+    const std::vector<StreetSuggestion>& Suggestions() const { return kept_; }
+
+private:
+    // Edits from the query to the name's nearest start (see NamePart), or
+    // bound_ + 1 when more than bound_.
+    int NameDistance(const char* name);
+
+    // Names in index order share their starts, and the second words of
+    // names that share a first word share theirs: each word of a name has
+    // its own measure (the last one for every later word), and so does the
+    // rest after an article.
+    static constexpr std::size_t kWordMeasures = 4;
+    std::vector<QueryDistance> to_words_;
+    NamePart part_;
+    int bound_;
+    std::vector<StreetSuggestion> kept_;
+};
+
+// The names nearest criteria.query among the records that pass the other
+// three criteria exactly as the normal search filters them, at most
+// kMostNames of them, nearest first, ties in index order; none when the
+// query is shorter than three bytes or nothing is within SuggestionBound.
+std::vector<StreetSuggestion> SuggestStreets(const StreetRecord* index, const SearchCriteria& criteria,
+                                             NamePart part = NamePart::start);
