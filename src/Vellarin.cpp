@@ -191,7 +191,7 @@ void VellarinFrame::PinSize()
 
 void VellarinFrame::SetColumnWidths()
 {
-    for (int col = 0; col < m_resultGrid->GetNumberCols() && col < int(std::size(kColumnWidths)); ++col)
+    for (int col = 0; col < int(std::size(kColumnWidths)); ++col)
         m_resultGrid->SetColSize(col, FromDIP(kColumnWidths[col]));
 }
 

@@ -13,10 +13,11 @@
 //                                    rectangle, what a hit test at its
 //                                    centre finds, whether it is inside its
 //                                    table or window
-//   windows_probe watch TITLE SECONDS COUNT
+//   windows_probe watch TITLE SECONDS UNTIL
 //                                    prints "ready", then each focus event of
-//                                    the window's process, until COUNT came
-//                                    or SECONDS passed
+//                                    the window's process ("focus", role and
+//                                    name), until one's role and name are
+//                                    UNTIL ("role<TAB>name") or SECONDS pass
 //   windows_probe layout TITLE       the window's DPI, DPI awareness, outer
 //                                    and client size, and every visible child
 //                                    window's rectangle in client pixels
@@ -291,7 +292,8 @@ int Focus(HWND window)
     return 0;
 }
 
-int events_left = 0;
+std::string watched_until;
+bool watched_all = false;
 
 void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object_id, LONG child_id, DWORD, DWORD)
 {
@@ -301,17 +303,20 @@ void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object_id
     if (AccessibleObjectFromEvent(window, DWORD(object_id), DWORD(child_id), &object, &child) != S_OK)
         return;
     const Element e{object, child.vt == VT_I4 ? child.lVal : CHILDID_SELF};
-    Print(std::string(event == EVENT_OBJECT_FOCUS ? "focus" : "event") + "\t" + RoleText(Role(e)) + "\t" + Name(e));
+    const std::string what = RoleText(Role(e)) + "\t" + Name(e);
+    Print(std::string(event == EVENT_OBJECT_FOCUS ? "focus" : "event") + "\t" + what);
     object->Release();
-    if (--events_left <= 0)
+    if (what == watched_until) {
+        watched_all = true;
         PostQuitMessage(0);
+    }
 }
 
-int Watch(HWND window, int seconds, int count)
+int Watch(HWND window, int seconds, const char* until)
 {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    events_left = count;
+    watched_until = until;
     HWINEVENTHOOK hook =
         SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, OnWinEvent, process, 0, WINEVENT_OUTOFCONTEXT);
     if (hook == nullptr) {
@@ -327,7 +332,7 @@ int Watch(HWND window, int seconds, int count)
         DispatchMessageW(&message);
     }
     UnhookWinEvent(hook);
-    return events_left <= 0 ? 0 : 1;
+    return watched_all ? 0 : 1;
 }
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
@@ -401,7 +406,7 @@ int Manifest(const char* exe)
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: windows_probe names|cells|focus|layout TITLE | cells TITLE MAX | watch TITLE SECONDS COUNT"
+                 "usage: windows_probe names|cells|focus|layout TITLE | cells TITLE MAX | watch TITLE SECONDS UNTIL"
                  " | manifest EXE\n");
     return 2;
 }
@@ -415,6 +420,12 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     if (command == "manifest")
         return Manifest(argv[2]);
+    // Coordinates in the screen's own pixels, whatever the program's scale.
+    using SetAwarenessFunction = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    auto set_awareness = reinterpret_cast<SetAwarenessFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    if (set_awareness == nullptr || !set_awareness(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2))
+        SetProcessDPIAware();
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     HWND window = FindTopWindow(argv[2]);
     int status = 1;
@@ -427,7 +438,7 @@ int main(int argc, char** argv)
     else if (command == "focus" && argc == 3)
         status = Focus(window);
     else if (command == "watch" && argc == 5)
-        status = Watch(window, std::atoi(argv[3]), std::atoi(argv[4]));
+        status = Watch(window, std::atoi(argv[3]), argv[4]);
     else if (command == "layout" && argc == 3)
         status = Layout(window);
     else
