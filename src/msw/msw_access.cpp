@@ -4,7 +4,9 @@
 #include <wx/app.h>
 #include <wx/intl.h>
 
-#if wxUSE_ACCESSIBILITY
+#if !wxUSE_ACCESSIBILITY
+#error "Screen readers reach the window through wxWidgets built with --enable-accessibility"
+#endif
 
 namespace {
 
@@ -244,10 +246,3 @@ void AnnounceRefilledResults(wxGrid& grid, const wxString& results_name)
     wxAccessible::NotifyEvent(wxACC_EVENT_OBJECT_REORDER, grid.GetGridWindow(), wxOBJID_CLIENT, wxACC_SELF);
     AnnounceFocus(grid);
 }
-
-#else
-
-void ExposePanelToMsaa(const PanelControls& /*controls*/, const wxString& /*results_name*/) {}
-void AnnounceRefilledResults(wxGrid& /*grid*/, const wxString& /*results_name*/) {}
-
-#endif
