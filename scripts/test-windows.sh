@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Tests the Windows build of scripts/build-windows.sh under Wine: the
 # toolkit-free unit tests, the real program in an X server (searches by
-# keyboard, output, close) and the installer (silent install, the installed
-# program starts, silent uninstall). Everything runs in a fresh, temporary
-# Wine prefix.
+# keyboard, output, close), what a screen reader hears (asked from another
+# process), the window at 100, 150 and 200 % and the installer (silent
+# install, the installed program starts, silent uninstall). Everything runs
+# in a fresh, temporary Wine prefix.
 #
 #   scripts/test-windows.sh [BUILD_DIR]     (default: build-windows)
 set -euo pipefail
@@ -11,7 +12,8 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build-windows}
 cross_dir=$build_dir/win64
 host_dir=$build_dir/host
-for f in "$cross_dir/src/vellarin.exe" "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"; do
+for f in "$cross_dir/src/vellarin.exe" "$cross_dir/tests/windows_probe.exe" "$cross_dir/tests/windows_window_test.exe" \
+  "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"; do
   [ -x "$f" ] || { echo "test-windows.sh: $f is missing; run scripts/build-windows.sh first" >&2; exit 1; }
 done
 
@@ -38,7 +40,8 @@ echo "   ready in $((SECONDS - start)) s"
 echo "== Unit tests under Wine"
 ctest --test-dir "$cross_dir" --output-on-failure
 
-echo "== The program and its installer under Xvfb"
-xvfb-run -a -s "-screen 0 1280x1024x24" tests/windows_program_test.sh \
+echo "== The program, what a screen reader hears, its scales and its installer under Xvfb"
+# Room for the window at 200 % (1300 x 1040) at its place.
+xvfb-run -a -s "-screen 0 1600x1200x24" tests/windows_program_test.sh \
   "$cross_dir" "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"
 echo "== Windows tests passed in $((SECONDS - start)) s"

@@ -11,7 +11,8 @@ cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DVELLARIN_BUILD
 # The generated sources (street index, picture bytes) must exist to be parsed.
 cmake --build "$build" -j"$(nproc)" --target vellarin >/dev/null
 cd "$root"
-mapfile -t files < <(git ls-files -- 'src/*.cpp' 'tools/*.cpp')
+# src/msw is built only for Windows, so this build has no commands for it.
+mapfile -t files < <(git ls-files -- 'src/*.cpp' 'tools/*.cpp' ':!src/msw/*')
 if [ ${#files[@]} -eq 0 ]; then
   echo "no source files found (is this a git checkout with git installed?)" >&2
   exit 1

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include <wx/bmpbuttn.h>
@@ -18,9 +19,16 @@
 #include "street_search.h"
 #include "text8.h"
 
+#ifdef __WXMSW__
+#include "msw_access.h"
+#endif
+
 namespace {
+// The window's size and the results columns' widths in device-independent
+// pixels: at 150 % the window is 975 x 780.
 constexpr int kWidth = 650;
 constexpr int kHeight = 520;
+constexpr int kColumnWidths[] = {180, 70, 100, 150};
 constexpr int kMinimumRows = 10;
 
 // A blank item standing for "any", then each row's name in table order, so
@@ -88,8 +96,9 @@ VellarinApp::VellarinApp()
 bool VellarinApp::OnInit()
 {
     // The base OnInit is not called: the program takes no command-line options.
-    auto* frame = new VellarinFrame(nullptr, wxID_ANY, "Vellarin", wxPoint(20, 20), wxSize(kWidth, kHeight),
-                                    wxDEFAULT_FRAME_STYLE);
+    // Sized for the screen it opens on, the one with the point (20, 20).
+    auto* frame = new VellarinFrame(nullptr, wxID_ANY, "Vellarin", wxPoint(20, 20),
+                                    wxWindow::FromDIP(wxSize(kWidth, kHeight), nullptr), wxDEFAULT_FRAME_STYLE);
     frame->Show(true);
     return true;
 }
@@ -110,6 +119,7 @@ wxBEGIN_EVENT_TABLE(VellarinFrame, wxFrame)
     EVT_TEXT_ENTER(ID_COMMUNITY_ENTRY, VellarinFrame::OnClick)
     EVT_BUTTON(ID_SEARCH, VellarinFrame::OnClick)
     EVT_GRID_CMD_SELECT_CELL(ID_RESULT_GRID, VellarinFrame::OnResultCursor)
+    EVT_DPI_CHANGED(VellarinFrame::OnDpiChanged)
     EVT_CLOSE(VellarinFrame::OnCloseWindow)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -119,7 +129,7 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
 {
     Create(parent, id, title, pos, size, style);
 
-    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(kWidth, kHeight), wxTAB_TRAVERSAL,
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(kWidth, kHeight)), wxTAB_TRAVERSAL,
                               wxGetTranslation("toppanel"));
     SetIcons(VellarinIcons());
     Vellarin(panel, true, true);
@@ -164,9 +174,25 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     accessible.results = m_resultGrid;
     MakePanelAccessible(accessible);
     SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
+#ifdef __WXMSW__
+    ExposePanelToMsaa(accessible, ResultsSpokenName(m_streetsFound));
+#endif
 
-    SetMinSize(wxSize(kWidth, kHeight));
-    SetMaxSize(wxSize(kWidth, kHeight));
+    PinSize();
+}
+
+void VellarinFrame::PinSize()
+{
+    // Both at once: after a move to another screen, the old maximum may be
+    // below the new minimum.
+    const wxSize size = FromDIP(wxSize(kWidth, kHeight));
+    SetSizeHints(size, size);
+}
+
+void VellarinFrame::SetColumnWidths()
+{
+    for (int col = 0; col < int(std::size(kColumnWidths)); ++col)
+        m_resultGrid->SetColSize(col, FromDIP(kColumnWidths[col]));
 }
 
 void VellarinFrame::LoadStreetTypes() { FillFromTable(*m_typeEntry, street_types); }
@@ -176,10 +202,7 @@ void VellarinFrame::LoadCommunities() { FillFromTable(*m_communityEntry, communi
 void VellarinFrame::ClearResults()
 {
     // Set on every call, so a column the user resized returns to its width.
-    m_resultGrid->SetColSize(0, 180);
-    m_resultGrid->SetColSize(1, 70);
-    m_resultGrid->SetColSize(2, 100);
-    m_resultGrid->SetColSize(3, 150);
+    SetColumnWidths();
     m_resultGrid->SetColLabelValue(0, "Street Name");
     m_resultGrid->SetColLabelValue(1, "Page");
     m_resultGrid->SetColLabelValue(2, "Grid Reference");
@@ -246,6 +269,9 @@ void VellarinFrame::RunSearch()
             m_resultGrid->AppendRows(kMinimumRows - rows);
     }
     SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
+#ifdef __WXMSW__
+    AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(m_streetsFound));
+#endif
 
     // A reader of the result lines gets a whole search as soon as it is over.
     stdout_lines::EndSearch();
@@ -278,6 +304,22 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
                              m_resultGrid->GetCellValue(row, 3), row + 1, m_streetsFound);
         SetResultsSpokenName(*m_resultGrid, text);
     }
+    event.Skip();
+}
+
+void VellarinFrame::OnDpiChanged(wxDPIChangedEvent& event)
+{
+    // Moved to a screen of another scale. The toolkit has scaled what it
+    // knows of by the ratio of the two scales, rounding at every move; the
+    // window is laid out again from its own device-independent sizes, as if
+    // it had opened on this screen.
+    RescaleLayout(*m_headerBitmap->GetParent());
+    SetColumnWidths();
+    PinSize();
+    SetSize(GetMinSize());
+    Layout();
+    m_headerBitmap->GetParent()->Layout();
+    // The toolkit then moves the window where the system asks.
     event.Skip();
 }
 

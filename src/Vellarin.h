@@ -34,10 +34,15 @@ public:
     void OnClick(wxCommandEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnResultCursor(wxGridEvent& event);
+    void OnDpiChanged(wxDPIChangedEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 
 private:
     void RunSearch();
+    // The window's fixed size and the results columns' widths, for the
+    // screen the window is on.
+    void PinSize();
+    void SetColumnWidths();
 
     // Non-owning: the panel owns the controls.
     wxStaticBitmap* m_headerBitmap = nullptr;

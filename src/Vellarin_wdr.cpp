@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <wx/bmpbuttn.h>
@@ -36,9 +37,10 @@ wxBitmap BitmapFromRgb(int width, int height, const unsigned char* rgb)
 
 // A picture's 1x pixels and its 2x ones (twice the width and height), each
 // made into a bitmap only when the toolkit first asks for it: a screen at
-// 100 % never pays for the 2x one, four times the size. Other sizes are
-// scaled from the next larger picture, or from the 2x one past it, and kept,
-// as a bundle of ready bitmaps does.
+// 100 % never pays for the 2x one, four times the size. A screen of another
+// scale (125 %, 150 %) gets the picture at exactly its scale, the size the
+// layout gives it there, made from the next larger pixels (the 2x ones past
+// 100 %) and kept, as a bundle of ready bitmaps does.
 class LazyPictureBundle : public wxBitmapBundleImpl {
 public:
     LazyPictureBundle(int width, int height, const unsigned char* rgb_1x, const unsigned char* rgb_2x)
@@ -47,7 +49,10 @@ public:
     }
 
     wxSize GetDefaultSize() const override { return m_size; }
-    wxSize GetPreferredBitmapSizeAtScale(double scale) const override { return DoGetPreferredSize(scale); }
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const override
+    {
+        return wxSize(wxRound(m_size.x * scale), wxRound(m_size.y * scale));
+    }
 
     wxBitmap GetBitmap(const wxSize& size) override
     {
@@ -56,11 +61,15 @@ public:
         if (size.y == 2 * m_size.y)
             return Picture(1);
         for (const wxBitmap& scaled : m_scaled) {
-            if (scaled.GetHeight() == size.y)
+            if (scaled.GetSize() == size)
                 return scaled;
         }
-        wxBitmap scaled = Picture(size.y < m_size.y ? 0 : 1);
-        wxBitmap::Rescale(scaled, size);
+        // Smoothly: box averages going down, bicubic going up.
+        const int source = size.y < m_size.y ? 0 : 1;
+        const int scale = source + 1;
+        wxImage pixels;
+        pixels.Create(scale * m_size.x, scale * m_size.y, const_cast<unsigned char*>(m_rgb[source]), true);
+        wxBitmap scaled(pixels.Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH), -1);
         m_scaled.push_back(scaled);
         return scaled;
     }
@@ -180,82 +189,163 @@ wxIcon IconFromXpm(const char* const* xpm)
     return icon;
 }
 
-wxStaticText* AddCaption(wxWindow* parent, wxSizer* sizer, const wxString& text)
+// The layout's sizes and borders are device-independent pixels (those of a
+// screen at 100 %). Each control and sizer item gets them converted for the
+// screen its panel is on, and the panel keeps them: on a screen of another
+// scale they are converted again from what the layout asked for, rather than
+// scaled, with rounding at every move, from what the last screen made of them.
+class DipLayout : public wxClientData {
+public:
+    DipLayout(wxWindow& parent, bool fits) : m_parent(parent), m_fits(fits) {}
+
+    // A size for a control's constructor; -1 keeps the toolkit's own.
+    wxSize Size(const wxSize& dips) const { return m_parent.FromDIP(dips); }
+
+    // Adds a control whose size the layout fixes (wxDefaultSize: its own).
+    void Add(wxSizer& sizer, wxWindow* control, int flag, int border, const wxSize& dips = wxDefaultSize)
+    {
+        m_items.push_back({sizer.Add(control, 0, flag, m_parent.FromDIP(border)), dips, border});
+    }
+    void Add(wxSizer& sizer, wxSizer* inner, int flag, int border)
+    {
+        m_items.push_back({sizer.Add(inner, 0, flag, m_parent.FromDIP(border)), wxDefaultSize, border});
+    }
+    void AddSpacer(wxSizer& sizer, const wxSize& dips, int flag)
+    {
+        const wxSize size = Size(dips);
+        m_items.push_back({sizer.Add(size.x, size.y, 0, flag, 0), dips, 0});
+    }
+
+    // Converts every size and border again for the screen the panel is on
+    // now, and gives the panel its minimum size again if the layout gave it.
+    void Apply() const
+    {
+        for (const Item& item : m_items) {
+            item.sizer_item->SetBorder(m_parent.FromDIP(item.border));
+            if (item.dips == wxDefaultSize)
+                continue;
+            const wxSize size = Size(item.dips);
+            if (wxWindow* control = item.sizer_item->GetWindow()) {
+                // A -1 height leaves the control's own, worked out afresh
+                // for its font at this scale.
+                control->SetMinSize(size);
+                control->InvalidateBestSize();
+            } else if (item.sizer_item->IsSpacer()) {
+                item.sizer_item->AssignSpacer(size);
+            }
+        }
+        if (m_fits && m_parent.GetSizer() != nullptr)
+            m_parent.SetMinClientSize(m_parent.GetSizer()->ComputeFittingClientSize(&m_parent));
+    }
+
+private:
+    struct Item {
+        wxSizerItem* sizer_item;
+        wxSize dips;
+        int border;
+    };
+    wxWindow& m_parent;
+    bool m_fits;  // the panel's minimum size is the layout's
+    std::vector<Item> m_items;
+};
+
+constexpr int kGap = 5;      // around the header, the criteria and each field
+constexpr int kBoxGap = 10;  // beside and below the results box
+const wxSize kSpacerSize(20, 2);
+const wxSize kStreetSize(225, -1);
+const wxSize kGridSize(600, 150);
+
+void AddCaption(wxWindow* parent, DipLayout& layout, wxSizer& sizer, const wxString& text)
 {
     auto* caption = new wxStaticText(parent, ID_TEXT, text, wxDefaultPosition, wxDefaultSize, 0, wxStaticTextNameStr);
-    sizer->Add(caption, 0, wxALIGN_CENTER, 0);
-    return caption;
+    layout.Add(sizer, caption, wxALIGN_CENTER, 0);
 }
 
-wxComboBox* AddList(wxWindow* parent, wxSizer* sizer, int id, int width, const wxArrayString& items)
+void AddList(wxWindow* parent, DipLayout& layout, wxSizer& sizer, int id, int width, const wxArrayString& items)
 {
+    const wxSize dips(width, -1);
     auto* list =
-        new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxSize(width, -1), items,
+        new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, layout.Size(dips), items,
                        wxCB_DROPDOWN | wxCB_READONLY | wxTE_PROCESS_ENTER, wxDefaultValidator, wxComboBoxNameStr);
     // Given items and an empty value, GTK preselects the blank item; the lists
     // start with nothing chosen.
     list->SetSelection(wxNOT_FOUND);
-    sizer->Add(list, 0, wxALIGN_CENTER | wxALL, 5);
-    return list;
+    layout.Add(sizer, list, wxALIGN_CENTER | wxALL, kGap, dips);
 }
 
 }  // namespace
 
 wxSizer* Vellarin(wxWindow* parent, bool call_fit, bool set_sizer)
 {
+    auto layout = std::make_unique<DipLayout>(*parent, set_sizer && call_fit);
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* header_row = new wxBoxSizer(wxHORIZONTAL);
 
+    const wxSize header_size(kHeaderWidth, kHeaderHeight);
     auto* header = new wxStaticBitmap(parent, ID_STATICBITMAP, VellarinHeader(0), wxDefaultPosition,
-                                      wxSize(kHeaderWidth, kHeaderHeight), 0, wxStaticBitmapNameStr);
-    header_row->Add(header, 0, wxALIGN_CENTER | wxALL, 5);
-    top->Add(header_row, 0, wxALIGN_CENTER | wxALL, 5);
+                                      layout->Size(header_size), 0, wxStaticBitmapNameStr);
+    layout->Add(*header_row, header, wxALIGN_CENTER | wxALL, kGap, header_size);
+    layout->Add(*top, header_row, wxALIGN_CENTER | wxALL, kGap);
 
     auto* criteria = new wxFlexGridSizer(5, 0, 0);
 
-    AddCaption(parent, criteria, wxGetTranslation("Street Name"));
-    AddCaption(parent, criteria, wxGetTranslation("Type"));
-    AddCaption(parent, criteria, wxGetTranslation("Dir"));
-    AddCaption(parent, criteria, wxGetTranslation("Community"));
-    criteria->Add(20, 2, 0, wxALIGN_CENTER, 0);
+    AddCaption(parent, *layout, *criteria, wxGetTranslation("Street Name"));
+    AddCaption(parent, *layout, *criteria, wxGetTranslation("Type"));
+    AddCaption(parent, *layout, *criteria, wxGetTranslation("Dir"));
+    AddCaption(parent, *layout, *criteria, wxGetTranslation("Community"));
+    layout->AddSpacer(*criteria, kSpacerSize, wxALIGN_CENTER);
 
-    auto* street = new wxTextCtrl(parent, ID_STREET_ENTRY, wxEmptyString, wxDefaultPosition, wxSize(225, -1),
+    auto* street = new wxTextCtrl(parent, ID_STREET_ENTRY, wxEmptyString, wxDefaultPosition, layout->Size(kStreetSize),
                                   wxTE_PROCESS_ENTER, wxDefaultValidator, wxTextCtrlNameStr);
-    criteria->Add(street, 0, wxALIGN_CENTER | wxALL, 5);
+    layout->Add(*criteria, street, wxALIGN_CENTER | wxALL, kGap, kStreetSize);
 
-    AddList(parent, criteria, ID_TYPE_ENTRY, 90, wxArrayString());
+    AddList(parent, *layout, *criteria, ID_TYPE_ENTRY, 90, wxArrayString());
     wxArrayString directions;
     directions.Add(wxEmptyString);  // no direction; not translated
     for (const char letter : kDirectionLetters)
         directions.Add(wxGetTranslation(wxString(letter)));
-    AddList(parent, criteria, ID_DIR_ENTRY, 40, directions);
-    AddList(parent, criteria, ID_COMMUNITY_ENTRY, 135, wxArrayString());
+    AddList(parent, *layout, *criteria, ID_DIR_ENTRY, 40, directions);
+    AddList(parent, *layout, *criteria, ID_COMMUNITY_ENTRY, 135, wxArrayString());
 
-    auto* search =
-        new wxBitmapButton(parent, ID_SEARCH, SearchButton(0), wxDefaultPosition, wxSize(kSearchWidth, kSearchHeight),
-                           wxBU_AUTODRAW, wxDefaultValidator, wxButtonNameStr);
-    criteria->Add(search, 0, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, 5);
+    const wxSize search_size(kSearchWidth, kSearchHeight);
+    auto* search = new wxBitmapButton(parent, ID_SEARCH, SearchButton(0), wxDefaultPosition, layout->Size(search_size),
+                                      wxBU_AUTODRAW, wxDefaultValidator, wxButtonNameStr);
+    layout->Add(*criteria, search, wxALIGN_CENTER | wxLEFT | wxRIGHT | wxBOTTOM, kGap, search_size);
 
-    top->Add(criteria, 0, wxALIGN_CENTER | wxALL, 5);
+    layout->Add(*top, criteria, wxALIGN_CENTER | wxALL, kGap);
 
     auto* results_box = new wxStaticBox(parent, wxID_ANY, wxGetTranslation("Results"), wxDefaultPosition, wxDefaultSize,
                                         0, wxStaticBoxNameStr);
     auto* results = new wxStaticBoxSizer(results_box, wxVERTICAL);
 
-    auto* grid = new wxGrid(parent, ID_RESULT_GRID, wxDefaultPosition, wxSize(600, 150), wxWANTS_CHARS, wxGridNameStr);
+    auto* grid =
+        new wxGrid(parent, ID_RESULT_GRID, wxDefaultPosition, layout->Size(kGridSize), wxWANTS_CHARS, wxGridNameStr);
     grid->CreateGrid(10, 4, wxGrid::wxGridSelectRows);
     grid->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString,
                          wxFONTENCODING_DEFAULT));
-    results->Add(grid, 0, wxALIGN_CENTER, 0);
+    layout->Add(*results, grid, wxALIGN_CENTER, 0, kGridSize);
 
-    top->Add(results, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    layout->Add(*top, results, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBoxGap);
 
     if (set_sizer) {
         parent->SetSizer(top);
+        // Kept with the panel, which now owns the sizer items it names.
+        parent->SetClientObject(layout.release());
         if (call_fit)
             top->SetSizeHints(parent);
     }
     return top;
+}
+
+void RescaleLayout(wxWindow& parent)
+{
+#ifndef wxHAS_DPI_INDEPENDENT_PIXELS
+    // Where the toolkit's pixels are device-independent already, nothing
+    // differs from one screen to another.
+    if (const auto* layout = dynamic_cast<const DipLayout*>(parent.GetClientObject()))
+        layout->Apply();
+#endif
+    parent.Layout();
 }
 
 wxBitmapBundle VellarinHeader(unsigned index)

@@ -23,11 +23,18 @@ constexpr unsigned ID_BITMAP_VAN = 2;
 
 // Creates every control of the search panel as a child of parent and returns
 // the top sizer. With set_sizer the sizer is attached to parent, and with
-// call_fit as well parent gets the sizer's size hints.
+// call_fit as well parent gets the sizer's size hints. Sizes and borders are
+// given in device-independent pixels, converted for parent's screen.
 wxSizer* Vellarin(wxWindow* parent, bool call_fit, bool set_sizer);
 
+// After parent (built by Vellarin with set_sizer) has moved to a screen of
+// another scale: converts the layout's sizes and borders again for that
+// screen, and lays parent out.
+void RescaleLayout(wxWindow& parent);
+
 // The pictures come as bundles of their 1x and 2x pixels: the toolkit draws
-// the 2x ones on screens at 200 % and scales them down for 150 %.
+// the 2x ones on screens at 200 %, and for a scale in between (125 %, 150 %)
+// gets them made from the 2x ones at exactly that scale.
 
 // The 612 x 220 header banner (1224 x 440 at 2x): Toronto for 0 and 1,
 // Greater Vancouver for 2, an empty bundle for anything else.
