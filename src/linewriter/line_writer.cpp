@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kPieceSize = 4096;
 
 // The handle behind a descriptor. The standard ones are asked of the system
@@ -71,7 +70,6 @@ void PrepareStandardStreams() {}
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\n";
 // A write of at most PIPE_BUF bytes to a pipe is all or nothing, so the count
 // of lines not written stays exact when the process ends during one.
 constexpr std::size_t kPieceSize = PIPE_BUF;
@@ -224,17 +222,17 @@ void LineWriter::AppendLine(std::string_view line)
     // reader gets the first lines of a search, never one with a gap in it,
     // however far the writer got meanwhile.
     if (dropping_ ||
-        shared_->pending_bytes.load(std::memory_order_relaxed) + search_.size() + text.size() + kLineEnd.size() >
+        shared_->pending_bytes.load(std::memory_order_relaxed) + search_.size() + text.size() + kResultLineEnd.size() >
             limit_) {
         dropping_ = true;
         ++dropped_lines_;
         return;
     }
-    if (has_end && kLineEnd == "\n") {
+    if (has_end && kResultLineEnd == "\n") {
         search_.append(line);  // as it comes, in one go
     } else {
         search_.append(text);
-        search_.append(kLineEnd);
+        search_.append(kResultLineEnd);
     }
     ++search_lines_;
 }

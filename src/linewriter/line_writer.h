@@ -10,6 +10,15 @@
 #include <string>
 #include <string_view>
 
+// How a result line ends on standard output on this platform: the writer
+// sends each line's '\n' as this, and so does vellarin-lookup's lines format,
+// so that both give the same bytes.
+#ifdef _WIN32
+inline constexpr std::string_view kResultLineEnd = "\r\n";
+#else
+inline constexpr std::string_view kResultLineEnd = "\n";
+#endif
+
 // Before anything else opens a file: every one of descriptors 0, 1 and 2 that
 // is closed is opened on /dev/null, so that no later file (the display
 // connection, say) takes its number and receives the result lines; and a
