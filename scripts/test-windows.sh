@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Tests the Windows build of scripts/build-windows.sh under Wine: the
 # toolkit-free unit tests, the real program in an X server (searches by
-# keyboard, output, close) and the installer (silent install, the installed
-# program starts, silent uninstall). Everything runs in a fresh, temporary
-# Wine prefix.
+# keyboard, output, close), the installer (silent install, the installed
+# program starts, silent uninstall) and vellarin-lookup.exe against the Linux
+# build of the same sources. Everything runs in a fresh, temporary Wine
+# prefix.
 #
 #   scripts/test-windows.sh [BUILD_DIR]     (default: build-windows)
 set -euo pipefail
@@ -41,4 +42,11 @@ ctest --test-dir "$cross_dir" --output-on-failure
 echo "== The program and its installer under Xvfb"
 xvfb-run -a -s "-screen 0 1280x1024x24" tests/windows_program_test.sh \
   "$cross_dir" "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"
+
+# ---- vellarin-lookup.exe: a table of queries against the Linux tool (the host
+# tools' build), on a console, in the packages and on the user's PATH.
+echo "== vellarin-lookup.exe under Wine"
+tests/windows_lookup_test.sh "$cross_dir" "$host_dir/src/lookup/vellarin-lookup"
+# ---- end of vellarin-lookup.exe
+
 echo "== Windows tests passed in $((SECONDS - start)) s"

@@ -52,8 +52,11 @@ bool IsConsole(HANDLE handle)
 int ErrnoOf(DWORD error)
 {
     switch (error) {
+    // The reader went away: Windows says the pipe is being closed, Wine
+    // that it is no longer connected.
     case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA: return EPIPE;  // the reader went away
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED: return EPIPE;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return ENOSPC;
     case ERROR_INVALID_HANDLE: return EBADF;
