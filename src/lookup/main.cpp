@@ -226,6 +226,7 @@ int main(int argc, char* argv[])
 
     std::vector<std::string> arguments = lookup::CommandLineArguments(argc, argv);
     std::vector<char*> argument_pointers;
+    argument_pointers.reserve(arguments.size() + 1);
     for (std::string& argument : arguments)
         argument_pointers.push_back(argument.data());
     argument_pointers.push_back(nullptr);
