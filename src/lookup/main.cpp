@@ -217,6 +217,18 @@ int ExitStatus(int status, int write_error)
     return kUsageError;
 }
 
+// The command line as the platform gives it (terminal.h), parsed.
+lookup::ParsedArguments ParseCommandLine(int argc, char* argv[], const std::string& charset)
+{
+    std::vector<std::string> arguments = lookup::CommandLineArguments(argc, argv);
+    std::vector<char*> pointers;
+    pointers.reserve(arguments.size() + 1);
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return lookup::ParseArguments(static_cast<int>(arguments.size()), pointers.data(), charset);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -224,14 +236,7 @@ int main(int argc, char* argv[])
     std::setlocale(LC_ALL, "");
     const std::string charset = lookup::TerminalCharset();
 
-    std::vector<std::string> arguments = lookup::CommandLineArguments(argc, argv);
-    std::vector<char*> argument_pointers;
-    argument_pointers.reserve(arguments.size() + 1);
-    for (std::string& argument : arguments)
-        argument_pointers.push_back(argument.data());
-    argument_pointers.push_back(nullptr);
-    const lookup::ParsedArguments parsed =
-        lookup::ParseArguments(static_cast<int>(arguments.size()), argument_pointers.data(), charset);
+    const lookup::ParsedArguments parsed = ParseCommandLine(argc, argv, charset);
     if (!parsed.error.empty()) {
         lookup::WriteStderr(std::string(kProgram) + ": " + parsed.error + "\n");
         return kUsageError;
