@@ -19,7 +19,8 @@
 #     PATH, where a new cmd finds vellarin-lookup by name; installing again
 #     adds nothing; the uninstaller leaves the PATH as it was, byte for byte,
 #     whether the user had one before or not, and when the user changed it
-#     meanwhile takes away that one entry.
+#     meanwhile takes away that one entry. A PATH too long for the installer's
+#     strings is left as it is.
 #
 # Usage: windows_lookup_test.sh CROSS_BUILD_DIR LINUX_LOOKUP
 set -u
@@ -288,6 +289,15 @@ set_user_path() {
 
 uninstalled() { [ ! -e "$unix_install_dir" ] && ! wine reg query "$uninstall_key" >/dev/null 2>&1; }
 
+# A PATH for a message: a long one cut short.
+shown() {
+    if [ ${#1} -le 100 ]; then
+        printf "'%s'" "$1"
+    else
+        printf "'%s...' (%d characters)" "${1:0:60}" ${#1}
+    fi
+}
+
 # install_and_uninstall BEFORE INSTALLED [CHANGED AFTER]: with the user's
 # PATH BEFORE, installing makes it INSTALLED, a new cmd runs vellarin-lookup
 # by name, installing again changes nothing, and after uninstalling the PATH
@@ -296,7 +306,7 @@ install_and_uninstall() {
     local before=$1 expected=$2 changed=${3:-} restored=${4:-$1}
     set_user_path "$before"
     if ! wine "$installer" /S "/D=$install_dir"; then
-        fail "the installer exited with status $? (PATH before: $before)"
+        fail "the installer exited with status $? (PATH before: $(shown "$before"))"
         return
     fi
     if [ ! -f "$unix_install_dir/vellarin-lookup.exe" ] || [ ! -f "$unix_install_dir/vellarin-lookup.ps1" ]; then
@@ -305,13 +315,15 @@ install_and_uninstall() {
     local after
     after=$(user_path)
     if [ "$after" = "$expected" ]; then
-        pass "installed: the user's PATH '$before' became '$after'"
+        pass "installed: the user's PATH $(shown "$before") became $(shown "$after")"
     else
-        fail "installed: the user's PATH '$before' became '$after', expected '$expected'"
+        fail "installed: the user's PATH $(shown "$before") became $(shown "$after"), expected $(shown "$expected")"
     fi
     local by_name
     by_name=$(wine cmd /c vellarin-lookup --version 2>&1 | tr -d '\r')
-    if [ "$by_name" = "$("$linux_lookup" --version)" ]; then
+    if [ "$expected" = "$before" ]; then
+        :  # left alone: not on the PATH
+    elif [ "$by_name" = "$("$linux_lookup" --version)" ]; then
         pass "a new cmd runs vellarin-lookup by name: $by_name"
     else
         fail "a new cmd does not run vellarin-lookup by name: '$by_name'"
@@ -319,9 +331,9 @@ install_and_uninstall() {
     wine "$installer" /S "/D=$install_dir"
     after=$(user_path)
     if [ "$after" = "$expected" ]; then
-        pass "installed again: the PATH is still '$after'"
+        pass "installed again: the PATH is still $(shown "$after")"
     else
-        fail "installed again: the PATH became '$after', expected '$expected'"
+        fail "installed again: the PATH became $(shown "$after"), expected $(shown "$expected")"
     fi
     if [ -n "$changed" ]; then
         set_user_path "$changed"
@@ -335,9 +347,9 @@ install_and_uninstall() {
     local meanwhile=""
     [ -n "$changed" ] && meanwhile=", changed to \"$changed\" meanwhile,"
     if [ "$after" = "$restored" ]; then
-        pass "uninstalled: the user's PATH$meanwhile is '$after'"
+        pass "uninstalled: the user's PATH$meanwhile is $(shown "$after")"
     else
-        fail "uninstalled: the user's PATH is '$after', expected '$restored'"
+        fail "uninstalled: the user's PATH is $(shown "$after"), expected $(shown "$restored")"
     fi
 }
 
@@ -350,6 +362,16 @@ else
     install_and_uninstall "(none)" "$install_dir"
     install_and_uninstall 'C:\first' "C:\\first;$install_dir" \
         "C:\\zero;C:\\first;$install_dir;C:\\later" 'C:\zero;C:\first;C:\later'
+    # Longer than the installer's strings hold (1,024 characters): some 1,008,
+    # which it reads but has no room to add to, and some 1,228, which it
+    # cannot read whole.
+    for last in 149 160; do
+        long_path='C:\first'
+        for i in $(seq 100 "$last"); do
+            long_path+=";C:\Tools\Set$i\bin"
+        done
+        install_and_uninstall "$long_path" "$long_path"
+    done
 
     set_user_path "$original_path"
 fi
