@@ -20,3 +20,15 @@ function(vellarin_windows_program target)
   install(TARGETS ${target} RUNTIME DESTINATION .)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 endfunction()
+
+# ---- vellarin-lookup.exe ------------------------------------------------------
+# The terminal tool (src/lookup), a console program: in the installer and the
+# zip beside vellarin.exe, with its PowerShell completion script when the
+# build made one. The installer puts this folder on the user's PATH
+# (cmake/nsis/NSIS.template.in), so that a new terminal runs it by name.
+function(vellarin_windows_lookup target completion_script)
+  install(TARGETS ${target} RUNTIME DESTINATION .)
+  if(completion_script)
+    install(FILES ${completion_script} DESTINATION .)
+  endif()
+endfunction()

@@ -120,7 +120,7 @@ host_dir=$build_dir/host
 log "Host tools in $host_dir"
 cmake -S . -B "$host_dir" -DCMAKE_BUILD_TYPE=Release \
   -DVELLARIN_BUILD_GUI=OFF -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_BUILD_TESTS=ON >/dev/null
-cmake --build "$host_dir" -j"$jobs" --target streets_tsv_to_cpp embed_ppm expected_lines wm_ping
+cmake --build "$host_dir" -j"$jobs" --target streets_tsv_to_cpp embed_ppm expected_lines wm_ping vellarin-lookup vellarin_lookup_docs_gen
 
 # --- The Windows program, its tests and packages --------------------------------
 cross_dir=$build_dir/win64

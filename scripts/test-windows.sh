@@ -2,9 +2,10 @@
 # Tests the Windows build of scripts/build-windows.sh under Wine: the
 # toolkit-free unit tests, the real program in an X server (searches by
 # keyboard, output, close), what a screen reader hears (asked from another
-# process), the window at 100, 150 and 200 % and the installer (silent
-# install, the installed program starts, silent uninstall). Everything runs
-# in a fresh, temporary Wine prefix.
+# process), the window at 100, 150 and 200 %, the installer (silent install,
+# the installed program starts, silent uninstall) and vellarin-lookup.exe
+# against the Linux build of the same sources. Everything runs in a fresh,
+# temporary Wine prefix.
 #
 #   scripts/test-windows.sh [BUILD_DIR]     (default: build-windows)
 set -euo pipefail
@@ -44,4 +45,11 @@ echo "== The program, what a screen reader hears, its scales and its installer u
 # Room for the window at 200 % (1300 x 1040) at its place.
 xvfb-run -a -s "-screen 0 1600x1200x24" tests/windows_program_test.sh \
   "$cross_dir" "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"
+
+# ---- vellarin-lookup.exe: a table of queries against the Linux tool (the host
+# tools' build), on a console, in the packages and on the user's PATH.
+echo "== vellarin-lookup.exe under Wine"
+tests/windows_lookup_test.sh "$cross_dir" "$host_dir/src/lookup/vellarin-lookup"
+# ---- end of vellarin-lookup.exe
+
 echo "== Windows tests passed in $((SECONDS - start)) s"

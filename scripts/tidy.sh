@@ -11,8 +11,14 @@ cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DVELLARIN_BUILD
 # The generated sources (street index, picture bytes) must exist to be parsed.
 cmake --build "$build" -j"$(nproc)" --target vellarin >/dev/null
 cd "$root"
-# src/msw is built only for Windows, so this build has no commands for it.
-mapfile -t files < <(git ls-files -- 'src/*.cpp' 'tools/*.cpp' ':!src/msw/*')
+# The files this build compiles: another platform's (src/lookup/windows/, say)
+# have no compile command here.
+mapfile -t files < <(git ls-files -- 'src/*.cpp' 'tools/*.cpp' | python3 -c '
+import json, os, sys
+compiled = {os.path.realpath(os.path.join(e["directory"], e["file"])) for e in json.load(open(sys.argv[1]))}
+for line in sys.stdin:
+    if os.path.realpath(line.strip()) in compiled:
+        print(line.strip())' "$build/compile_commands.json")
 if [ ${#files[@]} -eq 0 ]; then
   echo "no source files found (is this a git checkout with git installed?)" >&2
   exit 1

@@ -1,8 +1,10 @@
 // The shell completion of vellarin-lookup: the generated bash script driven
 // the way bash drives it (the completion function with COMP_WORDS set, and
 // an interactive bash on a terminal pressing Tab) and read by shellcheck, the
-// zsh and fish scripts read by their shells, and the lists they are made
-// from, checked here rather than at build time (they are constants).
+// zsh and fish scripts read by their shells, the PowerShell script's lists
+// read back by PowerShell's quoting rules (no PowerShell runs here), and the
+// lists they are made from, checked here rather than at build time (they are
+// constants).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +41,7 @@ const std::string kTemplateDir = VELLARIN_COMPLETION_TEMPLATES;
 const std::string kBashScript = kScriptDir + "/bash/vellarin-lookup";
 const std::string kZshScript = kScriptDir + "/zsh/_vellarin-lookup";
 const std::string kFishScript = kScriptDir + "/fish/vellarin-lookup.fish";
+const std::string kPowerShellScript = kScriptDir + "/powershell/vellarin-lookup.ps1";
 const std::string kBash = VELLARIN_BASH;
 const std::string kZsh = VELLARIN_ZSH;
 const std::string kFish = VELLARIN_FISH;
@@ -158,9 +161,10 @@ std::string ReadFile(const std::string& path)
 // makes it, written to a file of its own; its path.
 std::string WriteScript(lookup::Shell shell, const lookup::CompletionLists& lists, const std::string& name)
 {
-    const std::string template_name = shell == lookup::Shell::bash  ? "vellarin-lookup.bash.in"
-                                      : shell == lookup::Shell::zsh ? "_vellarin-lookup.zsh.in"
-                                                                    : "vellarin-lookup.fish.in";
+    const std::string template_name = shell == lookup::Shell::bash   ? "vellarin-lookup.bash.in"
+                                      : shell == lookup::Shell::zsh  ? "_vellarin-lookup.zsh.in"
+                                      : shell == lookup::Shell::fish ? "vellarin-lookup.fish.in"
+                                                                     : "vellarin-lookup.ps1.in";
     std::string problem;
     const std::string script =
         lookup::CompletionScript(shell, lists, ReadFile(kTemplateDir + "/" + template_name), template_name, problem);
@@ -558,6 +562,132 @@ TEST(FishCompletion, ParsesAndCompletesTheLine)
         EXPECT_EQ(ran.exit_status, 0) << ran.out;
         const std::vector<std::string> lines = Lines(ran.out);
         EXPECT_EQ(Words(lines.begin(), lines.end()), c.expected) << c.line;
+    }
+}
+
+// ---- PowerShell ----------------------------------------------------------------
+
+// PowerShell's single quotes: the ASCII one and U+2018 to U+201B.
+std::size_t PowerShellQuoteAt(const std::string& text, std::size_t at)
+{
+    if (at < text.size() && text[at] == '\'')
+        return 1;
+    if (at + 2 < text.size() && static_cast<unsigned char>(text[at]) == 0xE2 &&
+        static_cast<unsigned char>(text[at + 1]) == 0x80 && static_cast<unsigned char>(text[at + 2]) >= 0x98 &&
+        static_cast<unsigned char>(text[at + 2]) <= 0x9B)
+        return 3;
+    return 0;
+}
+
+// The value of the single-quoted string that starts at `at` in `line`, read
+// as PowerShell's tokenizer reads it: any single quote ends it, unless
+// another follows, which stands for itself. `at` moves past it.
+bool ReadPowerShellString(const std::string& line, std::size_t& at, std::string& value)
+{
+    std::size_t quote = PowerShellQuoteAt(line, at);
+    if (quote == 0)
+        return false;
+    at += quote;
+    value.clear();
+    while (at < line.size()) {
+        quote = PowerShellQuoteAt(line, at);
+        if (quote == 0) {
+            value += line[at++];
+            continue;
+        }
+        const std::size_t next = PowerShellQuoteAt(line, at + quote);
+        if (next == 0) {
+            at += quote;
+            return true;
+        }
+        value.append(line, at + quote, next);
+        at += quote + next;
+    }
+    return false;
+}
+
+// The fields of each [pscustomobject]@{ Name = '...'; ... } of the lines
+// from the one that opens `section` (as "section = @(" or "$section = @(")
+// to the ")" that closes it, each object's values in the order written.
+std::vector<std::vector<std::string>> PowerShellObjects(const std::string& script, const std::string& section)
+{
+    std::vector<std::vector<std::string>> objects;
+    bool inside = false;
+    for (const std::string& line : Lines(script)) {
+        const std::size_t text = line.find_first_not_of(' ');
+        if (!inside) {
+            inside = text != std::string::npos && (line.compare(text, std::string::npos, section + " = @(") == 0 ||
+                                                   line.compare(text, std::string::npos, "$" + section + " = @(") == 0);
+            continue;
+        }
+        if (text != std::string::npos && line.compare(text, std::string::npos, ")") == 0)
+            return objects;
+        const std::string start = "[pscustomobject]@{ ";
+        EXPECT_EQ(line.compare(text, start.size(), start), 0) << "not an object: " << line;
+        std::vector<std::string> fields;
+        std::size_t at = text + start.size();
+        std::string value;
+        // Name = 'value'; Name = 'value' }
+        while (at < line.size()) {
+            const std::size_t equals = line.find(" = ", at);
+            if (equals == std::string::npos)
+                break;
+            at = equals + 3;
+            if (!ReadPowerShellString(line, at, value)) {
+                ADD_FAILURE() << "an unclosed string: " << line;
+                break;
+            }
+            fields.push_back(value);
+            if (line.compare(at, 2, "; ") == 0) {
+                at += 2;
+            } else {
+                EXPECT_EQ(line.substr(at), " }") << line;
+                break;
+            }
+        }
+        objects.push_back(fields);
+    }
+    ADD_FAILURE() << "no section " << section << " in the script";
+    return objects;
+}
+
+// Each option an object of its long and short form, its list and its
+// summary; each list's values objects of the value and its note: the values
+// as written, whatever quotes they hold. The script starts with the byte
+// order mark that Windows PowerShell 5.1 needs to read it as UTF-8.
+TEST(PowerShellCompletion, HoldsEveryOptionAndValueAsWritten)
+{
+    lookup::CompletionLists awkward = AwkwardLists();
+    for (lookup::CompletionValues& values : awkward.values) {
+        if (values.list == lookup::ValueList::communities)
+            values.choices.push_back({"Rock\xE2\x80\x99s \xE2\x80\x98Point\xE2\x80\x9B", "it\xE2\x80\x99s ''odd''"});
+    }
+    const struct {
+        std::string script;
+        lookup::CompletionLists lists;
+    } cases[] = {
+        {kPowerShellScript, lookup::ToolCompletionLists()},
+        {WriteScript(lookup::Shell::powershell, awkward, "awkward.ps1"), awkward},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string script = ReadFile(c.script);
+        EXPECT_EQ(script.rfind("\xEF\xBB\xBF# PowerShell completion for vellarin-lookup", 0), 0u);
+
+        std::vector<std::vector<std::string>> expected_options;
+        for (const lookup::CompletionOption& o : c.lists.options) {
+            const lookup::CompletionValues* values = lookup::ValuesOf(c.lists, o.values);
+            expected_options.push_back({"--" + o.name, o.letter != '\0' ? std::string("-") + o.letter : "",
+                                        values != nullptr ? values->id : "", o.summary});
+        }
+        EXPECT_EQ(PowerShellObjects(script, "options"), expected_options);
+
+        for (const lookup::CompletionValues& values : c.lists.values) {
+            std::vector<std::vector<std::string>> expected_values;
+            for (const lookup::CompletionChoice& choice : values.choices)
+                expected_values.push_back({choice.word, choice.note});
+            EXPECT_EQ(PowerShellObjects(script, values.id), expected_values) << values.id;
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // vellarin-lookup's option table and what is made from it: each row read
-// by the parser and shown by --help, the bash, zsh and fish completion
-// scripts and the manual page as the build made them (the page as man shows
-// it); and the filler of their templates.
+// by the parser and shown by --help, the bash, zsh, fish and PowerShell
+// completion scripts and the manual page as the build made them (the page as
+// man shows it); and the filler of their templates.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "completion_lists.h"
 #include "lookup_options.h"
 #include "manual_page.h"
 #include "text_template.h"
@@ -217,6 +218,8 @@ TEST(OptionTable, EveryRowReachesEveryPlace)
     const std::vector<std::string> bash = Lines(ReadFile(kScriptDir + "/bash/vellarin-lookup"));
     const std::vector<std::string> zsh = Lines(ReadFile(kScriptDir + "/zsh/_vellarin-lookup"));
     const std::vector<std::string> fish = Lines(ReadFile(kScriptDir + "/fish/vellarin-lookup.fish"));
+    const std::vector<std::string> powershell = Lines(ReadFile(kScriptDir + "/powershell/vellarin-lookup.ps1"));
+    const lookup::CompletionLists lists = lookup::ToolCompletionLists();
     // Wide enough that no entry wraps or is hyphenated.
     const Ran man = RunCommand({VELLARIN_MAN, "--warnings", "-l", VELLARIN_MANUAL_PAGE}, {"MANWIDTH=400"});
     ASSERT_EQ(man.exit_status, 0) << man.err;
@@ -293,6 +296,14 @@ TEST(OptionTable, EveryRowReachesEveryPlace)
         if (!short_form.empty())
             fish_command.push_back(" -s " + std::string(1, o->letter) + " ");
         EXPECT_TRUE(HasLineWith(fish, fish_command)) << "the fish script has no complete command for it";
+
+        // PowerShell: an object with both forms, the list of its values ('' for
+        // a flag) and the summary.
+        const lookup::CompletionValues* values = lookup::ValuesOf(lists, o->values);
+        const std::string list_id = values != nullptr ? values->id : "";
+        EXPECT_TRUE(HasLineWith(powershell, {"Long = '" + long_form + "'", "Short = '" + short_form + "'",
+                                             "List = '" + list_id + "'", "Summary = '" + summary + "'"}))
+            << "the PowerShell script has no object for it";
 
         // The manual page: "-t, --type=TYPE", then the description.
         std::string heading = short_form.empty() ? long_form : short_form + ", " + long_form;

@@ -15,10 +15,8 @@
 namespace {
 
 #ifdef _WIN32
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kPieceSize = 4096;
 #else
-constexpr std::string_view kLineEnd = "\n";
 // A write of at most PIPE_BUF bytes to a pipe is all or nothing, so the count
 // of lines not written stays exact when the process ends during one.
 constexpr std::size_t kPieceSize = PIPE_BUF;
@@ -150,7 +148,7 @@ void LineWriter::AppendLine(std::string_view line)
     // count alike.
     const bool has_end = !line.empty() && line.back() == '\n';
     const std::string_view text = has_end ? line.substr(0, line.size() - 1) : line;
-    const std::size_t size = text.size() + kLineEnd.size();
+    const std::size_t size = text.size() + kResultLineEnd.size();
     // Once a line of a search is dropped, so is the rest of that search: a
     // reader gets the first lines of a search, never one with a gap in it,
     // however far the writer got meanwhile.
@@ -169,7 +167,7 @@ void LineWriter::AppendLine(std::string_view line)
     piece_.bytes.append(text);
     if (std::memchr(text.data(), '\n', text.size()) != nullptr)
         std::replace(piece_.bytes.begin() + static_cast<std::ptrdiff_t>(start), piece_.bytes.end(), '\n', ' ');
-    piece_.bytes.append(kLineEnd);
+    piece_.bytes.append(kResultLineEnd);
     ++piece_.lines;
     search_bytes_ += size;
     ++search_lines_;

@@ -31,6 +31,32 @@ std::string FishQuoted(std::string_view text)
     return out + "'";
 }
 
+// `text` in single quotes for PowerShell, which also takes the typographic
+// single quotes U+2018 to U+201B for one, and reads each quote doubled as
+// itself.
+std::string PowerShellQuoted(std::string_view text)
+{
+    // U+2018 to U+201B in UTF-8: E2 80 98 to E2 80 9B.
+    const auto is_typographic_quote = [text](std::size_t at) {
+        return at + 2 < text.size() && static_cast<unsigned char>(text[at]) == 0xE2 &&
+               static_cast<unsigned char>(text[at + 1]) == 0x80 && static_cast<unsigned char>(text[at + 2]) >= 0x98 &&
+               static_cast<unsigned char>(text[at + 2]) <= 0x9B;
+    };
+    std::string out = "'";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\'') {
+            out += "''";
+        } else if (is_typographic_quote(i)) {
+            const std::string_view quote = text.substr(i, 3);
+            out.append(quote).append(quote);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out + "'";
+}
+
 // `text` with each of `special` behind a backslash.
 std::string Escaped(std::string_view text, const char* special)
 {
@@ -77,6 +103,9 @@ std::string ValueItem(Shell shell, const CompletionChoice& choice)
     case Shell::fish:
         // The word, then a tab and the note: fish reads \t outside quotes.
         return FishQuoted(choice.word) + (choice.note.empty() ? "" : "\\t" + FishQuoted(choice.note));
+    case Shell::powershell:
+        return "[pscustomobject]@{ Word = " + PowerShellQuoted(choice.word) +
+               "; Note = " + PowerShellQuoted(choice.note) + " }";
     }
     return std::string();
 }
@@ -144,6 +173,14 @@ std::string FishCompleteCommand(const CompletionLists& lists, const CompletionOp
     return command;
 }
 
+// [pscustomobject]@{ Long = '--type'; Short = '-t'; List = 'street_types'; Summary = '...' }
+std::string PowerShellOption(const CompletionLists& lists, const CompletionOption& o)
+{
+    return "[pscustomobject]@{ Long = " + PowerShellQuoted("--" + o.name) +
+           "; Short = " + PowerShellQuoted(o.letter != '\0' ? std::string("-") + o.letter : std::string()) +
+           "; List = " + PowerShellQuoted(IdOf(lists, o.values)) + "; Summary = " + PowerShellQuoted(o.summary) + " }";
+}
+
 }  // namespace
 
 std::vector<Filling> CompletionFillings(Shell shell, const CompletionLists& lists)
@@ -151,9 +188,12 @@ std::vector<Filling> CompletionFillings(Shell shell, const CompletionLists& list
     std::vector<Filling> fillings;
     for (const CompletionValues& values : lists.values) {
         Filling filling{PlaceholderName(values.id), {}, Filling::Layout::words, ""};
-        // A fish command ends at the line's end.
+        // A fish command ends at the line's end; PowerShell's values are
+        // objects, one a line.
         if (shell == Shell::fish)
             filling.break_mark = " \\";
+        if (shell == Shell::powershell)
+            filling.layout = Filling::Layout::lines;
         for (const CompletionChoice& choice : values.choices)
             filling.items.push_back(ValueItem(shell, choice));
         fillings.push_back(std::move(filling));
@@ -174,6 +214,13 @@ std::vector<Filling> CompletionFillings(Shell shell, const CompletionLists& list
         fillings.push_back(std::move(commands));
         break;
     }
+    case Shell::powershell: {
+        Filling options{"OPTIONS", {}, Filling::Layout::lines, ""};
+        for (const CompletionOption& o : lists.options)
+            options.items.push_back(PowerShellOption(lists, o));
+        fillings.push_back(std::move(options));
+        break;
+    }
     }
     return fillings;
 }
@@ -181,7 +228,10 @@ std::vector<Filling> CompletionFillings(Shell shell, const CompletionLists& list
 std::string CompletionScript(Shell shell, const CompletionLists& lists, std::string_view template_text,
                              const std::string& template_name, std::string& problem)
 {
-    return FillTemplate(template_text, template_name, CompletionFillings(shell, lists), problem);
+    std::string script = FillTemplate(template_text, template_name, CompletionFillings(shell, lists), problem);
+    if (shell == Shell::powershell && problem.empty())
+        script.insert(0, "\xEF\xBB\xBF");
+    return script;
 }
 
 }  // namespace lookup

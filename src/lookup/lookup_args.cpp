@@ -233,14 +233,17 @@ ParsedArguments ParseArguments(int argc, char* const argv[], const std::string& 
         // A refused long option is the argument before optind; a short one
         // may stand inside a group that optind has not passed yet.
         const char* argument = argv[optind - 1];
-        if (opt == ':') {
+        const LookupOption* refused = OptionWithGetoptValue(optopt);
+        if (refused != nullptr && refused->value == nullptr) {
+            // A value given to a long flag: glibc returns '?' for it, the BSD
+            // getopt_long of mingw-w64 ':', so the row decides.
+            parsed.error = "option '" + LongOptionAsTyped(argument) + "' takes no value; see --help";
+        } else if (opt == ':') {
             const bool is_long = std::strncmp(argument, "--", 2) == 0;
             parsed.error = "option '" + (is_long ? LongOptionAsTyped(argument) : std::string("-") + char(optopt)) +
                            "' needs a value; see --help";
         } else if (optopt == 0) {  // a long option that no row, or more than one, starts with
             parsed.error = RefusedLongOption(argument);
-        } else if (OptionWithGetoptValue(optopt) != nullptr) {  // a value given to a long flag
-            parsed.error = "option '" + LongOptionAsTyped(argument) + "' takes no value; see --help";
         } else {
             parsed.error = std::string("unknown option '-") + char(optopt) + "'; see --help";
         }

@@ -1,7 +1,7 @@
 // vellarin_lookup_docs_gen WHAT TEMPLATE OUTPUT: fills the template of one of
 // vellarin-lookup's made files from the tool's own tables and writes it to
-// OUTPUT. WHAT is bash, zsh or fish (a completion script) or man (the manual
-// page). Run by the build; OUTPUT is replaced whole or left as it was.
+// OUTPUT. WHAT is bash, zsh, fish or powershell (a completion script) or man
+// (the manual page). Run by the build; OUTPUT is replaced whole or left as it was.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,11 +69,11 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string& e
 int main(int argc, char** argv)
 {
     if (argc != 4)
-        return Fail("usage: vellarin_lookup_docs_gen bash|zsh|fish|man TEMPLATE OUTPUT");
+        return Fail("usage: vellarin_lookup_docs_gen bash|zsh|fish|powershell|man TEMPLATE OUTPUT");
     const std::string what = argv[1];
     const std::string template_path = argv[2];
-    if (what != "bash" && what != "zsh" && what != "fish" && what != "man")
-        return Fail("unknown file '" + what + "'; use bash, zsh, fish or man");
+    if (what != "bash" && what != "zsh" && what != "fish" && what != "powershell" && what != "man")
+        return Fail("unknown file '" + what + "'; use bash, zsh, fish, powershell or man");
 
     std::string error;
     std::string template_text;
@@ -86,9 +86,10 @@ int main(int argc, char** argv)
             lookup::FillTemplate(template_text, template_path,
                                  {{"OPTIONS", lookup::ManualOptionList(), lookup::Filling::Layout::lines, ""}}, error);
     } else {
-        const lookup::Shell shell = what == "bash"  ? lookup::Shell::bash
-                                    : what == "zsh" ? lookup::Shell::zsh
-                                                    : lookup::Shell::fish;
+        const lookup::Shell shell = what == "bash"   ? lookup::Shell::bash
+                                    : what == "zsh"  ? lookup::Shell::zsh
+                                    : what == "fish" ? lookup::Shell::fish
+                                                     : lookup::Shell::powershell;
         made = lookup::CompletionScript(shell, lookup::ToolCompletionLists(), template_text, template_path, error);
     }
     if (!error.empty())

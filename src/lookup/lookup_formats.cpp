@@ -61,17 +61,23 @@ std::string FormatTable(const std::vector<const StreetRecord*>& matches, const I
 }
 
 // Made once per code and kept by the code's address (the index repeats a
-// few dozen codes 12,000 times); a code whose slot another took is made
-// again, which costs time, never a wrong cell.
+// few dozen codes 12,000 times). A code whose slot another took goes to the
+// next free one, so that how the linker happened to place the codes costs
+// nothing; with every slot taken, the last one is made again, which costs
+// time, never a wrong cell.
 const std::string& CommunityCell(const char* code)
 {
     struct Slot {
         const char* code = nullptr;
         std::string cell;
     };
-    static Slot slots[128];
+    constexpr std::size_t kSlots = 128;
+    static Slot slots[kSlots];
     const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(code));
-    Slot& slot = slots[(address * 0x9E3779B97F4A7C15u) >> 57];
+    std::size_t at = (address * 0x9E3779B97F4A7C15u) >> 57;
+    for (std::size_t tried = 1; slots[at].code != code && slots[at].code != nullptr && tried < kSlots; ++tried)
+        at = (at + 1) % kSlots;
+    Slot& slot = slots[at];
     if (slot.code != code) {
         slot.code = code;
         slot.cell.clear();

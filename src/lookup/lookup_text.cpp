@@ -1,14 +1,10 @@
 #include "lookup_text.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstddef>
 #include <utility>
 
-#include <iconv.h>
-#include <langinfo.h>
-
 #include "cp1252.h"
+#include "terminal.h"
 
 namespace lookup {
 
@@ -31,67 +27,7 @@ bool IsIndexCharset(const std::string& charset)
     return charset == "CP1252" || charset == "WINDOWS-1252" || charset == "windows-1252" || charset == "MS-ANSI";
 }
 
-// One iconv descriptor, closed with its owner.
-class Iconv {
-public:
-    Iconv(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
-    ~Iconv()
-    {
-        if (ok())
-            iconv_close(cd_);
-    }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }  // NOLINT(performance-no-int-to-ptr)
-
-    // Converts all of `in`, appending to `out`. On failure returns false with
-    // the offset in `in` of the character that could not be converted.
-    bool Convert(std::string_view in, std::string& out, std::size_t& failed_at)
-    {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        // iconv takes a non-const input pointer but does not write through it.
-        char* in_next = const_cast<char*>(in.data());
-        std::size_t in_left = in.size();
-        char buffer[256];
-        for (;;) {
-            char* out_next = buffer;
-            std::size_t out_left = sizeof buffer;
-            const std::size_t result = in_left == 0 ? iconv(cd_, nullptr, nullptr, &out_next, &out_left)
-                                                    : iconv(cd_, &in_next, &in_left, &out_next, &out_left);
-            const int error = errno;
-            out.append(buffer, static_cast<std::size_t>(out_next - buffer));
-            if (result != static_cast<std::size_t>(-1)) {
-                if (in_left == 0) {
-                    // Flush any shift state, then done.
-                    out_next = buffer;
-                    out_left = sizeof buffer;
-                    iconv(cd_, nullptr, nullptr, &out_next, &out_left);
-                    out.append(buffer, static_cast<std::size_t>(out_next - buffer));
-                    return true;
-                }
-                continue;
-            }
-            if (error == E2BIG)
-                continue;
-            failed_at = static_cast<std::size_t>(in_next - in.data());
-            return false;
-        }
-    }
-
-private:
-    iconv_t cd_;
-};
-
 }  // namespace
-
-std::string TerminalCharset()
-{
-    std::string codeset = nl_langinfo(CODESET);
-    if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset == "US-ASCII" || codeset.empty())
-        return "UTF-8";
-    return codeset;
-}
 
 IndexText ToIndexText(std::string_view argument, const std::string& charset)
 {
@@ -118,7 +54,7 @@ IndexText ToIndexText(std::string_view argument, const std::string& charset)
     std::string converted;
     if (!IsUtf8(charset)) {
         std::size_t failed_at = 0;
-        Iconv to_utf8("UTF-8", charset);
+        CharsetConverter to_utf8("UTF-8", charset);
         if (!to_utf8.ok() || !to_utf8.Convert(argument, converted, failed_at)) {
             result.status = IndexText::Status::invalid;
             return result;
@@ -144,7 +80,7 @@ std::string ToTerminalText(std::string_view utf8, const std::string& charset)
         return std::string(utf8);
     std::string out;
     std::size_t failed_at = 0;
-    Iconv convert(charset + "//TRANSLIT", "UTF-8");
+    CharsetConverter convert(charset + "//TRANSLIT", "UTF-8");
     if (convert.ok() && convert.Convert(utf8, out, failed_at))
         return out;
     // No converter: ASCII as it is, and one '?' per other character (each
@@ -173,7 +109,7 @@ void IndexTextDecoder::FillHighBytes() const
     // Only a character set that is neither UTF-8 nor the index's own needs
     // iconv: each byte's UTF-8 form, converted once.
     filled_ = true;
-    Iconv convert(charset_ + "//TRANSLIT", "UTF-8");
+    CharsetConverter convert(charset_ + "//TRANSLIT", "UTF-8");
     for (std::size_t i = 0; i < high_.size(); ++i) {
         std::string& decoded = high_[i];
         const cp1252::Utf8Form& form = cp1252::Utf8Of(static_cast<unsigned char>(0x80 + i));

@@ -1,8 +1,8 @@
 // Character sets at the terminal's edge. The index is Windows-1252; the
-// arguments arrive, and the table is shown, in the terminal's character set;
-// tsv and json are always UTF-8. The core's Windows-1252 table does the
-// index's side; iconv only serves a terminal whose character set is neither
-// UTF-8 nor the index's own.
+// arguments arrive, and the table is shown, in the terminal's character set
+// (TerminalCharset(), terminal.h); tsv and json are always UTF-8. The core's
+// Windows-1252 table does the index's side; a converter (iconv) only serves a
+// terminal whose character set is neither UTF-8 nor the index's own.
 #pragma once
 
 #include <array>
@@ -10,11 +10,6 @@
 #include <string_view>
 
 namespace lookup {
-
-// The character set of the current locale (setlocale must have run). The C
-// and POSIX locales report plain ASCII, which says only that nothing was
-// chosen, so their arguments are read and their tables written as UTF-8.
-std::string TerminalCharset();
 
 // The result of turning an argument into index text.
 struct IndexText {
@@ -35,7 +30,7 @@ std::string ToTerminalText(std::string_view utf8, const std::string& charset);
 
 // Windows-1252 bytes to another character set: to UTF-8 by the core's table,
 // to the index's own as they are, and to any other one byte at a time from a
-// table that iconv fills on the first byte above 127 (ASCII stays as it is in
+// table that a converter fills on the first byte above 127 (ASCII stays as it is in
 // every character set a locale uses). A byte that Windows-1252 leaves
 // undefined, or that the target lacks, becomes U+FFFD in UTF-8 and '?' in
 // other character sets.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -11,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
+#include "line_writer.h"
 #include "lookup_args.h"
 #include "lookup_formats.h"
 #include "lookup_options.h"
@@ -20,6 +18,7 @@
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_search.h"
+#include "terminal.h"
 
 namespace {
 
@@ -38,23 +37,6 @@ constexpr const char* kHelpEnd =
     "\n"
     "An empty TYPE, direction or community means any.\n"
     "Exit status: 0 if a street matched, 1 if none did, 2 on a usage or write error.\n";
-
-// Writes all of `data` to `fd`, again after an interruption or a short
-// write; 0, or the errno of the write that failed.
-int WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
 
 // Everything goes to standard output through here, in large writes. The
 // first write that fails is kept and everything after it dropped, so that
@@ -89,14 +71,21 @@ public:
             Flush();
     }
 
+    // What the bytes appended from now on are, for a console (terminal.h).
+    void SetText(lookup::OutputText text)
+    {
+        Flush();
+        text_ = text;
+    }
+
     // Writes what is left and closes standard output: 0 when all of it was
     // written, or the errno of the first write (or of the close) that failed.
     [[nodiscard]] int Finish()
     {
         Flush();
         // A file system may report a failed write only now.
-        if (error_ == 0 && wrote_ && close(STDOUT_FILENO) != 0 && errno != EINTR)
-            error_ = errno;
+        if (error_ == 0 && wrote_)
+            error_ = lookup::CloseStdout();
         return error_;
     }
 
@@ -120,7 +109,7 @@ private:
     void Flush()
     {
         if (used_ != 0 && error_ == 0) {
-            error_ = WriteAll(STDOUT_FILENO, storage_.get(), used_);
+            error_ = lookup::WriteStdout(std::string_view(storage_.get(), used_), text_);
             wrote_ = true;
         }
         used_ = 0;
@@ -130,6 +119,7 @@ private:
     std::unique_ptr<char[]> storage_;
     std::size_t size_ = 0;
     std::size_t used_ = 0;
+    lookup::OutputText text_ = lookup::OutputText::terminal;
     int error_ = 0;
     bool wrote_ = false;
 };
@@ -138,7 +128,7 @@ lookup::OutputFormat ChosenFormat(lookup::OutputFormat asked)
 {
     if (asked != lookup::OutputFormat::automatic)
         return asked;
-    return isatty(STDOUT_FILENO) != 0 ? lookup::OutputFormat::table : lookup::OutputFormat::tsv;
+    return lookup::StdoutIsTerminal() ? lookup::OutputFormat::table : lookup::OutputFormat::tsv;
 }
 
 // Counts the matches, or writes them as they are found (the table, which
@@ -176,14 +166,20 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
         return matched ? 0 : 1;
     }
     const lookup::IndexTextDecoder utf8("UTF-8");
+    if (format == lookup::OutputFormat::lines)
+        out.SetText(lookup::OutputText::index);
     std::string line;
     ForEachMatch(streets, criteria, [&](const StreetRecord& record) {
         matched = true;
         line.clear();
-        if (format == lookup::OutputFormat::json)
+        if (format == lookup::OutputFormat::json) {
             lookup::AppendJsonRecord(line, record, utf8);
-        else
+        } else {
             AppendResultLine(line, record.name, record.page, record.community);
+            // The window's own bytes, line end included.
+            if constexpr (kResultLineEnd != "\n")
+                line.replace(line.size() - 1, 1, kResultLineEnd);
+        }
         out.Append(line);
         out.FlushIfLarge();
     });
@@ -216,8 +212,21 @@ int ExitStatus(int status, int write_error)
 {
     if (write_error == 0 || write_error == EPIPE)
         return status;
-    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgram, std::strerror(write_error));
+    lookup::WriteStderr(std::string(kProgram) + ": cannot write to standard output: " + std::strerror(write_error) +
+                        "\n");
     return kUsageError;
+}
+
+// The command line as the platform gives it (terminal.h), parsed.
+lookup::ParsedArguments ParseCommandLine(int argc, char* argv[], const std::string& charset)
+{
+    std::vector<std::string> arguments = lookup::CommandLineArguments(argc, argv);
+    std::vector<char*> pointers;
+    pointers.reserve(arguments.size() + 1);
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    return lookup::ParseArguments(static_cast<int>(arguments.size()), pointers.data(), charset);
 }
 
 }  // namespace
@@ -227,9 +236,9 @@ int main(int argc, char* argv[])
     std::setlocale(LC_ALL, "");
     const std::string charset = lookup::TerminalCharset();
 
-    const lookup::ParsedArguments parsed = lookup::ParseArguments(argc, argv, charset);
+    const lookup::ParsedArguments parsed = ParseCommandLine(argc, argv, charset);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", kProgram, parsed.error.c_str());
+        lookup::WriteStderr(std::string(kProgram) + ": " + parsed.error + "\n");
         return kUsageError;
     }
     const lookup::LookupRequest& request = parsed.request;

@@ -1,0 +1,107 @@
+// vellarin-lookup on a POSIX system: arguments and terminal in the locale's
+// character set, plain descriptor writes, iconv for the character sets that
+// are neither UTF-8 nor the index's own.
+#include "terminal.h"
+
+#include <cerrno>
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+namespace lookup {
+
+namespace {
+
+// Writes all of `data` to `fd`, again after an interruption or a short
+// write; 0, or the errno of the write that failed.
+int WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+iconv_t DescriptorOf(void* descriptor) { return static_cast<iconv_t>(descriptor); }
+
+}  // namespace
+
+std::vector<std::string> CommandLineArguments(int argc, char* argv[]) { return {argv, argv + argc}; }
+
+std::string TerminalCharset()
+{
+    std::string codeset = nl_langinfo(CODESET);
+    if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset == "US-ASCII" || codeset.empty())
+        return "UTF-8";
+    return codeset;
+}
+
+bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
+
+int WriteStdout(std::string_view bytes, OutputText /*text*/)
+{
+    return WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+int CloseStdout() { return close(STDOUT_FILENO) != 0 && errno != EINTR ? errno : 0; }
+
+void WriteStderr(std::string_view message) { WriteAll(STDERR_FILENO, message.data(), message.size()); }
+
+CharsetConverter::CharsetConverter(const std::string& to, const std::string& from)
+    : descriptor_(iconv_open(to.c_str(), from.c_str()))
+{
+}
+
+CharsetConverter::~CharsetConverter()
+{
+    if (ok())
+        iconv_close(DescriptorOf(descriptor_));
+}
+
+bool CharsetConverter::ok() const
+{
+    return DescriptorOf(descriptor_) != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+}
+
+bool CharsetConverter::Convert(std::string_view in, std::string& out, std::size_t& failed_at)
+{
+    const iconv_t cd = DescriptorOf(descriptor_);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    // iconv takes a non-const input pointer but does not write through it.
+    char* in_next = const_cast<char*>(in.data());
+    std::size_t in_left = in.size();
+    char buffer[256];
+    for (;;) {
+        char* out_next = buffer;
+        std::size_t out_left = sizeof buffer;
+        const std::size_t result = in_left == 0 ? iconv(cd, nullptr, nullptr, &out_next, &out_left)
+                                                : iconv(cd, &in_next, &in_left, &out_next, &out_left);
+        const int error = errno;
+        out.append(buffer, static_cast<std::size_t>(out_next - buffer));
+        if (result != static_cast<std::size_t>(-1)) {
+            if (in_left == 0) {
+                // Flush any shift state, then done.
+                out_next = buffer;
+                out_left = sizeof buffer;
+                iconv(cd, nullptr, nullptr, &out_next, &out_left);
+                out.append(buffer, static_cast<std::size_t>(out_next - buffer));
+                return true;
+            }
+            continue;
+        }
+        if (error == E2BIG)
+            continue;
+        failed_at = static_cast<std::size_t>(in_next - in.data());
+        return false;
+    }
+}
+
+}  // namespace lookup

@@ -1,0 +1,195 @@
+// vellarin-lookup on Windows: the arguments from the wide command line as
+// UTF-8; on a console, characters written the console's own way
+// (WriteConsoleW), so that every one shows whatever the console's code page;
+// into a pipe or a file, the bytes as they are, the same as on Linux.
+#include "terminal.h"
+
+#include <cerrno>
+#include <cwchar>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
+
+#include "cp1252.h"
+
+namespace lookup {
+
+namespace {
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf8Of(const wchar_t* text)
+{
+    const int length = static_cast<int>(std::wcslen(text));
+    if (length == 0)
+        return std::string();
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+// The handle of a standard stream, or null when the process has none (a
+// program started without it).
+HANDLE StandardHandle(DWORD which)
+{
+    const HANDLE handle = GetStdHandle(which);
+    return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+bool IsConsole(HANDLE handle)
+{
+    DWORD mode = 0;
+    return handle != nullptr && GetConsoleMode(handle, &mode) != 0;
+}
+
+// The errno that stands for a failed write's Windows error, for the same
+// message and status as on POSIX.
+int ErrnoOf(DWORD error)
+{
+    switch (error) {
+    // The reader went away: Windows says the pipe is being closed, Wine
+    // that it is no longer connected.
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED: return EPIPE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_INVALID_HANDLE: return EBADF;
+    default: return EIO;
+    }
+}
+
+int WriteBytes(HANDLE handle, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        // A DWORD holds the size of each piece.
+        const DWORD piece = static_cast<DWORD>(size < (1u << 30) ? size : (1u << 30));
+        DWORD written = 0;
+        if (WriteFile(handle, data, piece, &written, nullptr) == 0)
+            return ErrnoOf(GetLastError());
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
+
+// What a console is given: UTF-16 made from the bytes, a piece at a time.
+// A UTF-8 sequence cut at the end of one write is kept for the next.
+class ConsoleText {
+public:
+    int Write(HANDLE handle, std::string_view bytes, OutputText text)
+    {
+        utf8_.clear();
+        if (text == OutputText::index) {
+            cp1252::AppendUtf8(utf8_, bytes, cp1252::kReplacementUtf8);
+        } else {
+            utf8_.assign(carried_);
+            utf8_.append(bytes);
+            carried_.assign(IncompleteEnd(utf8_));
+            utf8_.resize(utf8_.size() - carried_.size());
+        }
+        if (utf8_.empty())
+            return 0;
+        const int length = static_cast<int>(utf8_.size());
+        const int units = MultiByteToWideChar(CP_UTF8, 0, utf8_.data(), length, nullptr, 0);
+        wide_.resize(static_cast<std::size_t>(units));
+        MultiByteToWideChar(CP_UTF8, 0, utf8_.data(), length, wide_.data(), units);
+        const wchar_t* next = wide_.data();
+        std::size_t left = wide_.size();
+        while (left > 0) {
+            // Pieces small enough for any console, never between the two
+            // halves of a surrogate pair.
+            DWORD piece = static_cast<DWORD>(left < kPiece ? left : kPiece);
+            if (piece < left && next[piece - 1] >= 0xD800 && next[piece - 1] <= 0xDBFF)
+                --piece;
+            DWORD written = 0;
+            if (WriteConsoleW(handle, next, piece, &written, nullptr) == 0)
+                return ErrnoOf(GetLastError());
+            if (written == 0)
+                return EIO;
+            next += written;
+            left -= written;
+        }
+        return 0;
+    }
+
+private:
+    static constexpr std::size_t kPiece = 8192;
+
+    // The start of a UTF-8 sequence that `text` ends before its end, or
+    // nothing.
+    static std::string_view IncompleteEnd(std::string_view text)
+    {
+        const std::size_t size = text.size();
+        for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+            const auto byte = static_cast<unsigned char>(text[size - back]);
+            if ((byte & 0xC0) == 0x80)
+                continue;  // a continuation byte: look further back
+            const std::size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return needed > back ? text.substr(size - back) : std::string_view();
+        }
+        return std::string_view();
+    }
+
+    std::string carried_;
+    std::string utf8_;
+    std::wstring wide_;
+};
+
+int WriteTo(DWORD which, std::string_view bytes, OutputText text)
+{
+    const HANDLE handle = StandardHandle(which);
+    if (handle == nullptr)
+        return EBADF;
+    if (IsConsole(handle)) {
+        static ConsoleText output;
+        static ConsoleText error;
+        return (which == STD_OUTPUT_HANDLE ? output : error).Write(handle, bytes, text);
+    }
+    return WriteBytes(handle, bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+std::vector<std::string> CommandLineArguments(int argc, char* argv[])
+{
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr)
+        return {argv, argv + argc};  // cannot happen short of memory; the 8-bit ones are all there is
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(Utf8Of(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+std::string TerminalCharset() { return "UTF-8"; }
+
+bool StdoutIsTerminal() { return IsConsole(StandardHandle(STD_OUTPUT_HANDLE)); }
+
+int WriteStdout(std::string_view bytes, OutputText text) { return WriteTo(STD_OUTPUT_HANDLE, bytes, text); }
+
+int CloseStdout() { return 0; }  // a failed write is reported by the write itself
+
+void WriteStderr(std::string_view message) { WriteTo(STD_ERROR_HANDLE, message, OutputText::terminal); }
+
+// Arguments and output are UTF-8 here, so nothing ever needs a converter.
+CharsetConverter::CharsetConverter(const std::string& /*to*/, const std::string& /*from*/) : descriptor_(nullptr) {}
+
+CharsetConverter::~CharsetConverter() = default;
+
+bool CharsetConverter::ok() const { return descriptor_ != nullptr; }
+
+bool CharsetConverter::Convert(std::string_view /*in*/, std::string& /*out*/, std::size_t& failed_at)
+{
+    failed_at = 0;
+    return false;
+}
+
+}  // namespace lookup
