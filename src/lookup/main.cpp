@@ -9,13 +9,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
 
+#include "descriptors.h"
 #include "lookup_args.h"
 #include "lookup_formats.h"
 #include "lookup_options.h"
+#include "lookup_search.h"
 #include "lookup_text.h"
 #include "street_data.h"
 #include "street_rules.h"
@@ -24,6 +27,7 @@
 namespace {
 
 constexpr const char* kProgram = "vellarin-lookup";
+constexpr int kNothingMatched = 1;
 constexpr int kUsageError = 2;
 
 // --help: this, the option list made from kLookupOptions, then kHelpEnd.
@@ -37,24 +41,9 @@ constexpr const char* kHelpStart =
 constexpr const char* kHelpEnd =
     "\n"
     "An empty TYPE, direction or community means any.\n"
+    "When none matched, the nearest street names are shown on standard error if\n"
+    "it is a terminal.\n"
     "Exit status: 0 if a street matched, 1 if none did, 2 on a usage or write error.\n";
-
-// Writes all of `data` to `fd`, again after an interruption or a short
-// write; 0, or the errno of the write that failed.
-int WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
 
 // Everything goes to standard output through here, in large writes. The
 // first write that fails is kept and everything after it dropped, so that
@@ -89,14 +78,15 @@ public:
             Flush();
     }
 
-    // Writes what is left and closes standard output: 0 when all of it was
-    // written, or the errno of the first write (or of the close) that failed.
-    [[nodiscard]] int Finish()
+    // Writes what is left and closes standard output: nothing when all of it
+    // was written, or the error of the first write (or of the close) that
+    // failed.
+    [[nodiscard]] std::error_code Finish()
     {
         Flush();
         // A file system may report a failed write only now.
-        if (error_ == 0 && wrote_ && close(STDOUT_FILENO) != 0 && errno != EINTR)
-            error_ = errno;
+        if (!error_ && wrote_ && close(STDOUT_FILENO) != 0 && errno != EINTR)
+            error_ = std::error_code(errno, std::generic_category());
         return error_;
     }
 
@@ -119,8 +109,8 @@ private:
 
     void Flush()
     {
-        if (used_ != 0 && error_ == 0) {
-            error_ = WriteAll(STDOUT_FILENO, storage_.get(), used_);
+        if (used_ != 0 && !error_) {
+            error_ = WriteAll(STDOUT_FILENO, storage_.get(), used_).error;
             wrote_ = true;
         }
         used_ = 0;
@@ -130,7 +120,7 @@ private:
     std::unique_ptr<char[]> storage_;
     std::size_t size_ = 0;
     std::size_t used_ = 0;
-    int error_ = 0;
+    std::error_code error_;
     bool wrote_ = false;
 };
 
@@ -146,19 +136,20 @@ lookup::OutputFormat ChosenFormat(lookup::OutputFormat asked)
 // something matched, 1 when nothing did.
 int PrintMatches(const lookup::LookupRequest& request, const std::string& charset, StdoutWriter& out)
 {
-    const SearchCriteria criteria{request.query.c_str(), request.type_index, request.direction.c_str(),
-                                  request.community.c_str()};
+    const char* query = request.query.c_str();
     const lookup::OutputFormat format = ChosenFormat(request.format);
+    const lookup::Header header = request.no_header ? lookup::Header::left_out : lookup::Header::shown;
     if (request.count_only) {
         std::size_t count = 0;
-        ForEachMatch(streets, criteria, [&count](const StreetRecord&) { ++count; });
+        lookup::ForEachRequestedMatch(request, query, [&count](const StreetRecord&) { ++count; });
         out.Append(std::to_string(count) + '\n');
         return count == 0 ? 1 : 0;
     }
     if (format == lookup::OutputFormat::table) {
         std::vector<const StreetRecord*> matches;
-        ForEachMatch(streets, criteria, [&matches](const StreetRecord& record) { matches.push_back(&record); });
-        out.Append(lookup::FormatTable(matches, lookup::IndexTextDecoder(charset)));
+        lookup::ForEachRequestedMatch(request, query,
+                                      [&matches](const StreetRecord& record) { matches.push_back(&record); });
+        out.Append(lookup::FormatTable(matches, lookup::IndexTextDecoder(charset), header));
         return matches.empty() ? 1 : 0;
     }
 
@@ -166,8 +157,9 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
     if (format == lookup::OutputFormat::tsv) {
         // The whole index may come through here: each line is written in
         // place, in a loop of its own that the compiler can see whole.
-        out.Append(lookup::kTsvHeader);
-        ForEachMatch(streets, criteria, [&](const StreetRecord& record) {
+        if (header == lookup::Header::shown)
+            out.Append(lookup::kTsvHeader);
+        lookup::ForEachRequestedMatch(request, query, [&](const StreetRecord& record) {
             matched = true;
             const lookup::TsvLine tsv = lookup::TsvLineOf(record);
             out.Commit(lookup::WriteTsvLine(out.Room(tsv.Room()), tsv));
@@ -177,7 +169,7 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
     }
     const lookup::IndexTextDecoder utf8("UTF-8");
     std::string line;
-    ForEachMatch(streets, criteria, [&](const StreetRecord& record) {
+    lookup::ForEachRequestedMatch(request, query, [&](const StreetRecord& record) {
         matched = true;
         line.clear();
         if (format == lookup::OutputFormat::json)
@@ -212,12 +204,25 @@ int PrintInformation(const lookup::LookupRequest& request, const std::string& ch
 // The status the output earned, unless writing it failed. A reader that
 // went away ends the program quietly; any other failure gets one message
 // and status 2.
-int ExitStatus(int status, int write_error)
+int ExitStatus(int status, std::error_code write_error)
 {
-    if (write_error == 0 || write_error == EPIPE)
+    if (!write_error || write_error == std::errc::broken_pipe)
         return status;
-    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgram, std::strerror(write_error));
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgram, write_error.message().c_str());
     return kUsageError;
+}
+
+// A search that found nothing: the nearest names, where a person reads
+// them. Standard error is where they go, so it is the terminal that counts;
+// standard output stays as a script expects it whatever they are.
+void OfferNearMisses(const lookup::LookupRequest& request, const std::string& charset)
+{
+    if (request.no_suggest || isatty(STDERR_FILENO) == 0)
+        return;
+    const std::string text =
+        lookup::FormatNearMisses(request, lookup::NearMisses(request), lookup::IndexTextDecoder(charset));
+    if (!text.empty())
+        std::fprintf(stderr, "%s: %s", kProgram, text.c_str());
 }
 
 }  // namespace
@@ -236,5 +241,9 @@ int main(int argc, char* argv[])
     StdoutWriter out;
     const int status =
         request.AsksForASearch() ? PrintMatches(request, charset, out) : PrintInformation(request, charset, out);
-    return ExitStatus(status, out.Finish());
+    const int exit_status = ExitStatus(status, out.Finish());
+    // After the output, so that on a terminal they come below it.
+    if (exit_status == kNothingMatched && request.AsksForASearch())
+        OfferNearMisses(request, charset);
+    return exit_status;
 }
