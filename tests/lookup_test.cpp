@@ -1090,7 +1090,8 @@ INSTANTIATE_TEST_SUITE_P(
              "[EAST HASTINGS TR.] [5] [NVD]\n"
              "[HASTINGS ST. E] [28] [BU]\n"},
         Case{{"-n", "HASTINGS"}, 0, "1\n"}, Case{{"-n", "-a", "HASTINGS"}, 0, "10\n"},
-        // A query over two words, and one that starts inside a word.
+        // A query over two words, over three (case ignored), and one that starts
+        // inside a word.
         Case{{"-f", "lines", "-a", "--", "HASTINGS ST"},
              0,
              "[EAST HASTINGS ST.] [129] [SU]\n[HASTINGS ST. E] [28] [BU]\n"},

@@ -75,6 +75,7 @@ std::string WithNearest(const std::string& message, std::string_view word, const
 std::vector<std::string> NamesOf(const std::vector<const CommunityEntry*>& rows)
 {
     std::vector<std::string> names;
+    names.reserve(rows.size());
     for (const CommunityEntry* row : rows)
         names.emplace_back(row->name);
     return names;
@@ -170,7 +171,7 @@ std::string ResolveCriteria(const TypedCriteria& typed, const std::string& chars
         request.direction.assign(1, letter);
     }
 
-    const std::string community_problem = ResolveCommunities(typed.communities, charset, request);
+    std::string community_problem = ResolveCommunities(typed.communities, charset, request);
     if (!community_problem.empty())
         return community_problem;
 
