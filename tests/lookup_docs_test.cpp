@@ -164,6 +164,7 @@ TEST(OptionTable, RowsAreWellFormed)
     // Member pointers have no order: kept in lists, compared one by one.
     std::vector<bool lookup::LookupRequest::*> flags;
     std::vector<std::string lookup::TypedCriteria::*> values;
+    std::vector<std::vector<std::string> lookup::TypedCriteria::*> lists;
     int rows = 0;
     for (const lookup::LookupOption* o = lookup::kLookupOptions; o->name != nullptr; ++o, ++rows) {
         const std::string name = o->name;
@@ -180,9 +181,10 @@ TEST(OptionTable, RowsAreWellFormed)
             EXPECT_TRUE(letters.insert(o->letter).second) << "the short form '" << o->letter << "' is taken";
         }
         // A flag sets a member; an option with a value keeps it, and names it.
-        EXPECT_NE(o->flag == nullptr, o->typed == nullptr) << "a row is a flag or takes a value";
-        EXPECT_EQ(o->typed != nullptr, o->value != nullptr) << "an option with a value names it";
-        EXPECT_EQ(o->typed != nullptr, o->values != lookup::ValueList::none) << "a value has a list for Tab";
+        EXPECT_NE(o->flag == nullptr, !o->TakesValue()) << "a row is a flag or takes a value";
+        EXPECT_FALSE(o->typed != nullptr && o->typed_each != nullptr) << "a value is kept in one member";
+        EXPECT_EQ(o->TakesValue(), o->value != nullptr) << "an option with a value names it";
+        EXPECT_EQ(o->TakesValue(), o->values != lookup::ValueList::none) << "a value has a list for Tab";
         if (o->flag != nullptr) {
             EXPECT_EQ(std::find(flags.begin(), flags.end(), o->flag), flags.end())
                 << "another row sets the same member";
@@ -192,6 +194,11 @@ TEST(OptionTable, RowsAreWellFormed)
             EXPECT_EQ(std::find(values.begin(), values.end(), o->typed), values.end())
                 << "another row keeps its value in the same member";
             values.push_back(o->typed);
+        }
+        if (o->typed_each != nullptr) {
+            EXPECT_EQ(std::find(lists.begin(), lists.end(), o->typed_each), lists.end())
+                << "another row keeps its values in the same member";
+            lists.push_back(o->typed_each);
         }
         // The summary is shown alone and joined with the details, as typed
         // in --help and with a capital and a full stop in the manual page.
@@ -289,6 +296,9 @@ TEST(OptionTable, EveryRowReachesEveryPlace)
         std::vector<std::string> zsh_spec{"[" + summary + "]"};
         zsh_spec.push_back(short_form.empty() ? "'" + long_form : "," + long_form);
         EXPECT_TRUE(HasLineWith(zsh, zsh_spec)) << "the zsh script has no specification for it";
+        // zsh offers an option again only where each value given counts.
+        EXPECT_EQ(HasLineWith(zsh, {"'*'", "[" + summary + "]"}), o->Repeats())
+            << "the zsh script's specification says wrongly whether it may be given again";
 
         // fish: a complete command with the summary.
         std::vector<std::string> fish_command{"complete -c vellarin-lookup ", " -l " + std::string(o->name) + " ",

@@ -2,6 +2,7 @@
 // with posix_spawn, its output, messages and exit status read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "street_search.h"
+#include "street_words.h"
 #include "table_helpers.h"
 
 extern char** environ;
@@ -30,6 +32,7 @@ struct Finished {
     int signal = 0;
     std::string out;
     std::string err;
+    std::string terminal;  // what a terminal showed, when one took a stream
 };
 
 // The environment without any locale setting, then LC_ALL=locale.
@@ -52,6 +55,46 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings)
         pointers.push_back(&s[0]);
     pointers.push_back(nullptr);
     return pointers;
+}
+
+// Reads the two pipes into run.out and run.err until both are closed at
+// the writing end, and closes them.
+void ReadToEnd(int out_fd, int err_fd, Finished& run)
+{
+    pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+    std::string* sinks[2] = {&run.out, &run.err};
+    int open_fds = 2;
+    while (open_fds > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            char buffer[65536];
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_fds;
+            }
+        }
+    }
+}
+
+void WaitFor(pid_t pid, Finished& run)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status))
+        run.exit_status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        run.signal = WTERMSIG(status);
 }
 
 // How the program's standard output is set up.
@@ -94,36 +137,8 @@ Finished RunProgram(const std::vector<std::string>& args, const std::string& loc
         return run;
     }
 
-    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&run.out, &run.err};
-    int open_fds = 2;
-    while (open_fds > 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buffer[65536];
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open_fds;
-            }
-        }
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status))
-        run.exit_status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        run.signal = WTERMSIG(status);
+    ReadToEnd(out_pipe[0], err_pipe[0], run);
+    WaitFor(pid, run);
     return run;
 }
 
@@ -240,7 +255,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // Nothing matches: status 1, a tsv header alone, an empty table.
                       Case{{"-f", "tsv", "-d", "N", "HIGH"}, 1, kTsvHeader},
                       Case{{"-f", "table", "-d", "N", "HIGH"}, 1, ""}, Case{{"-f", "json", "-d", "N", "HIGH"}, 1, ""},
-                      Case{{"-f", "lines", "-d", "N", "HIGH"}, 1, ""}, Case{{"-f", "lines", "ZZZZ"}, 1, ""}));
+                      Case{{"-f", "lines", "-d", "N", "HIGH"}, 1, ""}, Case{{"-f", "lines", "ZZZZ"}, 1, ""},
+                      // Without the header: the tsv lines alone, and the table's
+                      // columns as wide as their widest cell below it.
+                      Case{{"--no-header", "-t", "st", "-c", "NW", "HIGH"},
+                           0,
+                           "HIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n"
+                           "THE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n"},
+                      Case{{"-f", "table", "--no-header", "-t", "st", "-c", "NW", "HIGH"},
+                           0,
+                           "HIGHBURY ST.  57,58,59     C-58  New Westminster\n"
+                           "THE HIGH ST.  50,51,52,53  N-11  New Westminster\n"},
+                      Case{{"-f", "json", "--no-header", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStJson},
+                      Case{{"-f", "lines", "--no-header", "-t", "st", "-c", "NW", "HIGH"}, 0, kHighStLines},
+                      Case{{"--no-header", "-d", "N", "HIGH"}, 1, ""},
+                      Case{{"-f", "table", "--no-header", "-d", "N", "HIGH"}, 1, ""}));
 
 INSTANTIATE_TEST_SUITE_P(
     Options, LookupCases,
@@ -258,6 +287,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // A community by its code or its name, case ignored.
                       Case{{"-n", "-c", "bu"}, 0, "1002\n"}, Case{{"-n", "-c", "BURNABY"}, 0, "1002\n"},
                       Case{{"-n", "--community=burnaby"}, 0, "1002\n"},
+                      // ... or by a start of either that only one community has.
+                      Case{{"-n", "-c", "Burn"}, 0, "1002\n"}, Case{{"-n", "-c", "ric"}, 0, "1078\n"},
+                      // Several communities all count, each once, in index order.
+                      Case{{"-n", "-c", "BU", "-c", "RI"}, 0, "2080\n"},
+                      Case{{"-n", "-c", "BU", "-c", "Burnaby", "-c", "Burn"}, 0, "1002\n"},
+                      Case{{"-n", "-c", "BU", "-c", ""}, 0, "11978\n"},  // an empty one means any
+                      Case{{"-f", "lines", "-c", "LA", "-c", "NW", "HIGHBURY"},
+                           0,
+                           "[HIGHBURY ST.] [57,58,59] [NW]\n[HIGHBURY ST.] [92] [LA]\n"},
                       Case{{"--version"}, 0, "vellarin-lookup (Vellarin) 1.0.0\n"}));
 
 // ---- Usage errors: status 2, nothing on stdout, one message naming the fix ---
@@ -288,6 +326,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-t", "Ж"}, "unknown street type 'Ж'; see --list-types"},
         UsageCase{{"-c", "Burnabee"}, "unknown community 'Burnabee'; see --list-communities (nearest: Burnaby)"},
         UsageCase{{"-c", "XX"}, "unknown community 'XX'; see --list-communities"},
+        UsageCase{{"-c", "Port"}, "community 'Port' is ambiguous (Port Coquitlam, Port Moody); see --list-communities"},
+        UsageCase{{"-c", "N. Vancouver"},
+                  "community 'N. Vancouver' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see "
+                  "--list-communities"},
+        UsageCase{{"-c", "north vancouver"},
+                  "unknown community 'north vancouver'; see --list-communities (nearest: N. Vancouver City, "
+                  "N. Vancouver Dist.)"},
+        UsageCase{{"-c", "BU", "-c", "Burnabee", "HIGH"},
+                  "unknown community 'Burnabee'; see --list-communities (nearest: Burnaby)"},
+        UsageCase{{"-a", "-c", "BU", "-c", "Port"},
+                  "community 'Port' is ambiguous (Port Coquitlam, Port Moody); see --list-communities"},
         UsageCase{{"-d", "X"}, "unknown direction 'X'; use N, S, E or W"},
         UsageCase{{"-d", "NE"}, "unknown direction 'NE'; use N, S, E or W"},
         UsageCase{{"--direction=north"}, "unknown direction 'north'; use N, S, E or W"},
@@ -325,8 +374,9 @@ TEST(LookupHelp, NamesEveryOptionAndTheExitStatuses)
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("Usage: vellarin-lookup [OPTION]... [STREET]...\n", 0), 0u);
-        for (const char* text : {"--type", "--direction", "--community", "--format", "--count", "--list-types",
-                                 "--list-communities", "--version", "Exit status"})
+        for (const char* text :
+             {"--type", "--direction", "--community", "--anywhere", "--format", "--no-header", "--count",
+              "--no-suggest", "--list-types", "--list-communities", "--version", "nearest street names", "Exit status"})
             EXPECT_NE(run.out.find(text), std::string::npos) << text;
     }
 }
@@ -564,6 +614,82 @@ TEST(LookupAgreement, LinesEqualTheCoreScanForRandomCriteria)
     EXPECT_LT(with_matches, 300);
 }
 
+// --anywhere and several communities against the core's scans, with the
+// communities tested here on their own: a start of a random word of a random
+// name, now and then a type, a direction, and up to three communities.
+TEST(LookupAgreement, AnyWordAndSeveralCommunitiesEqualTheCoreScans)
+{
+    std::mt19937 random(20261216);
+    const int index_size = tables::IndexSize();
+    const int type_rows = tables::RowCount(street_types);
+    const int community_rows = tables::RowCount(communities);
+    const char* const directions[] = {"N", "S", "E", "W"};
+    int with_matches = 0;
+    int beyond_the_start = 0;
+    for (int round = 0; round < 200; ++round) {
+        const std::string name = streets[random() % static_cast<unsigned>(index_size)].name;
+        std::vector<std::size_t> word_starts;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (i == 0 || IsWordSeparator(name[i - 1]))
+                word_starts.push_back(i);
+        }
+        const std::size_t start = word_starts[random() % word_starts.size()];
+        const std::string query = name.substr(start, random() % (name.size() - start + 1));
+        const bool anywhere = random() % 4 != 0;
+
+        const char* type_name = nullptr;
+        if (random() % 3 == 0)
+            type_name = street_types[random() % static_cast<unsigned>(type_rows)].name;
+        const std::string direction = random() % 4 == 0 ? directions[random() % 4] : "";
+        std::vector<std::string> codes;
+        for (unsigned n = random() % 4; n > 0; --n)
+            codes.emplace_back(communities[random() % static_cast<unsigned>(community_rows)].code);
+
+        const SearchCriteria criteria{query.c_str(), type_name == nullptr ? -1 : tables::TypeIndex(type_name),
+                                      direction.c_str(), ""};
+        std::string expected;
+        for (const StreetRecord* record = streets; record->name != nullptr; ++record) {
+            const bool in_community =
+                codes.empty() || std::find(codes.begin(), codes.end(), record->community) != codes.end();
+            const bool matches = anywhere ? StreetMatchesAnyWord(*record, criteria) : StreetMatches(*record, criteria);
+            if (in_community && matches)
+                expected += tables::ExpectedOutputLine(*record) + '\n';
+        }
+
+        std::vector<std::string> args{"--format", "lines"};
+        if (anywhere)
+            args.emplace_back("--anywhere");
+        if (type_name != nullptr)
+            args.insert(args.end(), {"-t", RandomCase(type_name, random)});
+        if (!direction.empty())
+            args.insert(args.end(), {"-d", direction});
+        for (const std::string& code : codes)
+            args.insert(args.end(), {"-c", RandomCase(code, random)});
+        args.emplace_back("--");
+        const std::string typed = RandomCase(Utf8FromIndexText(query), random);
+        std::size_t from = 0;
+        for (std::size_t blank = typed.find(' '); blank != std::string::npos; blank = typed.find(' ', from)) {
+            args.push_back(typed.substr(from, blank - from));
+            from = blank + 1;
+        }
+        args.push_back(typed.substr(from));
+
+        SCOPED_TRACE(Describe(args));
+        const Finished run = RunProgram(args);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.exit_status, expected.empty() ? 1 : 0);
+        EXPECT_EQ(run.err, "");
+        if (!expected.empty())
+            ++with_matches;
+        if (anywhere && start > 0 && !expected.empty())
+            ++beyond_the_start;
+    }
+    // The draw must exercise both outcomes, and later words, to mean anything.
+    EXPECT_GT(with_matches, 40);
+    EXPECT_LT(with_matches, 200);
+    EXPECT_GT(beyond_the_start, 10);
+}
+
 // ---- Character sets ---------------------------------------------------------
 
 TEST(LookupCharsets, TableAndTsvShowTheIndexLettersAsUtf8)
@@ -689,5 +815,305 @@ TEST(LookupOutput, FailedWriteGivesStatusTwoAndOneMessage)
     EXPECT_EQ(nothing.exit_status, 1);
     EXPECT_EQ(nothing.err, "");
 }
+
+// ---- Near misses, where a person reads them -----------------------------------
+
+// A pseudo-terminal for the program's standard output or error. What the
+// program wrote there is read back once it has ended, each line end that the
+// terminal sends as CR LF turned back into LF. It holds a few kilobytes
+// until read: for messages and short tables.
+class PseudoTerminal {
+public:
+    PseudoTerminal()
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+            ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+            return;
+        }
+        // Held here too, so that the terminal stays up after the program ends.
+        program_side_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        EXPECT_GE(program_side_, 0) << "cannot open the terminal: " << std::strerror(errno);
+    }
+    ~PseudoTerminal()
+    {
+        if (program_side_ >= 0)
+            close(program_side_);
+        if (master_ >= 0)
+            close(master_);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    int ProgramSide() const { return program_side_; }
+
+    // What the terminal showed. A mark written after the program ended comes
+    // through behind everything it wrote: read up to it.
+    std::string Shown()
+    {
+        const std::string mark = "<the run ended>";
+        const std::string mark_line = mark + "\n";
+        if (write(program_side_, mark_line.data(), mark_line.size()) != static_cast<ssize_t>(mark_line.size())) {
+            ADD_FAILURE() << "cannot write to the terminal: " << std::strerror(errno);
+            return std::string();
+        }
+        std::string shown;
+        char buffer[4096];
+        while (shown.find(mark + "\r\n") == std::string::npos) {
+            const ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ADD_FAILURE() << "the terminal closed before the mark: " << shown;
+                return shown;
+            }
+            shown.append(buffer, static_cast<std::size_t>(n));
+        }
+        shown.erase(shown.find(mark + "\r\n"));
+        std::string lines;
+        for (const char c : shown) {
+            if (c != '\r')
+                lines += c;
+        }
+        return lines;
+    }
+
+private:
+    int master_ = -1;
+    int program_side_ = -1;
+};
+
+enum class Stream { pipe, terminal };
+
+// Runs the program with standard output and standard error each a pipe or
+// the same pseudo-terminal, in the C.UTF-8 locale.
+Finished RunAt(const std::vector<std::string>& args, Stream out_to, Stream err_to)
+{
+    PseudoTerminal terminal;
+    std::vector<std::string> argv_strings{kProgram};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<std::string> env_strings = EnvironmentFor("C.UTF-8");
+    std::vector<char*> argv = PointersTo(argv_strings);
+    std::vector<char*> envp = PointersTo(env_strings);
+    int out_pipe[2];
+    int err_pipe[2];
+    if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_to == Stream::terminal ? terminal.ProgramSide() : out_pipe[1],
+                                     STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err_to == Stream::terminal ? terminal.ProgramSide() : err_pipe[1],
+                                     STDERR_FILENO);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, kProgram, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    Finished run;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << kProgram << ": " << std::strerror(spawned);
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        return run;
+    }
+    ReadToEnd(out_pipe[0], err_pipe[0], run);
+    WaitFor(pid, run);
+    run.terminal = terminal.Shown();
+    return run;
+}
+
+struct NearMissCase {
+    std::vector<std::string> args;
+    std::string out;    // standard output, the same whatever standard error is
+    std::string shown;  // standard error on a terminal
+};
+
+class NearMisses : public ::testing::TestWithParam<NearMissCase> {};
+
+// Offered on standard error when it is a terminal; with it a pipe, or with
+// --no-suggest, nothing. Standard output and the status stay as they were.
+TEST_P(NearMisses, AreOfferedOnATerminalAndChangeNothingElse)
+{
+    const NearMissCase& c = GetParam();
+    SCOPED_TRACE(Describe(c.args));
+    const Finished at_terminal = RunAt(c.args, Stream::pipe, Stream::terminal);
+    EXPECT_EQ(at_terminal.exit_status, 1);
+    EXPECT_EQ(at_terminal.out, c.out);
+    EXPECT_EQ(at_terminal.terminal, c.shown);
+
+    const Finished piped = RunProgram(c.args);
+    EXPECT_EQ(piped.exit_status, 1);
+    EXPECT_EQ(piped.out, c.out);
+    EXPECT_EQ(piped.err, "");
+
+    std::vector<std::string> not_asked = c.args;
+    not_asked.insert(not_asked.begin(), "--no-suggest");
+    const Finished turned_off = RunAt(not_asked, Stream::pipe, Stream::terminal);
+    EXPECT_EQ(turned_off.exit_status, 1);
+    EXPECT_EQ(turned_off.out, c.out);
+    EXPECT_EQ(turned_off.terminal, "");
+}
+
+const char kKingswayNearest[] =
+    "  KINGSWAY (Burnaby, Vancouver)\n"
+    "  KINGSWOOD AVE. (Whistler)\n"
+    "  KINGSWOOD DR. (Langley)\n"
+    "  KINGSWOOD PL. (New Westminster)\n"
+    "  KINGSWOOD RD. (Port Coquitlam, Burnaby)\n";
+
+const std::string kKingswyShown =
+    std::string("vellarin-lookup: no street name starts with 'KINGSWY'; nearest:\n") + kKingswayNearest;
+const std::string kSmallKingswyShown =
+    std::string("vellarin-lookup: no street name starts with 'kingswy'; nearest:\n") + kKingswayNearest;
+const std::string kMackenzieShown =
+    "vellarin-lookup: no street name starts with 'MACKENSIE'; nearest:\n"
+    "  MacKENZIE ST. (Chilliwack)\n"
+    "  McKENZIE DR. (West Vancouver)\n"
+    "  McKENZIE LN. (Coquitlam)\n";
+const std::string kHighburyNearest = "  HIGHBURY ST. (New Westminster, Ladner)\n";
+
+// The slips of the core's own table, through the program: the names
+// nearest first, ties in index order, each with its communities in index
+// order; every filter as in the search.
+const NearMissCase kNearMisses[] = {
+    {{"KINGSWY"}, kTsvHeader, kKingswyShown},  // a letter dropped
+    {{"-f", "lines", "kingswy"}, "", kSmallKingswyShown},
+    {{"-f", "json", "KINGSWY"}, "", kKingswyShown},
+    {{"-f", "table", "KINGSWY"}, "", kKingswyShown},
+    {{"--no-header", "KINGSWY"}, "", kKingswyShown},
+    {{"-n", "KINGSWY"}, "0\n", kKingswyShown},     // counting too
+    {{"MACKENSIE"}, kTsvHeader, kMackenzieShown},  // S for Z, case ignored
+    {{"-f", "lines", "HIGHHBURY"},
+     "",
+     ("vellarin-lookup: no street name starts with 'HIGHHBURY'; nearest:\n" + kHighburyNearest)},
+    {{"-f", "lines", "HIGHBRUY"},
+     "",
+     ("vellarin-lookup: no street name starts with 'HIGHBRUY'; nearest:\n" + kHighburyNearest)},
+    {{"-f", "lines", "THE", "HIHG"},  // after the article
+     "",
+     "vellarin-lookup: no street name starts with 'THE HIHG'; nearest:\n  THE HIGH ST. (New Westminster)\n"},
+    {{"-f", "lines", "-d", "E", "HASTINGZ"},  // a letter changed, with a direction
+     "",
+     "vellarin-lookup: no street name starts with 'HASTINGZ'; nearest:\n  HASTINGS ST. E (Burnaby)\n"},
+    {{"-f", "lines", "-t", "way", "KINGSWY"},
+     "",
+     "vellarin-lookup: no street name starts with 'KINGSWY'; nearest:\n"
+     "  KINGSWAY (Burnaby, Vancouver)\n"
+     "  KINGSWOOD WY. (Fraser Valley Dist.)\n"},
+    {{"-f", "lines", "-c", "Vanc", "KINGSWY"},
+     "",
+     "vellarin-lookup: no street name starts with 'KINGSWY'; nearest:\n"
+     "  KINGSWAY (Vancouver)\n"
+     "  KINGSWOOD ST. (Vancouver)\n"
+     "  KINGSLEY PL. (Vancouver)\n"},
+    // Two communities: Whistler's KINGSWOOD AVE. and KINGSTONE RD. (one
+    // and two slips) and Langley's KINGSWOOD DR. (one), nearest first.
+    {{"-f", "lines", "-c", "WH", "-c", "LN", "KINGSWY"},
+     "",
+     "vellarin-lookup: no street name starts with 'KINGSWY'; nearest:\n"
+     "  KINGSWOOD AVE. (Whistler)\n"
+     "  KINGSWOOD DR. (Langley)\n"
+     "  KINGSTONE RD. (Whistler)\n"},
+    {{"-f", "lines", "-a", "HASTNGS", "ST"},
+     "",
+     "vellarin-lookup: no street name has a word starting with 'HASTNGS ST'; nearest:\n"
+     "  EAST HASTINGS ST. (Surrey)\n"
+     "  HASTINGS ST. E (Burnaby)\n"
+     "  EAST HASTINGS CT. (Port Moody)\n"
+     "  EAST HASTINGS TR. (N. Vancouver Dist.)\n"},
+    // Index text to the terminal's character set, query and names alike.
+    {{"-f", "lines", "BROL\xC6\x92"},
+     "",
+     "vellarin-lookup: no street name starts with 'BROL\xC6\x92'; nearest:\n"
+     "  BR\xC3\xB3L\xC6\x92 MS. (Vancouver)\n"
+     "  BOLAND CHASE (Richmond)\n"
+     "  BOLIVAR CR.. (Surrey)\n"
+     "  BOLTON AVE. (Coquitlam)\n"
+     "  BOLTON CR. (Vancouver)\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Slips, NearMisses, ::testing::ValuesIn(kNearMisses));
+
+// Only what a person reads gets them, only when nothing matched, and only
+// for a query long enough to have slips.
+TEST(LookupNearMisses, OnlyOnATerminalStandardErrorWhenNothingMatched)
+{
+    // Standard output a terminal, standard error a pipe: a person may not
+    // see standard error, so nothing; the empty table shows nothing either.
+    const Finished output_at_terminal = RunAt({"KINGSWY"}, Stream::terminal, Stream::pipe);
+    EXPECT_EQ(output_at_terminal.exit_status, 1);
+    EXPECT_EQ(output_at_terminal.err, "");
+    EXPECT_EQ(output_at_terminal.terminal, "");
+
+    // Both on the one terminal: the output first, then the names.
+    const Finished both = RunAt({"-f", "tsv", "KINGSWY"}, Stream::terminal, Stream::terminal);
+    EXPECT_EQ(both.exit_status, 1);
+    EXPECT_EQ(both.terminal, kTsvHeader + kKingswyShown);
+
+    // Something matched; too short to tell a slip; nothing near.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-f", "lines", "KINGSWAY"}, {"KX"}, {"XYZQ"}, {"-c", "HHS", "KINGSWY"}}) {
+        SCOPED_TRACE(Describe(args));
+        const Finished run = RunAt(args, Stream::pipe, Stream::terminal);
+        EXPECT_EQ(run.terminal, "");
+    }
+
+    // A query the index cannot hold, and a usage error: their message alone.
+    const Finished unheld = RunAt({"KINGSW\xD0\x96"}, Stream::pipe, Stream::terminal);
+    EXPECT_EQ(unheld.exit_status, 2);
+    EXPECT_EQ(unheld.terminal, "vellarin-lookup: the street index holds no names with '\xD0\x96'\n");
+    const Finished ambiguous = RunAt({"-c", "Port", "KINGSWY"}, Stream::pipe, Stream::terminal);
+    EXPECT_EQ(ambiguous.exit_status, 2);
+    EXPECT_EQ(ambiguous.terminal,
+              "vellarin-lookup: community 'Port' is ambiguous (Port Coquitlam, Port Moody); see --list-communities\n");
+}
+
+// ---- A word anywhere in the name -------------------------------------------------
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyWord, LookupCases,
+    ::testing::Values(
+        // The second word, and the first as the normal search; index order.
+        Case{{"-f", "lines", "--anywhere", "HASTINGS"},
+             0,
+             "[EAST HASTINGS AVE.] [103] [VA]\n"
+             "[EAST HASTINGS AVE.] [132] [WR]\n"
+             "[EAST HASTINGS CR.] [44] [CO]\n"
+             "[EAST HASTINGS CT.] [35] [PM]\n"
+             "[EAST HASTINGS DR.] [34] [BU]\n"
+             "[EAST HASTINGS PL.] [52] [P.Me]\n"
+             "[EAST HASTINGS RD.] [120] [SU]\n"
+             "[EAST HASTINGS ST.] [129] [SU]\n"
+             "[EAST HASTINGS TR.] [5] [NVD]\n"
+             "[HASTINGS ST. E] [28] [BU]\n"},
+        Case{{"-n", "HASTINGS"}, 0, "1\n"}, Case{{"-n", "-a", "HASTINGS"}, 0, "10\n"},
+        // A query over two words, over three (case ignored), and one that starts
+        // inside a word.
+        Case{{"-f", "lines", "-a", "--", "HASTINGS ST"},
+             0,
+             "[EAST HASTINGS ST.] [129] [SU]\n[HASTINGS ST. E] [28] [BU]\n"},
+        Case{{"-f", "lines", "-a", "hastings", "st.", "e"}, 0, "[HASTINGS ST. E] [28] [BU]\n"},
+        Case{{"-f", "lines", "-a", "ASTINGS"}, 1, ""},
+        // The third word; a word after an apostrophe's word.
+        Case{{"-f", "lines", "-a", "recreation"}, 0, "[CYPRESS BOWL RECREATION RD.] [6] [WV]\n"},
+        Case{{"-f", "lines", "-a", "GEORGE"}, 0, "[ST. GEORGE'S AVE.] [12] [NVC]\n"},
+        // A word that is also a street type is a word like any other.
+        Case{{"-f", "lines", "-a", "-c", "BE", "ST"},
+             0,
+             "[MOSSHOLME ST.] [26] [BE]\n[QUEENMERE ST.] [28] [BE]\n[STRACHAN DR.] [28] [BE]\n"
+             "[TAMARIND ST.] [26] [BE]\n[WILLOWFIELD ST.] [24] [BE]\n"},
+        // Every filter as in the normal search.
+        Case{{"-f", "lines", "-a", "-d", "E", "HASTINGS"}, 0, "[HASTINGS ST. E] [28] [BU]\n"},
+        Case{{"-f", "lines", "-a", "-t", "st", "HASTINGS"},
+             0,
+             "[EAST HASTINGS ST.] [129] [SU]\n[HASTINGS ST. E] [28] [BU]\n"},
+        Case{{"-f", "lines", "-a", "-c", "SU", "-c", "BU", "HASTINGS"},
+             0,
+             "[EAST HASTINGS DR.] [34] [BU]\n[EAST HASTINGS RD.] [120] [SU]\n[EAST HASTINGS ST.] [129] [SU]\n"
+             "[HASTINGS ST. E] [28] [BU]\n"},
+        Case{{"-f", "tsv", "-a", "-c", "Surrey", "-t", "ave", "GEORGE"}, 1, kTsvHeader}));
 
 }  // namespace

@@ -130,11 +130,46 @@ TEST(LookupArguments, TypesAndCommunitiesByAnySpellingInAnyCase)
     EXPECT_EQ(lookup::FindStreetType("LINE"), tables::TypeIndex("LINE"));
     EXPECT_EQ(lookup::FindStreetType("STREETS"), -1);
     EXPECT_EQ(lookup::FindStreetType(""), -1);
+}
 
-    EXPECT_EQ(lookup::FindCommunityCode("bu"), "BU");
-    EXPECT_EQ(lookup::FindCommunityCode("n. vancouver dist."), "NVD");
-    EXPECT_EQ(lookup::FindCommunityCode("P.ME"), "P.Me");
-    EXPECT_EQ(lookup::FindCommunityCode("Burn"), "");
+// The request that `args` (after the program's name) make, or the error.
+lookup::ParsedArguments Parse(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "vellarin-lookup");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    return lookup::ParseArguments(static_cast<int>(args.size()), argv.data(), "UTF-8");
+}
+
+// Each -c counts: by code, name or a unique start of either, in any case,
+// each community once in the order given; an empty one means any.
+TEST(LookupArguments, CommunitiesGivenAgainAllCount)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {{"-c", "bu"}, {"BU"}},
+        {{"-c", "n. vancouver dist."}, {"NVD"}},
+        {{"-c", "P.ME"}, {"P.Me"}},
+        {{"-c", "Burn"}, {"BU"}},
+        {{"-c", "BU", "-c", "RI"}, {"BU", "RI"}},
+        {{"--community=richmond", "-c", "Burnaby", "-cRI", "-c", "bu"}, {"RI", "BU"}},
+        {{"-c", "BU", "-c", ""}, {}},
+        {{"-c", "", "-c", "Vanc"}, {}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        const lookup::ParsedArguments parsed = Parse(c.args);
+        EXPECT_EQ(parsed.error, "") << ::testing::PrintToString(c.args);
+        EXPECT_EQ(parsed.request.communities, c.codes) << ::testing::PrintToString(c.args);
+    }
+    // The first one that names no community is the error, even after an
+    // empty one.
+    EXPECT_EQ(Parse({"-c", "", "-c", "BU", "-c", "Xyzzy", "-c", "Port"}).error,
+              "unknown community 'Xyzzy'; see --list-communities");
 }
 
 TEST(LookupArguments, NearestNamesAreLikelySlipsOnly)
@@ -143,6 +178,7 @@ TEST(LookupArguments, NearestNamesAreLikelySlipsOnly)
     EXPECT_EQ(lookup::NearestNames("Burnabee", names), (std::vector<std::string>{"Burnaby"}));
     EXPECT_EQ(lookup::NearestNames("BURNABY", names), (std::vector<std::string>{"Burnaby"}));
     EXPECT_EQ(lookup::NearestNames("Surry", names), (std::vector<std::string>{"Surrey"}));
+    EXPECT_EQ(lookup::NearestNames("Burnbay", names), (std::vector<std::string>{"Burnaby"}));  // a swap is one slip
     EXPECT_EQ(lookup::NearestNames("XU", names), (std::vector<std::string>{"BU", "SU"}));
     EXPECT_TRUE(lookup::NearestNames("Vancouver", names).empty());
     EXPECT_TRUE(lookup::NearestNames("", names).empty());

@@ -56,12 +56,15 @@ private:
 
 }  // namespace
 
+const char* AfterLeadingArticle(const char* name) { return StartsWithNoCase(name, "THE ") ? name + 4 : nullptr; }
+
 int compare(const char* name, const char* query, int type_index, const char* direction)
 {
     // The name test looks at the whole name; "THE HIGH ST." is also found by
     // its second word, once the direct test has failed.
     if (!StartsWithNoCase(name, query)) {
-        if (!StartsWithNoCase(name, "THE ") || !StartsWithNoCase(name + 4, query))
+        const char* rest = AfterLeadingArticle(name);
+        if (rest == nullptr || !StartsWithNoCase(rest, query))
             return 1;
     }
 
@@ -102,10 +105,15 @@ int compare(const char* name, const char* query, int type_index, const char* dir
     return 1;
 }
 
-bool StreetMatches(const StreetRecord& record, const SearchCriteria& criteria)
+bool InCommunity(const char* record_community, const char* chosen)
 {
     // Over the chosen code's length: a prefix test, case ignored.
-    if (criteria.community[0] != '\0' && !StartsWithNoCase(record.community, criteria.community))
+    return chosen[0] == '\0' || StartsWithNoCase(record_community, chosen);
+}
+
+bool StreetMatches(const StreetRecord& record, const SearchCriteria& criteria)
+{
+    if (!InCommunity(record.community, criteria.community))
         return false;
     return compare(record.name, criteria.query, criteria.type_index, criteria.direction) == 0;
 }

@@ -14,6 +14,12 @@
 // the NUL-terminated strings it is given.
 int compare(const char* name, const char* query, int type_index, const char* direction);
 
+// The rest of a name after a leading "THE " (case ignored, the blank
+// included), which the name test tries once the whole name has failed
+// ("HIGH" finds "THE HIGH ST."); null when the name has no such article.
+// "THEA DR." has none, and neither has "CRESCENT, THE".
+const char* AfterLeadingArticle(const char* name);
+
 // The four criteria of one search; all strings NUL-terminated, never null.
 struct SearchCriteria {
     const char* query;
@@ -22,8 +28,12 @@ struct SearchCriteria {
     const char* community;  // empty for any community
 };
 
-// Community prefix test (case ignored, over the chosen code's length), then
-// compare() on the name.
+// The community test: a prefix test of the record's code against the chosen
+// one, case ignored, over the chosen code's length; an empty choice takes
+// every record.
+bool InCommunity(const char* record_community, const char* chosen);
+
+// InCommunity, then compare() on the name.
 bool StreetMatches(const StreetRecord& record, const SearchCriteria& criteria);
 
 // True when the criteria leave every record in: no name, type, direction or

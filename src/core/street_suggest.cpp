@@ -10,14 +10,6 @@ namespace {
 
 unsigned char Folded(char c) { return compat::FoldCp1252(static_cast<unsigned char>(c)); }
 
-// The rest of a name after a leading "THE ", which the normal search also
-// tries ("HIGH" finds "THE HIGH ST."); null when the name has no such
-// article.
-const char* AfterArticle(const char* name)
-{
-    return Folded(name[0]) == 't' && compat::_strnicmp(name, "THE ", 4) == 0 ? name + 4 : nullptr;
-}
-
 }  // namespace
 
 QueryDistance::QueryDistance(std::string_view query) : folded_(query)
@@ -174,7 +166,7 @@ int StreetSuggester::NameDistance(const char* name)
 {
     int best = to_words_[0].ToStartOf(name, bound_);
     if (part_ == NamePart::start) {
-        const char* rest = AfterArticle(name);
+        const char* rest = AfterLeadingArticle(name);
         if (rest != nullptr && best > 0)
             best = std::min(best, to_words_[1].ToStartOf(rest, bound_));
         return best;

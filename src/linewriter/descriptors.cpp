@@ -46,8 +46,11 @@ bool NoStream(HANDLE handle)
 std::error_code ErrorOf(DWORD error)
 {
     switch (error) {
+    // The reader went away: Windows says the pipe is being closed, Wine
+    // that it is no longer connected.
     case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA: return std::make_error_code(std::errc::broken_pipe);
+    case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED: return std::make_error_code(std::errc::broken_pipe);
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return std::make_error_code(std::errc::no_space_on_device);
     default: return {static_cast<int>(error), std::system_category()};

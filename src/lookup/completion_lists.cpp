@@ -97,7 +97,7 @@ CompletionLists ToolCompletionLists()
 {
     CompletionLists lists;
     for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o)
-        lists.options.push_back({o->name, o->letter, o->summary, o->values});
+        lists.options.push_back({o->name, o->letter, o->summary, o->values, o->Repeats()});
     for (const ValueSource& source : kValueSources)
         lists.values.push_back({source.list, source.id, source.label, source.choices()});
     return lists;

@@ -32,6 +32,7 @@ struct CompletionOption {
     char letter = '\0';                  // the short form, '\0' when none
     std::string summary;                 // one line for the menus of zsh and fish
     ValueList values = ValueList::none;  // none for a flag
+    bool repeats = false;                // may be given again, each value counting
 };
 
 struct CompletionLists {

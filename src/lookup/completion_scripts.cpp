@@ -142,7 +142,8 @@ void AddBashLists(std::vector<Filling>& fillings, const CompletionLists& lists)
 }
 
 // '(-t --type)'{-t+,--type=}'[summary]:value label:->list id', where the
-// first part keeps the two forms from being given both.
+// first part keeps the two forms from being given both; an option that may
+// be given again is '*'{-c+,--community=}'[...]...' instead.
 std::string ZshArgumentSpec(const CompletionLists& lists, const CompletionOption& o)
 {
     const bool takes_value = o.values != ValueList::none;
@@ -150,9 +151,12 @@ std::string ZshArgumentSpec(const CompletionLists& lists, const CompletionOption
     if (takes_value)
         rest += ":" + LabelOf(lists, o.values) + ":->" + IdOf(lists, o.values);
     std::string spec;
+    if (o.repeats)
+        spec += ShellQuoted("*");
     if (o.letter != '\0') {
         const std::string letter(1, o.letter);
-        spec += ShellQuoted("(-" + letter + " --" + o.name + ")");
+        if (!o.repeats)
+            spec += ShellQuoted("(-" + letter + " --" + o.name + ")");
         spec += "{-" + letter + (takes_value ? "+" : "");
         spec += ",--" + o.name + (takes_value ? "=" : "") + "}";
         spec += ShellQuoted(rest);

@@ -5,10 +5,12 @@
 
 #include <getopt.h>
 
+#include "community_pick.h"
 #include "lookup_options.h"
 #include "lookup_text.h"
 #include "street_data.h"
 #include "street_rules.h"
+#include "street_suggest.h"
 #include "strnicmp.h"
 
 namespace lookup {
@@ -51,15 +53,66 @@ std::string RefusedLongOption(const char* argument)
     return "option '" + typed + "' is ambiguous (" + candidates + "); see --help";
 }
 
-std::string WithNearest(std::string message, std::string_view word, const std::vector<std::string>& candidates)
+// " (Port Coquitlam, Port Moody)": index text, in the terminal's character
+// set; nothing for no names.
+std::string NameList(const std::vector<std::string>& names, const std::string& lead, const std::string& charset)
 {
-    const std::vector<std::string> nearest = NearestNames(word, candidates);
-    if (nearest.empty())
-        return message;
-    message += " (nearest: ";
-    for (std::size_t i = 0; i < nearest.size(); ++i)
-        message += (i == 0 ? "" : ", ") + nearest[i];
-    return message + ")";
+    if (names.empty())
+        return std::string();
+    const IndexTextDecoder decoder(charset);
+    std::string list = " (" + lead;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : ", ") + decoder.Decode(names[i]);
+    return list + ")";
+}
+
+std::string WithNearest(const std::string& message, std::string_view word, const std::vector<std::string>& candidates,
+                        const std::string& charset)
+{
+    return message + NameList(NearestNames(word, candidates), "nearest: ", charset);
+}
+
+std::vector<std::string> NamesOf(const std::vector<const CommunityEntry*>& rows)
+{
+    std::vector<std::string> names;
+    names.reserve(rows.size());
+    for (const CommunityEntry* row : rows)
+        names.emplace_back(row->name);
+    return names;
+}
+
+// The codes of the communities typed, each once, in the order given, into
+// `request`, or the first problem with them. An empty one means any, and
+// so does a list that holds one.
+std::string ResolveCommunities(const std::vector<std::string>& typed, const std::string& charset,
+                               LookupRequest& request)
+{
+    bool any = false;
+    for (const std::string& community : typed) {
+        if (community.empty()) {
+            any = true;
+            continue;
+        }
+        // Matched in the index's character set; an argument that cannot be
+        // converted names no row.
+        const IndexText word = ToIndexText(community, charset);
+        const CommunityPick pick = word.status == IndexText::Status::ok ? PickCommunity(word.text) : CommunityPick{};
+        switch (pick.outcome) {
+        case CommunityPick::Outcome::found: break;
+        case CommunityPick::Outcome::ambiguous:
+            return "community '" + community + "' is ambiguous" + NameList(NamesOf(pick.rows), "", charset) +
+                   "; see --list-communities";
+        case CommunityPick::Outcome::unknown:
+            return "unknown community '" + community + "'; see --list-communities" +
+                   NameList(NamesOf(pick.rows), "nearest: ", charset);
+        }
+        const std::string code = pick.rows.front()->code;
+        if (std::find(request.communities.begin(), request.communities.end(), code) == request.communities.end())
+            request.communities.push_back(code);
+    }
+    if (any)
+        request.communities.clear();
+    return std::string();
 }
 
 std::vector<std::string> AllStreetTypeWords()
@@ -68,16 +121,6 @@ std::vector<std::string> AllStreetTypeWords()
     for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type) {
         const StreetTypeWords type_words = TypeWordsOf(*type);
         words.insert(words.end(), type_words.word, type_words.word + type_words.count);
-    }
-    return words;
-}
-
-std::vector<std::string> CommunityWords()
-{
-    std::vector<std::string> words;
-    for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
-        words.emplace_back(entry->code);
-        words.emplace_back(entry->name);
     }
     return words;
 }
@@ -114,7 +157,7 @@ std::string ResolveCriteria(const TypedCriteria& typed, const std::string& chars
         request.type_index = word.status == IndexText::Status::ok ? FindStreetType(word.text) : -1;
         if (request.type_index < 0)
             return WithNearest("unknown street type '" + typed.type + "'; see --list-types", word.text,
-                               AllStreetTypeWords());
+                               AllStreetTypeWords(), charset);
     }
 
     // Index names carry capital direction letters; a small one is taken as
@@ -128,14 +171,9 @@ std::string ResolveCriteria(const TypedCriteria& typed, const std::string& chars
         request.direction.assign(1, letter);
     }
 
-    if (!typed.community.empty()) {
-        const IndexText word = ToIndexText(typed.community, charset);
-        if (word.status == IndexText::Status::ok)
-            request.community = FindCommunityCode(word.text);
-        if (request.community.empty())
-            return WithNearest("unknown community '" + typed.community + "'; see --list-communities", word.text,
-                               CommunityWords());
-    }
+    std::string community_problem = ResolveCommunities(typed.communities, charset, request);
+    if (!community_problem.empty())
+        return community_problem;
 
     const IndexText query = ToIndexText(typed.street_words, charset);
     switch (query.status) {
@@ -149,25 +187,6 @@ std::string ResolveCriteria(const TypedCriteria& typed, const std::string& chars
         return "the street index holds no names with '" + ToTerminalText(query.offending, charset) + "'";
     }
     return std::string();
-}
-
-std::size_t EditDistance(std::string_view a, std::string_view b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const bool same = compat::FoldCp1252(static_cast<unsigned char>(a[i - 1])) ==
-                              compat::FoldCp1252(static_cast<unsigned char>(b[j - 1]));
-            const std::size_t next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = row[j];
-            row[j] = next;
-        }
-    }
-    return row[b.size()];
 }
 
 }  // namespace
@@ -185,22 +204,14 @@ int FindStreetType(std::string_view word)
     return -1;
 }
 
-std::string FindCommunityCode(std::string_view word)
-{
-    for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
-        if (SameWord(word, entry->code) || SameWord(word, entry->name))
-            return entry->code;
-    }
-    return std::string();
-}
-
 std::vector<std::string> NearestNames(std::string_view word, const std::vector<std::string>& candidates)
 {
     // One slip in three letters, at least one, is still a likely typo.
-    std::size_t best = std::max<std::size_t>(1, word.size() / 3);
+    int best = std::max(1, static_cast<int>(word.size() / 3));
+    QueryDistance to_word(word);
     std::vector<std::string> nearest;
     for (const std::string& candidate : candidates) {
-        const std::size_t distance = EditDistance(word, candidate);
+        const int distance = to_word.ToWhole(candidate, best);
         if (distance > best)
             continue;
         if (distance < best) {
@@ -226,6 +237,8 @@ ParsedArguments ParseArguments(int argc, char* const argv[], const std::string& 
         if (const LookupOption* known = OptionWithGetoptValue(opt)) {
             if (known->flag != nullptr)
                 request.*known->flag = true;
+            else if (known->Repeats())
+                (typed.*known->typed_each).emplace_back(optarg);
             else
                 typed.*known->typed = optarg;
             continue;

@@ -30,20 +30,27 @@ struct LookupRequest {
     bool count_only = false;
 
     std::string query;      // Windows-1252; empty for any name
+    bool anywhere = false;  // the query may start any word of a name, not only the first
     int type_index = -1;    // row of street_types, -1 for any
     std::string direction;  // "N", "S", "E", "W" or empty for any
-    std::string community;  // a code of communities, empty for any
+    // Codes of communities, each once, in the order given; a street in any
+    // of them matches. Empty for any community.
+    std::vector<std::string> communities;
     OutputFormat format = OutputFormat::automatic;
+    bool no_header = false;   // tsv and table without their header line
+    bool no_suggest = false;  // no near misses on standard error when nothing matched
 
     bool AsksForASearch() const { return !help && !version && !list_types && !list_communities; }
 };
 
 // The values of the options and the street words as typed, in the
 // terminal's character set; an empty one means any (or the default format).
+// An option given again replaces its value, but --community, which keeps
+// each one.
 struct TypedCriteria {
     std::string type;
     std::string direction;
-    std::string community;
+    std::vector<std::string> communities;
     std::string format;
     std::string street_words;  // the words after the options, joined by one blank
 };
@@ -62,12 +69,9 @@ ParsedArguments ParseArguments(int argc, char* const argv[], const std::string& 
 // LANE. -1 when no row has that word.
 int FindStreetType(std::string_view word);
 
-// The code of the community that `word` names, by code or by name, case
-// ignored; empty when none does.
-std::string FindCommunityCode(std::string_view word);
-
-// Up to four of `candidates` nearest to `word` (edit distance, case ignored),
-// when one is near enough to be a likely typing slip.
+// Up to four of `candidates` nearest to `word` (edit distance, case ignored,
+// as the near misses measure it), when one is near enough to be a likely
+// typing slip.
 std::vector<std::string> NearestNames(std::string_view word, const std::vector<std::string>& candidates);
 
 }  // namespace lookup

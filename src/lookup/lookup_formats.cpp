@@ -32,7 +32,7 @@ void AppendRow(std::string& out, const char* const (&cells)[kColumnCount], const
 
 }  // namespace
 
-std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder)
+std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder, Header header)
 {
     std::string out;
     if (matches.empty())
@@ -40,7 +40,7 @@ std::string FormatTable(const std::vector<const StreetRecord*>& matches, const I
     // Index text has one byte, and so one column on the screen, per character.
     std::size_t widths[kColumnCount];
     for (std::size_t i = 0; i < kColumnCount; ++i)
-        widths[i] = std::strlen(kColumns[i]);
+        widths[i] = header == Header::shown ? std::strlen(kColumns[i]) : 0;
     for (const StreetRecord* record : matches) {
         const char* const cells[kColumnCount] = {record->name, record->page, record->grid,
                                                  CommunityDisplayName(record->community)};
@@ -48,8 +48,10 @@ std::string FormatTable(const std::vector<const StreetRecord*>& matches, const I
             widths[i] = std::max(widths[i], std::strlen(cells[i]));
     }
     std::string line;
-    AppendRow(line, kColumns, widths);
-    decoder.Append(out, line);
+    if (header == Header::shown) {
+        AppendRow(line, kColumns, widths);
+        decoder.Append(out, line);
+    }
     for (const StreetRecord* record : matches) {
         const char* const cells[kColumnCount] = {record->name, record->page, record->grid,
                                                  CommunityDisplayName(record->community)};

@@ -14,8 +14,14 @@
 
 namespace lookup {
 
-// Aligned columns under a header; nothing at all when there are no matches.
-std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder);
+// Whether the table and tsv start with their header line (--no-header
+// leaves it out, for a program that sorts the lines, say).
+enum class Header { shown, left_out };
+
+// Aligned columns under a header, or without one each as wide as its widest
+// cell; nothing at all when there are no matches.
+std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder,
+                        Header header = Header::shown);
 
 // A header line, then one line per record: name, page, grid, community name,
 // separated by tabs, in UTF-8. The index holds no tab or line break (its

@@ -8,20 +8,27 @@
 namespace lookup {
 
 // To add an option, add its row here; a flag also needs its member in
-// LookupRequest, and a value its member in TypedCriteria and its use in
-// ResolveCriteria (lookup_args.cpp). The parser, --help, the manual page and
+// LookupRequest, and a value its member in TypedCriteria (a list when every
+// value given counts) and its use in ResolveCriteria (lookup_args.cpp). The parser, --help, the manual page and
 // the completion scripts follow from the row.
 const LookupOption kLookupOptions[] = {
     Valued("type", 't', "TYPE", ValueList::street_types, &TypedCriteria::type, "only streets of this type",
            ", by name or variant, case ignored (STREET, st, AVE); LN means LANE"),
     Valued("direction", 'd', "N|S|E|W", ValueList::directions, &TypedCriteria::direction,
            "only streets with this direction", " (case ignored)"),
-    Valued("community", 'c', "C", ValueList::communities, &TypedCriteria::community, "only streets in this community",
-           ", by code (BU) or name (Burnaby), case ignored"),
+    Valued("community", 'c', "C", ValueList::communities, &TypedCriteria::communities, "only streets in this community",
+           ", by code (BU), name (Burnaby) or a start of either that only one community has (Vanc), case "
+           "ignored; given several times, streets in any of them"),
+    Flag("anywhere", 'a', &LookupRequest::anywhere, "find STREET at the start of any word of the name",
+         ", not only the first (HASTINGS also finds EAST HASTINGS ST.)"),
     Valued("format", 'f', "FORMAT", ValueList::formats, &TypedCriteria::format, "output format",
            ": table (default on a terminal), tsv (default otherwise), json (JSON Lines) or lines (the window's "
            "output lines, Windows-1252)"),
+    Flag("no-header", '\0', &LookupRequest::no_header, "leave out the header line",
+         " of tsv and table (to sort the lines; -f table aligns the columns)"),
     Flag("count", 'n', &LookupRequest::count_only, "print only the number of matching streets"),
+    Flag("no-suggest", '\0', &LookupRequest::no_suggest, "do not show the nearest street names",
+         " when none matched (shown only when standard error is a terminal)"),
     Flag("list-types", '\0', &LookupRequest::list_types, "list the street types with their variants"),
     Flag("list-communities", '\0', &LookupRequest::list_communities, "list the communities with their codes"),
     Flag("help", 'h', &LookupRequest::help, "show the help and exit"),
@@ -93,8 +100,7 @@ const option* GetoptLongTable()
     static const std::vector<option> table = [] {
         std::vector<option> made;
         for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o)
-            made.push_back(
-                {o->name, o->value != nullptr ? required_argument : no_argument, nullptr, GetoptValueOf(*o)});
+            made.push_back({o->name, o->TakesValue() ? required_argument : no_argument, nullptr, GetoptValueOf(*o)});
         made.push_back({nullptr, 0, nullptr, 0});
         return made;
     }();
@@ -109,7 +115,7 @@ const char* GetoptShortOptions()
             if (o->letter == '\0')
                 continue;
             made += o->letter;
-            if (o->value != nullptr)
+            if (o->TakesValue())
                 made += ':';
         }
         return made;

@@ -17,8 +17,9 @@ namespace lookup {
 enum class ValueList { none, street_types, directions, communities, formats };
 
 // One option. A flag sets a member of LookupRequest; an option with a value
-// keeps it, as typed, in a member of TypedCriteria. Write rows with Flag()
-// and Valued() below.
+// keeps it, as typed, in a member of TypedCriteria: a string, which the last
+// value given fills, or a list, which keeps every value given. Write rows
+// with Flag() and Valued() below.
 struct LookupOption {
     const char* name = nullptr;   // the long form, without "--"; null closes the table
     char letter = '\0';           // the short form, '\0' for none
@@ -26,23 +27,35 @@ struct LookupOption {
     ValueList values = ValueList::none;
     bool LookupRequest::*flag = nullptr;
     std::string TypedCriteria::*typed = nullptr;
+    std::vector<std::string> TypedCriteria::*typed_each = nullptr;
     // The description: its first words alone in the menus of zsh and fish;
     // summary and details together in --help (as written) and in the manual
     // page (with a capital and a full stop). Plain text.
     const char* summary = nullptr;
     const char* details = "";
+
+    bool TakesValue() const { return typed != nullptr || typed_each != nullptr; }
+    // Given several times, every value counts (rather than the last).
+    bool Repeats() const { return typed_each != nullptr; }
 };
 
 constexpr LookupOption Flag(const char* name, char letter, bool LookupRequest::*flag, const char* summary,
                             const char* details = "")
 {
-    return {name, letter, nullptr, ValueList::none, flag, nullptr, summary, details};
+    return {name, letter, nullptr, ValueList::none, flag, nullptr, nullptr, summary, details};
 }
 
 constexpr LookupOption Valued(const char* name, char letter, const char* value, ValueList values,
                               std::string TypedCriteria::*typed, const char* summary, const char* details = "")
 {
-    return {name, letter, value, values, nullptr, typed, summary, details};
+    return {name, letter, value, values, nullptr, typed, nullptr, summary, details};
+}
+
+constexpr LookupOption Valued(const char* name, char letter, const char* value, ValueList values,
+                              std::vector<std::string> TypedCriteria::*typed_each, const char* summary,
+                              const char* details = "")
+{
+    return {name, letter, value, values, nullptr, nullptr, typed_each, summary, details};
 }
 
 // The options in the order --help, the manual page and the menus list them,

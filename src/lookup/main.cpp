@@ -1,19 +1,20 @@
 // vellarin-lookup: the window's street look-up from a terminal or a script.
 // Same index, same matching core; no toolkit, no display.
 #include <algorithm>
-#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "line_writer.h"
 #include "lookup_args.h"
 #include "lookup_formats.h"
 #include "lookup_options.h"
+#include "lookup_search.h"
 #include "lookup_text.h"
 #include "street_data.h"
 #include "street_rules.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr const char* kProgram = "vellarin-lookup";
+constexpr int kNothingMatched = 1;
 constexpr int kUsageError = 2;
 
 // --help: this, the option list made from kLookupOptions, then kHelpEnd.
@@ -36,6 +38,8 @@ constexpr const char* kHelpStart =
 constexpr const char* kHelpEnd =
     "\n"
     "An empty TYPE, direction or community means any.\n"
+    "When none matched, the nearest street names are shown on standard error if\n"
+    "it is a terminal.\n"
     "Exit status: 0 if a street matched, 1 if none did, 2 on a usage or write error.\n";
 
 // Everything goes to standard output through here, in large writes. The
@@ -78,13 +82,14 @@ public:
         text_ = text;
     }
 
-    // Writes what is left and closes standard output: 0 when all of it was
-    // written, or the errno of the first write (or of the close) that failed.
-    [[nodiscard]] int Finish()
+    // Writes what is left and closes standard output: nothing when all of it
+    // was written, or the error of the first write (or of the close) that
+    // failed.
+    [[nodiscard]] std::error_code Finish()
     {
         Flush();
         // A file system may report a failed write only now.
-        if (error_ == 0 && wrote_)
+        if (!error_ && wrote_)
             error_ = lookup::CloseStdout();
         return error_;
     }
@@ -108,7 +113,7 @@ private:
 
     void Flush()
     {
-        if (used_ != 0 && error_ == 0) {
+        if (used_ != 0 && !error_) {
             error_ = lookup::WriteStdout(std::string_view(storage_.get(), used_), text_);
             wrote_ = true;
         }
@@ -120,7 +125,7 @@ private:
     std::size_t size_ = 0;
     std::size_t used_ = 0;
     lookup::OutputText text_ = lookup::OutputText::terminal;
-    int error_ = 0;
+    std::error_code error_;
     bool wrote_ = false;
 };
 
@@ -136,19 +141,20 @@ lookup::OutputFormat ChosenFormat(lookup::OutputFormat asked)
 // something matched, 1 when nothing did.
 int PrintMatches(const lookup::LookupRequest& request, const std::string& charset, StdoutWriter& out)
 {
-    const SearchCriteria criteria{request.query.c_str(), request.type_index, request.direction.c_str(),
-                                  request.community.c_str()};
+    const char* query = request.query.c_str();
     const lookup::OutputFormat format = ChosenFormat(request.format);
+    const lookup::Header header = request.no_header ? lookup::Header::left_out : lookup::Header::shown;
     if (request.count_only) {
         std::size_t count = 0;
-        ForEachMatch(streets, criteria, [&count](const StreetRecord&) { ++count; });
+        lookup::ForEachRequestedMatch(request, query, [&count](const StreetRecord&) { ++count; });
         out.Append(std::to_string(count) + '\n');
         return count == 0 ? 1 : 0;
     }
     if (format == lookup::OutputFormat::table) {
         std::vector<const StreetRecord*> matches;
-        ForEachMatch(streets, criteria, [&matches](const StreetRecord& record) { matches.push_back(&record); });
-        out.Append(lookup::FormatTable(matches, lookup::IndexTextDecoder(charset)));
+        lookup::ForEachRequestedMatch(request, query,
+                                      [&matches](const StreetRecord& record) { matches.push_back(&record); });
+        out.Append(lookup::FormatTable(matches, lookup::IndexTextDecoder(charset), header));
         return matches.empty() ? 1 : 0;
     }
 
@@ -156,8 +162,9 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
     if (format == lookup::OutputFormat::tsv) {
         // The whole index may come through here: each line is written in
         // place, in a loop of its own that the compiler can see whole.
-        out.Append(lookup::kTsvHeader);
-        ForEachMatch(streets, criteria, [&](const StreetRecord& record) {
+        if (header == lookup::Header::shown)
+            out.Append(lookup::kTsvHeader);
+        lookup::ForEachRequestedMatch(request, query, [&](const StreetRecord& record) {
             matched = true;
             const lookup::TsvLine tsv = lookup::TsvLineOf(record);
             out.Commit(lookup::WriteTsvLine(out.Room(tsv.Room()), tsv));
@@ -169,7 +176,7 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
     if (format == lookup::OutputFormat::lines)
         out.SetText(lookup::OutputText::index);
     std::string line;
-    ForEachMatch(streets, criteria, [&](const StreetRecord& record) {
+    lookup::ForEachRequestedMatch(request, query, [&](const StreetRecord& record) {
         matched = true;
         line.clear();
         if (format == lookup::OutputFormat::json) {
@@ -208,13 +215,25 @@ int PrintInformation(const lookup::LookupRequest& request, const std::string& ch
 // The status the output earned, unless writing it failed. A reader that
 // went away ends the program quietly; any other failure gets one message
 // and status 2.
-int ExitStatus(int status, int write_error)
+int ExitStatus(int status, std::error_code write_error)
 {
-    if (write_error == 0 || write_error == EPIPE)
+    if (!write_error || write_error == std::errc::broken_pipe)
         return status;
-    lookup::WriteStderr(std::string(kProgram) + ": cannot write to standard output: " + std::strerror(write_error) +
-                        "\n");
+    lookup::WriteStderr(std::string(kProgram) + ": cannot write to standard output: " + write_error.message() + "\n");
     return kUsageError;
+}
+
+// A search that found nothing: the nearest names, where a person reads
+// them. Standard error is where they go, so it is the terminal that counts;
+// standard output stays as a script expects it whatever they are.
+void OfferNearMisses(const lookup::LookupRequest& request, const std::string& charset)
+{
+    if (request.no_suggest || !lookup::StderrIsTerminal())
+        return;
+    const std::string text =
+        lookup::FormatNearMisses(request, lookup::NearMisses(request), lookup::IndexTextDecoder(charset));
+    if (!text.empty())
+        lookup::WriteStderr(std::string(kProgram) + ": " + text);
 }
 
 // The command line as the platform gives it (terminal.h), parsed.
@@ -245,5 +264,9 @@ int main(int argc, char* argv[])
     StdoutWriter out;
     const int status =
         request.AsksForASearch() ? PrintMatches(request, charset, out) : PrintInformation(request, charset, out);
-    return ExitStatus(status, out.Finish());
+    const int exit_status = ExitStatus(status, out.Finish());
+    // After the output, so that on a terminal they come below it.
+    if (exit_status == kNothingMatched && request.AsksForASearch())
+        OfferNearMisses(request, charset);
+    return exit_status;
 }

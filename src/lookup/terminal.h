@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace lookup {
@@ -31,19 +32,23 @@ std::string TerminalCharset();
 // then the default format.
 bool StdoutIsTerminal();
 
+// Whether standard error is a terminal (a console on Windows): a person reads
+// what goes there, so the near misses of a search that found nothing do.
+bool StderrIsTerminal();
+
 // What the bytes given to WriteStdout are, for a console that is given
 // characters rather than bytes: text in TerminalCharset(), or index text
 // (Windows-1252, the window's own lines).
 enum class OutputText { terminal, index };
 
-// Writes all of `bytes` to standard output: 0, or the errno of the write that
-// failed (EPIPE when the reader went away). A terminal gets the bytes as
+// Writes all of `bytes` to standard output: nothing, or the error of the
+// write that failed (std::errc::broken_pipe when the reader went away). A terminal gets the bytes as
 // they are; a Windows console gets their characters.
-int WriteStdout(std::string_view bytes, OutputText text);
+std::error_code WriteStdout(std::string_view bytes, OutputText text);
 
-// Closes standard output after the last write: 0, or the errno of a failure
-// reported only now (by a file system that writes late).
-int CloseStdout();
+// Closes standard output after the last write: nothing, or the error of a
+// failure reported only now (by a file system that writes late).
+std::error_code CloseStdout();
 
 // Writes a message (text in TerminalCharset()) to standard error, whole;
 // there is nowhere to report a failure.

@@ -1,5 +1,5 @@
 // vellarin-lookup on a POSIX system: arguments and terminal in the locale's
-// character set, plain descriptor writes, iconv for the character sets that
+// character set, whole descriptor writes (descriptors.h), iconv for the character sets that
 // are neither UTF-8 nor the index's own.
 #include "terminal.h"
 
@@ -9,26 +9,11 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include "descriptors.h"
+
 namespace lookup {
 
 namespace {
-
-// Writes all of `data` to `fd`, again after an interruption or a short
-// write; 0, or the errno of the write that failed.
-int WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
 
 iconv_t DescriptorOf(void* descriptor) { return static_cast<iconv_t>(descriptor); }
 
@@ -46,14 +31,21 @@ std::string TerminalCharset()
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) != 0; }
 
-int WriteStdout(std::string_view bytes, OutputText /*text*/)
+bool StderrIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+
+std::error_code WriteStdout(std::string_view bytes, OutputText /*text*/)
 {
-    return WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+    return WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()).error;
 }
 
-int CloseStdout() { return close(STDOUT_FILENO) != 0 && errno != EINTR ? errno : 0; }
+std::error_code CloseStdout()
+{
+    if (close(STDOUT_FILENO) != 0 && errno != EINTR)
+        return {errno, std::generic_category()};
+    return {};
+}
 
-void WriteStderr(std::string_view message) { WriteAll(STDERR_FILENO, message.data(), message.size()); }
+void WriteStderr(std::string_view message) { static_cast<void>(WriteAll(STDERR_FILENO, message.data(), message.size())); }
 
 CharsetConverter::CharsetConverter(const std::string& to, const std::string& from)
     : descriptor_(iconv_open(to.c_str(), from.c_str()))

@@ -1,11 +1,12 @@
 // vellarin-lookup on Windows: the arguments from the wide command line as
 // UTF-8; on a console, characters written the console's own way
 // (WriteConsoleW), so that every one shows whatever the console's code page;
-// into a pipe or a file, the bytes as they are, the same as on Linux.
+// into a pipe or a file, the bytes as they are, the same as on Linux, by
+// the whole writes of descriptors.h.
 #include "terminal.h"
 
-#include <cerrno>
 #include <cwchar>
+#include <system_error>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -16,6 +17,7 @@
 #include <shellapi.h>
 
 #include "cp1252.h"
+#include "descriptors.h"
 
 namespace lookup {
 
@@ -47,42 +49,11 @@ bool IsConsole(HANDLE handle)
     return handle != nullptr && GetConsoleMode(handle, &mode) != 0;
 }
 
-// The errno that stands for a failed write's Windows error, for the same
-// message and status as on POSIX.
-int ErrnoOf(DWORD error)
-{
-    switch (error) {
-    // The reader went away: Windows says the pipe is being closed, Wine
-    // that it is no longer connected.
-    case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-    case ERROR_PIPE_NOT_CONNECTED: return EPIPE;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    case ERROR_INVALID_HANDLE: return EBADF;
-    default: return EIO;
-    }
-}
-
-int WriteBytes(HANDLE handle, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        // A DWORD holds the size of each piece.
-        const DWORD piece = static_cast<DWORD>(size < (1u << 30) ? size : (1u << 30));
-        DWORD written = 0;
-        if (WriteFile(handle, data, piece, &written, nullptr) == 0)
-            return ErrnoOf(GetLastError());
-        data += written;
-        size -= written;
-    }
-    return 0;
-}
-
 // What a console is given: UTF-16 made from the bytes, a piece at a time.
 // A UTF-8 sequence cut at the end of one write is kept for the next.
 class ConsoleText {
 public:
-    int Write(HANDLE handle, std::string_view bytes, OutputText text)
+    std::error_code Write(HANDLE handle, std::string_view bytes, OutputText text)
     {
         utf8_.clear();
         if (text == OutputText::index) {
@@ -94,7 +65,7 @@ public:
             utf8_.resize(utf8_.size() - carried_.size());
         }
         if (utf8_.empty())
-            return 0;
+            return {};
         const int length = static_cast<int>(utf8_.size());
         const int units = MultiByteToWideChar(CP_UTF8, 0, utf8_.data(), length, nullptr, 0);
         wide_.resize(static_cast<std::size_t>(units));
@@ -109,13 +80,13 @@ public:
                 --piece;
             DWORD written = 0;
             if (WriteConsoleW(handle, next, piece, &written, nullptr) == 0)
-                return ErrnoOf(GetLastError());
+                return {static_cast<int>(GetLastError()), std::system_category()};
             if (written == 0)
-                return EIO;
+                return std::make_error_code(std::errc::io_error);
             next += written;
             left -= written;
         }
-        return 0;
+        return {};
     }
 
 private:
@@ -141,17 +112,17 @@ private:
     std::wstring wide_;
 };
 
-int WriteTo(DWORD which, std::string_view bytes, OutputText text)
+std::error_code WriteTo(DWORD which, std::string_view bytes, OutputText text)
 {
     const HANDLE handle = StandardHandle(which);
     if (handle == nullptr)
-        return EBADF;
+        return std::make_error_code(std::errc::bad_file_descriptor);
     if (IsConsole(handle)) {
         static ConsoleText output;
         static ConsoleText error;
         return (which == STD_OUTPUT_HANDLE ? output : error).Write(handle, bytes, text);
     }
-    return WriteBytes(handle, bytes.data(), bytes.size());
+    return WriteAll(which == STD_OUTPUT_HANDLE ? 1 : 2, bytes.data(), bytes.size()).error;
 }
 
 }  // namespace
@@ -173,11 +144,16 @@ std::string TerminalCharset() { return "UTF-8"; }
 
 bool StdoutIsTerminal() { return IsConsole(StandardHandle(STD_OUTPUT_HANDLE)); }
 
-int WriteStdout(std::string_view bytes, OutputText text) { return WriteTo(STD_OUTPUT_HANDLE, bytes, text); }
+bool StderrIsTerminal() { return IsConsole(StandardHandle(STD_ERROR_HANDLE)); }
 
-int CloseStdout() { return 0; }  // a failed write is reported by the write itself
+std::error_code WriteStdout(std::string_view bytes, OutputText text) { return WriteTo(STD_OUTPUT_HANDLE, bytes, text); }
 
-void WriteStderr(std::string_view message) { WriteTo(STD_ERROR_HANDLE, message, OutputText::terminal); }
+std::error_code CloseStdout() { return {}; }  // a failed write is reported by the write itself
+
+void WriteStderr(std::string_view message)
+{
+    static_cast<void>(WriteTo(STD_ERROR_HANDLE, message, OutputText::terminal));
+}
 
 // Arguments and output are UTF-8 here, so nothing ever needs a converter.
 CharsetConverter::CharsetConverter(const std::string& /*to*/, const std::string& /*from*/) : descriptor_(nullptr) {}
