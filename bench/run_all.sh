@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build-bench}")
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target scan_bench window_bench startup_bench \
+cmake --build "$build" -j"$(nproc)" --target scan_bench suggest_bench window_bench startup_bench \
   startup_probe_vellarin startup_probe_layout startup_probe_minimal window_stress_test vellarin-lookup process_bench >/dev/null
 
 tmp=$(mktemp -d)
@@ -19,6 +19,9 @@ xvfb() { "$root/tests/test_display.sh" run "$tmp/display" "$@"; }
 echo "running the scan benchmark..." >&2
 "$build/bench/scan_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=csv >"$tmp/scan.csv" 2>/dev/null
+echo "running the near-miss benchmark..." >&2
+"$build/bench/suggest_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv >"$tmp/suggest.csv" 2>/dev/null
 # The load average before each benchmark goes into its rows: the machine's
 # other work shows in the figures.
 echo "running the window benchmark..." >&2
@@ -65,6 +68,20 @@ while IFS=, read -r name _ real _ unit _ _ _ _ _ matches; do
   printf '| Scan, %s (%s matches) | %.1f µs per search, %.2f ns per record | bench/scan_bench: ForEachMatch over all 11,978 records, median of 5 |\n' \
     "$what" "$matches" "$(awk "BEGIN { print $real / 1000 }")" "$(awk "BEGIN { print $real / 11978 }")"
 done <"$tmp/scan.csv"
+while IFS=, read -r name _ real _ unit _; do
+  case "$name" in \"BM_Suggest*_median\") ;; *) continue ;; esac
+  label=${name#\"BM_Suggest}
+  label=${label%_median\"}
+  case "$label" in
+    Dropped) what="KINGSWY (a letter dropped)" ;; Changed) what="MACKENSIE (a letter changed)" ;;
+    Doubled) what="HIGHHBURY (a letter doubled)" ;; Swapped) what="HIHG (two letters swapped)" ;;
+    Long) what="a long query with a slip" ;; InCommunity) what="KINGSWY in Vancouver" ;;
+    AnyWord) what="'HASTNGS ST', a word anywhere" ;;
+    *) what=$label ;;
+  esac
+  printf '| Near misses, %s | %.3f ms per search | bench/suggest_bench: the five nearest names over all 11,978 records, median of 5 |\n' \
+    "$what" "$(awk "BEGIN { print $real / 1000000 }")"
+done <"$tmp/suggest.csv"
 fill_mib=$(field "$tmp/window.txt" "^window_cache " fill_mib)
 window_how="bench/window_bench under Xvfb: Search button event to the end of the run, 30 rounds after one uncounted; \
 before every run the caches filled with other data (${fill_mib} MiB read through), the three all-blank ways in an order \
