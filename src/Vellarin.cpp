@@ -152,6 +152,7 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
         // A text longer than its column ends in an ellipsis.
         m_resultGrid->SetDefaultRenderer(new CutTextRenderer);
         m_resultGrid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
+        m_resultGrid->SetDefaultEditor(new CellTextEditor);
         ClearResults();
         m_resultGrid->AppendRows(kMinimumRows);
         FitColumnLabels(*m_resultGrid);

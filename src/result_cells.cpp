@@ -52,6 +52,22 @@ void CutTextRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const w
                            vertical);
 }
 
+void CellTextEditor::Show(bool show, wxGridCellAttr* attr)
+{
+    wxGridCellTextEditor::Show(show, attr);
+    if (show)
+        return;
+    // To the grid itself, whose own window never scrolls.
+    wxWindow* control = GetWindow();
+    for (wxWindow* holder = control->GetParent(); holder != nullptr; holder = holder->GetParent()) {
+        if (dynamic_cast<wxGrid*>(holder) != nullptr) {
+            if (control->GetParent() != holder)
+                control->Reparent(holder);
+            return;
+        }
+    }
+}
+
 wxString CellTextAsShown(wxGrid& grid, int row, int col)
 {
     wxClientDC dc(grid.GetGridWindow());

@@ -24,6 +24,17 @@ public:
     static wxString TextAsShown(wxDC& dc, const wxString& value, int cell_width);
 };
 
+// The grid's text editor, kept outside the cells' window between edits. The
+// toolkit hides the editor in the cells' window when an edit ends, and on GTK
+// a scroll of that window moves every control in it, a hidden one too, which
+// GTK refuses with a critical warning (gtk_widget_set_allocation). The grid
+// puts the editor back in the cells' window when the next edit starts.
+class CellTextEditor : public wxGridCellTextEditor {
+public:
+    void Show(bool show, wxGridCellAttr* attr = nullptr) override;
+    wxGridCellEditor* Clone() const override { return new CellTextEditor; }
+};
+
 // The text a cell of the grid shows, as CutTextRenderer draws it.
 wxString CellTextAsShown(wxGrid& grid, int row, int col);
 
