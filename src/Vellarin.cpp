@@ -149,7 +149,8 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     {
         // The grid works out its sizes once, for all of its set-up.
         const wxGridUpdateLocker batch(m_resultGrid);
-        // A text longer than its column ends in an ellipsis.
+        // A text longer than its column ends in an ellipsis and does not
+        // run into the next cell.
         m_resultGrid->SetDefaultRenderer(new CutTextRenderer);
         m_resultGrid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
         m_resultGrid->SetDefaultEditor(new CellTextEditor);

@@ -40,8 +40,9 @@ wxString CutTextRenderer::TextAsShown(wxDC& dc, const wxString& value, int cell_
 void CutTextRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
                            bool isSelected)
 {
-    // The background, then the text in the cell's colours and font.
-    wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+    // The background alone (the string renderer's own Draw would draw the
+    // text whole), then the text in the cell's colours and font.
+    wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);  // NOLINT(bugprone-parent-virtual-call)
     SetTextColoursAndFont(grid, attr, dc, isSelected);
     int horizontal = wxALIGN_LEFT;
     int vertical = wxALIGN_CENTRE;
