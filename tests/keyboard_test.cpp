@@ -478,3 +478,60 @@ TEST_F(Triggers, TabIntoTheGridShowsItsCursorAtOnce)
     EXPECT_TRUE(WaitUntil([&] { return !CursorCellDrawnAsFocused(grid); }, 3000))
         << "the cursor still drawn after the focus left";
 }
+
+// ---- The typed-word rule on its own -------------------------------------------
+
+TEST(TypedWords, ChooseTheFirstItemThatBeginsWithTheWord)
+{
+    wxArrayString items;
+    for (const char* item : {"", "Belcarra", "Burnaby", "N. Vancouver City", "N. Vancouver Dist.", "Richmond", "STREET",
+                             "SQUARE", "Surrey"})
+        items.Add(item);
+    const struct {
+        const char* word;
+        const char* chosen;  // null: no item
+    } cases[] = {
+        {"richm", "Richmond"},
+        {"RICHM", "Richmond"},
+        {"s", "STREET"},
+        {"st", "STREET"},
+        {"sq", "SQUARE"},
+        {"su", "Surrey"},
+        {"n. vancouver d", "N. Vancouver Dist."},
+        {"n. vancouver", "N. Vancouver City"},
+        {"b", "Belcarra"},
+        {"bb", "Burnaby"},
+        {"bbb", "Belcarra"},  // round to the first again
+        {"sss", "Surrey"},
+        {"ssss", "STREET"},
+        {"nvd", nullptr},
+        {"q", nullptr},
+        {"richmondx", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const int item = ItemForTypedWord(items, c.word);
+        if (c.chosen == nullptr)
+            EXPECT_EQ(item, wxNOT_FOUND) << c.word;
+        else
+            EXPECT_EQ(item, items.Index(c.chosen)) << c.word;
+    }
+}
+
+TEST(TypedWords, APauseOfASecondStartsANewWord)
+{
+    using std::chrono::milliseconds;
+    TypedWord word;
+    const std::chrono::steady_clock::time_point start{};
+    EXPECT_FALSE(word.GoesOn(start));
+    EXPECT_EQ(word.Add('r', start), "r");
+    EXPECT_TRUE(word.GoesOn(start + milliseconds(999)));
+    EXPECT_EQ(word.Add('i', start + milliseconds(999)), "ri");
+    // Timed from the last letter, not the first.
+    EXPECT_EQ(word.Add('c', start + milliseconds(1998)), "ric");
+    EXPECT_FALSE(word.GoesOn(start + milliseconds(2998)));
+    EXPECT_EQ(word.Add('w', start + milliseconds(2998)), "w");
+    word.Forget();
+    EXPECT_FALSE(word.GoesOn(start + milliseconds(2999)));
+    EXPECT_EQ(word.Add('h', start + milliseconds(2999)), "h");
+}
