@@ -74,8 +74,8 @@ void ListTyping::OnChar(wxKeyEvent& event)
     }
     const int item = ItemForTypedWord(list_.GetStrings(), word_.Add(typed, now));
     if (item != wxNOT_FOUND && item != list_.GetCurrentSelection()) {
-        // Told as a choice made with the arrows is: the list's own change
-        // reaches a screen reader, and the window hears the selection event.
+        // Chosen as the arrow keys choose: the list's own change reaches a
+        // screen reader, and the window gets the same selection event.
         list_.SetSelection(item);
         list_.SendSelectionChangedEvent(wxEVT_COMBOBOX);
     }
