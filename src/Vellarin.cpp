@@ -318,15 +318,22 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
 
 void VellarinFrame::OnChildFocus(wxChildFocusEvent& event)
 {
-    // The grid draws its cursor cell as focused only while it has the focus,
-    // but repaints it on focus changes of its cell window alone: the focus
-    // also comes to the grid itself (from Tab) and leaves it from there.
-    const wxRect cursor = m_resultGrid->BlockToDeviceRect(
-        wxGridCellCoords(m_resultGrid->GetGridCursorRow(), m_resultGrid->GetGridCursorCol()),
-        wxGridCellCoords(m_resultGrid->GetGridCursorRow(), m_resultGrid->GetGridCursorCol()));
-    if (cursor != wxGridNoCellRect)
-        m_resultGrid->GetGridWindow()->Refresh(true, &cursor);
+    // The grid draws its cursor cell and its selection as focused only while
+    // it has the focus, but repaints them on focus changes of its cell window
+    // alone: the focus also comes to the grid itself (from Tab) and leaves it
+    // from there.
     event.Skip();
+    if (m_resultGrid == nullptr)
+        return;
+    wxWindow& cells = *m_resultGrid->GetGridWindow();
+    if (m_resultGrid->IsSelection()) {
+        cells.Refresh();
+        return;
+    }
+    const wxGridCellCoords cursor(m_resultGrid->GetGridCursorRow(), m_resultGrid->GetGridCursorCol());
+    const wxRect area = m_resultGrid->BlockToDeviceRect(cursor, cursor);
+    if (area != wxGridNoCellRect)
+        cells.Refresh(true, &area);
 }
 
 void VellarinFrame::OnCloseWindow(wxCloseEvent& /*event*/) { Destroy(); }
