@@ -57,19 +57,20 @@ Control& FindControl(wxWindow& window, int id)
     return *control;
 }
 
-// The table row that item `item` of a list filled by FillFromTable stands
-// for; null for the blank item, no item, or an item past the table.
+// Rows before a table's all-null end entry.
 template <class Row>
-const Row* RowOfItem(const Row* table, int item)
+int RowsOf(const Row* table)
 {
-    if (item < 1)
-        return nullptr;
-    for (const Row* row = table; row->name != nullptr; ++row) {
-        if (--item == 0)
-            return row;
-    }
-    return nullptr;
+    int rows = 0;
+    while (table[rows].name != nullptr)
+        ++rows;
+    return rows;
 }
+
+// The table row that item `item` of a list stands for, in a list of a blank
+// item and then one item per row of a table of `rows` rows; -1 for the blank
+// item, no item, or an item past the table.
+int RowOfItem(int item, int rows) { return item >= 1 && item <= rows ? item - 1 : -1; }
 
 // What a screen reader says for the results grid: its caption and how many
 // streets the last search found.
@@ -120,6 +121,7 @@ wxBEGIN_EVENT_TABLE(VellarinFrame, wxFrame)
     EVT_BUTTON(ID_SEARCH, VellarinFrame::OnClick)
     EVT_GRID_CMD_SELECT_CELL(ID_RESULT_GRID, VellarinFrame::OnResultCursor)
     EVT_DPI_CHANGED(VellarinFrame::OnDpiChanged)
+    EVT_CHILD_FOCUS(VellarinFrame::OnChildFocus)
     EVT_CLOSE(VellarinFrame::OnCloseWindow)
 wxEND_EVENT_TABLE()
 // clang-format on
@@ -157,10 +159,21 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     {
         // The grid works out its sizes once, for all of its set-up.
         const wxGridUpdateLocker batch(m_resultGrid);
+        // A text longer than its column ends in an ellipsis and does not
+        // run into the next cell.
+        m_resultGrid->SetDefaultRenderer(new CutTextRenderer);
+        m_resultGrid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
+        m_resultGrid->SetDefaultEditor(new CellTextEditor);
         ClearResults();
         m_resultGrid->AppendRows(kMinimumRows);
         FitColumnLabels(*m_resultGrid);
     }
+    ShowFirstRow();
+    m_cellTips = new CutCellTips(*m_resultGrid);
+    m_resultGrid->GetGridWindow()->PushEventHandler(m_cellTips);
+    // Typing on a closed list chooses an item.
+    for (wxComboBox* list : {m_typeEntry, m_dirEntry, m_communityEntry})
+        list->PushEventHandler(new ListTyping(*list, m_typingClock));
     // The four captions in the order they stand, each over its field.
     PanelControls accessible;
     accessible.panel = panel;
@@ -193,6 +206,14 @@ void VellarinFrame::SetColumnWidths()
 {
     for (int col = 0; col < int(std::size(kColumnWidths)); ++col)
         m_resultGrid->SetColSize(col, FromDIP(kColumnWidths[col]));
+}
+
+VellarinFrame::~VellarinFrame()
+{
+    // The handlers pushed onto the controls go before the controls do.
+    for (wxComboBox* list : {m_typeEntry, m_dirEntry, m_communityEntry})
+        list->PopEventHandler(true);
+    m_resultGrid->GetGridWindow()->PopEventHandler(true);
 }
 
 void VellarinFrame::LoadStreetTypes() { FillFromTable(*m_typeEntry, street_types); }
@@ -240,15 +261,17 @@ void VellarinFrame::RunSearch()
     std::string query;
     // No index name can begin with a character the code page lacks.
     const bool query_fits = TryToText8(m_streetEntry->GetValue(), query);
-    const int type_index = m_typeEntry->GetCurrentSelection() - 1;
-    // The letter is the table's, whatever the list shows for it.
-    const int direction_item = m_dirEntry->GetCurrentSelection();
-    const std::string direction = direction_item >= 1 && direction_item <= kDirectionCount
-                                      ? std::string(1, kDirectionLetters[direction_item - 1])
-                                      : std::string();
-    // An item the table has no row for stands for no community.
-    const CommunityEntry* community_row = RowOfItem(communities, m_communityEntry->GetCurrentSelection());
-    const std::string community = community_row != nullptr ? community_row->code : "";
+    query = QueryWithoutStrayWhitespace(query);
+    // Each list's item is read as the row of its table; an item the table
+    // has no row for stands for any. The direction letter is the table's,
+    // whatever the list shows for it.
+    static const int type_rows = RowsOf(street_types);
+    static const int community_rows = RowsOf(communities);
+    const int type_index = RowOfItem(m_typeEntry->GetCurrentSelection(), type_rows);
+    const int direction_row = RowOfItem(m_dirEntry->GetCurrentSelection(), kDirectionCount);
+    const std::string direction = direction_row >= 0 ? std::string(1, kDirectionLetters[direction_row]) : "";
+    const int community_row = RowOfItem(m_communityEntry->GetCurrentSelection(), community_rows);
+    const std::string community = community_row >= 0 ? communities[community_row].code : "";
 
     {
         // The grid redraws and recalculates its scrollbars once, when the run
@@ -268,6 +291,7 @@ void VellarinFrame::RunSearch()
         if (rows < kMinimumRows)
             m_resultGrid->AppendRows(kMinimumRows - rows);
     }
+    ShowFirstRow();
     SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 #ifdef __WXMSW__
     AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(m_streetsFound));
@@ -277,13 +301,24 @@ void VellarinFrame::RunSearch()
     stdout_lines::EndSearch();
 }
 
+void VellarinFrame::ShowFirstRow()
+{
+    // Whatever was scrolled to or selected before, a new list of results is
+    // seen from its first row, with the cursor on it.
+    m_resultGrid->ClearSelection();
+    m_resultGrid->Scroll(0, 0);
+    m_resultGrid->SetGridCursor(0, 0);
+    if (m_cellTips != nullptr)
+        m_cellTips->Forget();
+}
+
 void VellarinFrame::OnClick(wxCommandEvent& /*event*/) { RunSearch(); }
 
 void VellarinFrame::OnChar(wxKeyEvent& event)
 {
-    // Return anywhere in the window runs one search and goes no further; every
-    // other key (keypad Enter included) goes on to its control.
-    if (event.GetKeyCode() == WXK_RETURN) {
+    // Enter, the main one or the keypad's, anywhere in the window runs one
+    // search and goes no further; every other key goes on to its control.
+    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
         RunSearch();
         return;
     }
@@ -321,6 +356,26 @@ void VellarinFrame::OnDpiChanged(wxDPIChangedEvent& event)
     m_headerBitmap->GetParent()->Layout();
     // The toolkit then moves the window where the system asks.
     event.Skip();
+}
+
+void VellarinFrame::OnChildFocus(wxChildFocusEvent& event)
+{
+    // The grid draws its cursor cell and its selection as focused only while
+    // it has the focus, but repaints them on focus changes of its cell window
+    // alone: the focus also comes to the grid itself (from Tab) and leaves it
+    // from there.
+    event.Skip();
+    if (m_resultGrid == nullptr)
+        return;
+    wxWindow& cells = *m_resultGrid->GetGridWindow();
+    if (m_resultGrid->IsSelection()) {
+        cells.Refresh();
+        return;
+    }
+    const wxGridCellCoords cursor(m_resultGrid->GetGridCursorRow(), m_resultGrid->GetGridCursorCol());
+    const wxRect area = m_resultGrid->BlockToDeviceRect(cursor, cursor);
+    if (area != wxGridNoCellRect)
+        cells.Refresh(true, &area);
 }
 
 void VellarinFrame::OnCloseWindow(wxCloseEvent& /*event*/) { Destroy(); }

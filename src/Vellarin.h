@@ -1,12 +1,17 @@
 // The application object and the main window.
 #pragma once
 
+#include <utility>
+
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
+
+#include "list_typing.h"
+#include "result_cells.h"
 
 class VellarinApp : public wxApp {
 public:
@@ -20,6 +25,11 @@ wxDECLARE_APP(VellarinApp);
 class VellarinFrame : public wxFrame {
 public:
     VellarinFrame(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size, long style);
+    ~VellarinFrame() override;
+
+    // The clock the lists time the pauses between typed letters with; a
+    // test hands in one it moves itself.
+    void SetTypingClock(TypingClock clock) { m_typingClock = std::move(clock); }
 
     // Fill the street type and community lists: a blank "any" item, then one
     // item per table row, nothing selected.
@@ -35,6 +45,7 @@ public:
     void OnChar(wxKeyEvent& event);
     void OnResultCursor(wxGridEvent& event);
     void OnDpiChanged(wxDPIChangedEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
 
 private:
@@ -43,6 +54,8 @@ private:
     // screen the window is on.
     void PinSize();
     void SetColumnWidths();
+    // The grid at its top, the cursor on row 1 and nothing selected.
+    void ShowFirstRow();
 
     // Non-owning: the panel owns the controls.
     wxStaticBitmap* m_headerBitmap = nullptr;
@@ -51,6 +64,10 @@ private:
     wxComboBox* m_dirEntry = nullptr;
     wxComboBox* m_communityEntry = nullptr;
     wxGrid* m_resultGrid = nullptr;
+
+    TypingClock m_typingClock = std::chrono::steady_clock::now;
+    // Pushed onto the grid's cell window, which owns it while it is there.
+    CutCellTips* m_cellTips = nullptr;
 
     // Records found by the last search, for the grid's spoken name; -1 before
     // the first search.

@@ -362,6 +362,66 @@ StdoutCapture::~StdoutCapture()
     }
 }
 
+StderrCapture::StderrCapture()
+{
+    std::fflush(stderr);
+    char path[] = "/tmp/vellarin-stderr-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        throw std::runtime_error("mkstemp failed");
+    path_ = path;
+    saved_fd_ = dup(STDERR_FILENO);
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+}
+
+std::string StderrCapture::Finish()
+{
+    if (finished_)
+        return std::string();
+    finished_ = true;
+    std::fflush(stderr);
+    dup2(saved_fd_, STDERR_FILENO);
+    close(saved_fd_);
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::remove(path_.c_str());
+    // What was written still reaches the test's own standard error.
+    std::fputs(text.str().c_str(), stderr);
+    return text.str();
+}
+
+StderrCapture::~StderrCapture() { Finish(); }
+
+#ifdef __WXGTK__
+wxImage ScreenPixels(wxWindow& window, const wxRect& area)
+{
+    GdkWindow* gdk_window = gtk_widget_get_window(window.GetHandle());
+    gdk_display_sync(gdk_window_get_display(gdk_window));
+    // The window's own origin inside the GDK window it draws in.
+    const wxPoint origin = window.GetScreenPosition();
+    int gdk_x = 0;
+    int gdk_y = 0;
+    gdk_window_get_origin(gdk_window, &gdk_x, &gdk_y);
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_window, origin.x - gdk_x + area.x, origin.y - gdk_y + area.y,
+                                                   area.width, area.height);
+    if (pixbuf == nullptr)
+        throw std::runtime_error("the X server gave no pixels for the area");
+    wxImage image(area.width, area.height, false);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x) {
+            const guchar* p = pixels + y * stride + x * channels;
+            image.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    g_object_unref(pixbuf);
+    return image;
+}
+#endif
+
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;

@@ -11,6 +11,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
 #include <wx/grid.h>
+#include <wx/image.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
@@ -160,5 +161,23 @@ private:
 };
 
 std::vector<std::string> Lines(const std::string& text);
+
+// Sends standard error to a file while it lives and hands back what was
+// written to it, by the program or by the toolkit.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    std::string Finish();  // restores standard error, returns the capture
+
+private:
+    int saved_fd_ = -1;
+    std::string path_;
+    bool finished_ = false;
+};
+
+// The pixels the X server shows for a rectangle of a window (in the window's
+// own coordinates), read from the server, not drawn again for the test.
+wxImage ScreenPixels(wxWindow& window, const wxRect& area);
 
 }  // namespace gui

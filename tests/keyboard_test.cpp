@@ -3,9 +3,16 @@
 // how many searches a key press started.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "gui_support.h"
+
+#ifdef __WXGTK3__
+#include <gtk/gtk.h>
+#endif
 
 using namespace gui;
 
@@ -70,22 +77,21 @@ TEST_F(Triggers, SearchButtonClickRunsOneSearch)
     EXPECT_EQ(ResultGrid().GetNumberRows(), int(kHighMatches));
 }
 
-TEST_F(Triggers, KeypadEnterGoesToTheFocusedControl)
+TEST_F(Triggers, KeypadEnterRunsExactlyOneSearchWhereverTheFocusIs)
 {
-    struct {
+    const struct {
         const char* where;
         wxWindow* control;
-        size_t searches;
-    } places[] = {{"street name", &StreetField(), 1},
-                  {"type list", &TypeList(), 1},
-                  {"direction list", &DirList(), 1},
-                  {"community list", &CommunityList(), 1},
-                  {"Search button", &SearchButtonControl(), 1},
-                  {"results grid", &ResultGrid(), 0}};
+    } places[] = {{"street name", &StreetField()}, {"type list", &TypeList()},
+                  {"direction list", &DirList()},  {"community list", &CommunityList()},
+                  {"results grid", &ResultGrid()}, {"Search button", &SearchButtonControl()}};
     for (const auto& place : places) {
         FocusOn(*place.control);
-        EXPECT_EQ(SearchesDuring([] { PressKey(WXK_NUMPAD_ENTER); }), place.searches) << place.where;
+        EXPECT_EQ(SearchesDuring([] { PressKey(WXK_NUMPAD_ENTER); }), 1u) << place.where;
+        // The key went no further: the grid's cursor stays on the first row.
+        EXPECT_EQ(ResultGrid().GetGridCursorRow(), 0) << place.where;
     }
+    EXPECT_EQ(StreetField().GetValue(), "HIGH");
 }
 
 // ---- Lists and the results grid from the keyboard alone --------------------
@@ -281,4 +287,251 @@ TEST_F(Triggers, GridCellsStayEditable)
     PressKey(WXK_TAB);  // Tab ends the edit and keeps what was typed
     EXPECT_TRUE(WaitUntil([&] { return !grid.IsCellEditControlShown(); }, 3000));
     EXPECT_EQ(grid.GetCellValue(0, 2), "x");
+}
+
+// ---- Typing on a closed list ------------------------------------------------
+
+namespace {
+
+// The clock the lists time typed letters with, moved by the test: a pause
+// without a sleep.
+class TypingTime {
+public:
+    TypingTime()
+    {
+        Frame().SetTypingClock([this] { return now_; });
+    }
+    ~TypingTime() { Frame().SetTypingClock(std::chrono::steady_clock::now); }
+    void Pass(std::chrono::milliseconds time) { now_ += time; }
+
+private:
+    std::chrono::steady_clock::time_point now_{};
+};
+
+// In a list of typed keys: a pause of a second, the time after which a new
+// word starts, and one of a moment less.
+constexpr int kPause = -1;
+constexpr int kAlmostPause = -2;
+
+// The keys that type text: capitals with Shift held.
+std::vector<int> Typed(const char* text)
+{
+    std::vector<int> keys;
+    for (const char* c = text; *c != '\0'; ++c)
+        keys.push_back(*c == '|' ? kPause : *c == '~' ? kAlmostPause : *c);
+    return keys;
+}
+
+// Presses the keys 150 ms apart, or as far apart as a pause in the list says.
+void Type(TypingTime& time, const std::vector<int>& keys)
+{
+    auto gap = std::chrono::milliseconds(0);
+    for (const int key : keys) {
+        if (key == kPause) {
+            gap = std::chrono::milliseconds(1000);
+        } else if (key == kAlmostPause) {
+            gap = std::chrono::milliseconds(999);
+        } else {
+            time.Pass(gap);
+            const bool capital = key >= 'A' && key <= 'Z';
+            PressKey(capital ? key - 'A' + 'a' : key, capital ? wxMOD_SHIFT : wxMOD_NONE);
+            gap = std::chrono::milliseconds(150);
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(Triggers, ClosedListsChooseTheFirstItemThatBeginsWithTheTypedWord)
+{
+    const int none = wxNOT_FOUND;
+    const struct {
+        const char* what;
+        wxComboBox& list;
+        int start;
+        std::vector<int> keys;
+        const char* chosen;
+    } cases[] = {
+        {"richm", CommunityList(), none, Typed("richm"), "Richmond"},
+        {"capitals", CommunityList(), none, Typed("RICHM"), "Richmond"},
+        {"st", TypeList(), none, Typed("st"), "STREET"},
+        {"from another choice", TypeList(), 1, Typed("st"), "STREET"},
+        {"a word no item begins with changes nothing", CommunityList(), 4, Typed("q"), "Burnaby"},
+        {"nvd: n chooses, v and d find nothing more", CommunityList(), none, Typed("nvd"), "New Westminster"},
+        {"a space goes on with the word", CommunityList(), none, Typed("n. vancouver d"), "N. Vancouver Dist."},
+        {"after a pause a new word starts", CommunityList(), none, Typed("w|h"), "Harrison Hot Springs"},
+        {"a moment short of the pause the word goes on", CommunityList(), none, Typed("w~h"), "Whistler"},
+        {"a letter typed again steps through its items", CommunityList(), none, Typed("bb"), "Burnaby"},
+        {"a choice made with the arrows starts a new word",
+         CommunityList(),
+         none,
+         {'r', WXK_DOWN, 'u'},
+         "University of BC"},
+        {"direction letter", DirList(), none, Typed("w"), "W"},
+    };
+    TypingTime time;
+    const std::vector<std::string> rows_before = GridRows();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Choose(c.list, c.start);
+        FocusOn(c.list);
+        time.Pass(std::chrono::seconds(10));
+        EXPECT_EQ(SearchesDuring([&] { Type(time, c.keys); }), 0u);
+        EXPECT_EQ(c.list.GetValue(), c.chosen);
+        EXPECT_EQ(c.list.GetCurrentSelection(), c.list.FindString(c.chosen, true));
+        EXPECT_EQ(FocusedControl(), &c.list);
+        Choose(c.list, none);
+    }
+    EXPECT_EQ(GridRows(), rows_before);
+}
+
+#ifdef __WXGTK3__
+namespace {
+void CountTextInserted(AtkText* /*text*/, gint /*position*/, gint /*length*/, gpointer count)
+{
+    ++*static_cast<int*>(count);
+}
+}  // namespace
+
+// A screen reader hears a typed choice as it hears one made with the arrows:
+// the list's field tells it its new text, and the window gets the same
+// selection event.
+TEST_F(Triggers, TypedChoiceIsToldAsAChoiceWithTheArrowsIs)
+{
+    wxComboBox& list = CommunityList();
+    Choose(list, 0);
+    FocusOn(list);
+    GtkWidget* field = gtk_bin_get_child(GTK_BIN(list.GetHandle()));
+    AtkObject* accessible = gtk_widget_get_accessible(field);
+    int inserted = 0;
+    const gulong handler =
+        g_signal_connect(accessible, "text-changed::insert", G_CALLBACK(CountTextInserted), &inserted);
+    TypingTime time;
+    const struct {
+        const char* how;
+        std::vector<int> keys;
+        const char* chosen;
+    } ways[] = {{"Down", {WXK_DOWN}, "Abbotsford"}, {"typed", Typed("richm"), "Richmond"}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        time.Pass(std::chrono::seconds(10));
+        const int events_before = EventsSeen(wxEVT_COMBOBOX);
+        const int inserted_before = inserted;
+        Type(time, way.keys);
+        EXPECT_EQ(list.GetValue(), way.chosen);
+        EXPECT_EQ(EventsSeen(wxEVT_COMBOBOX), events_before + 1);
+        EXPECT_EQ(inserted, inserted_before + 1);
+        gchar* text = atk_text_get_text(ATK_TEXT(accessible), 0, -1);
+        EXPECT_STREQ(text, way.chosen);
+        g_free(text);
+    }
+    g_signal_handler_disconnect(accessible, handler);
+    Choose(list, wxNOT_FOUND);
+}
+#endif
+
+// ---- Keypad Enter and the grid's cursor ---------------------------------------
+
+namespace {
+
+// Whether the grid's cursor cell is drawn as focused on the screen: its
+// frame, in the highlight colour, along most of the cell's top edge.
+bool CursorCellDrawnAsFocused(wxGrid& grid)
+{
+    const wxRect cell = grid.BlockToDeviceRect(wxGridCellCoords(grid.GetGridCursorRow(), grid.GetGridCursorCol()),
+                                               wxGridCellCoords(grid.GetGridCursorRow(), grid.GetGridCursorCol()));
+    if (cell.IsEmpty())
+        return false;
+    const wxImage shown = ScreenPixels(*grid.GetGridWindow(), wxRect(cell.x, cell.y, cell.width, 3));
+    const wxColour highlight = grid.GetCellHighlightColour();
+    int framed = 0;
+    for (int x = 0; x < shown.GetWidth(); ++x) {
+        bool here = false;
+        for (int y = 0; y < shown.GetHeight(); ++y)
+            here = here || (std::abs(shown.GetRed(x, y) - highlight.Red()) < 40 &&
+                            std::abs(shown.GetGreen(x, y) - highlight.Green()) < 40 &&
+                            std::abs(shown.GetBlue(x, y) - highlight.Blue()) < 40);
+        framed += here;
+    }
+    return framed > shown.GetWidth() * 3 / 4;
+}
+
+}  // namespace
+
+TEST_F(Triggers, TabIntoTheGridShowsItsCursorAtOnce)
+{
+    EXPECT_EQ(SearchesDuring([] { ClickSearch(); }), 1u);
+    wxGrid& grid = ResultGrid();
+    FocusOn(SearchButtonControl());
+    WaitForRepaint();
+    ASSERT_FALSE(CursorCellDrawnAsFocused(grid));
+    // Waited for as drawn, not drawn again by the test.
+    PressKey(WXK_TAB);
+    ASSERT_EQ(FocusedControl(), &grid);
+    EXPECT_EQ(grid.GetGridCursorRow(), 0);
+    EXPECT_EQ(grid.GetGridCursorCol(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return CursorCellDrawnAsFocused(grid); }, 3000)) << "no cursor on Tab into the grid";
+    // Shift+Tab leaves for the Search button, and the cursor is no longer
+    // drawn as focused.
+    PressKey(WXK_TAB, wxMOD_SHIFT);
+    ASSERT_TRUE(WaitUntil([] { return FocusedControl() == &SearchButtonControl(); }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return !CursorCellDrawnAsFocused(grid); }, 3000))
+        << "the cursor still drawn after the focus left";
+}
+
+// ---- The typed-word rule on its own -------------------------------------------
+
+TEST(TypedWords, ChooseTheFirstItemThatBeginsWithTheWord)
+{
+    wxArrayString items;
+    for (const char* item : {"", "Belcarra", "Burnaby", "N. Vancouver City", "N. Vancouver Dist.", "Richmond", "STREET",
+                             "SQUARE", "Surrey"})
+        items.Add(item);
+    const struct {
+        const char* word;
+        const char* chosen;  // null: no item
+    } cases[] = {
+        {"richm", "Richmond"},
+        {"RICHM", "Richmond"},
+        {"s", "STREET"},
+        {"st", "STREET"},
+        {"sq", "SQUARE"},
+        {"su", "Surrey"},
+        {"n. vancouver d", "N. Vancouver Dist."},
+        {"n. vancouver", "N. Vancouver City"},
+        {"b", "Belcarra"},
+        {"bb", "Burnaby"},
+        {"bbb", "Belcarra"},  // round to the first again
+        {"sss", "Surrey"},
+        {"ssss", "STREET"},
+        {"nvd", nullptr},
+        {"q", nullptr},
+        {"richmondx", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const int item = ItemForTypedWord(items, c.word);
+        if (c.chosen == nullptr)
+            EXPECT_EQ(item, wxNOT_FOUND) << c.word;
+        else
+            EXPECT_EQ(item, items.Index(c.chosen)) << c.word;
+    }
+}
+
+TEST(TypedWords, APauseOfASecondStartsANewWord)
+{
+    using std::chrono::milliseconds;
+    TypedWord word;
+    const std::chrono::steady_clock::time_point start{};
+    EXPECT_FALSE(word.GoesOn(start));
+    EXPECT_EQ(word.Add('r', start), "r");
+    EXPECT_TRUE(word.GoesOn(start + milliseconds(999)));
+    EXPECT_EQ(word.Add('i', start + milliseconds(999)), "ri");
+    // Timed from the last letter, not the first.
+    EXPECT_EQ(word.Add('c', start + milliseconds(1998)), "ric");
+    EXPECT_FALSE(word.GoesOn(start + milliseconds(2998)));
+    EXPECT_EQ(word.Add('w', start + milliseconds(2998)), "w");
+    word.Forget();
+    EXPECT_FALSE(word.GoesOn(start + milliseconds(2999)));
+    EXPECT_EQ(word.Add('h', start + milliseconds(2999)), "h");
 }

@@ -5,12 +5,21 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dcsvg.h>
 #include <wx/uiaction.h>
 
 #include "gui_support.h"
@@ -361,4 +370,214 @@ TEST(StdoutCaptureTest, ReportsResultLinesThatMissedTheirTime)
     close(ends[0]);
     EXPECT_TRUE(drained);
     EXPECT_EQ(got, kLines * (line.size() + 1));
+}
+
+// ---- Long cells, the first row, stray whitespace ------------------------------
+
+namespace {
+
+// The rows a search listed that carry this text in this column.
+int RowWithCell(int col, const std::string& text)
+{
+    for (int row = 0; row < ResultGrid().GetNumberRows(); ++row) {
+        if (CellText8(row, col) == text)
+            return row;
+    }
+    return -1;
+}
+
+std::string Unquoted(std::string text)
+{
+    const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& entity : entities) {
+        for (std::size_t at = text.find(entity.first); at != std::string::npos; at = text.find(entity.first, at + 1))
+            text.replace(at, std::strlen(entity.first), entity.second);
+    }
+    return text;
+}
+
+// The text the grid's renderer draws in a cell, in UTF-8: the cell is drawn
+// into an SVG file, whose text elements hold what the drawing wrote.
+std::string DrawnText(int row, int col)
+{
+    wxGrid& grid = ResultGrid();
+    char path[] = "/tmp/vellarin-cell-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        throw std::runtime_error("mkstemp failed");
+    close(fd);
+    {
+        // The cell's own attributes, which fall back on the grid's defaults.
+        const wxGridCellAttrPtr attr = grid.GetOrCreateCellAttrPtr(row, col);
+        const wxGridCellRendererPtr renderer(grid.GetCellRenderer(row, col));
+        const wxRect cell(0, 0, grid.GetColSize(col), grid.GetRowSize(row));
+        wxSVGFileDC dc(path, cell.width, cell.height);
+        renderer->Draw(grid, *attr, dc, cell, row, col, false);
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream svg;
+    svg << in.rdbuf();
+    std::remove(path);
+    std::string drawn;
+    static const std::regex text_element("<text[^>]*>([^<]*)</text>");
+    const std::string file = svg.str();
+    for (std::sregex_iterator it(file.begin(), file.end(), text_element), end; it != end; ++it)
+        drawn += Unquoted((*it)[1].str());
+    return drawn;
+}
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+const std::string kEllipsis = "\xE2\x80\xA6";
+
+struct LongCell {
+    const char* query;
+    int col;
+    const char* value;
+};
+
+// Cells of the shipped index longer than their columns' widths.
+const LongCell kLongCells[] = {
+    {"THE HIGH", 1, "50,51,52,53"},
+    {"ALTA WY", 1, "45,46,47,48"},
+    {"O'BRIEN", 2, "K,L-78,79,P,Q,R-81"},
+    {"TRANS-CANADA", 1, "154,155,174,175,176,192"},
+    {"TRANS-CANADA", 2, "J,K,L,M,N,P,Q,R,S,T,U-1,2,3,4,5,6,7,8,9,10,V-10,W-11,X-12,Y-13,Z-14"},
+    {"CYPRESS BOWL", 0, "CYPRESS BOWL RECREATION RD."},
+    {"ABBOTSFORD-MISSION", 0, "ABBOTSFORD-MISSION HWY."},
+};
+
+}  // namespace
+
+TEST(ResultGrid, CellsTooLongForTheirColumnsEndInAnEllipsisAndKeepTheirValue)
+{
+    for (const LongCell& c : kLongCells) {
+        SCOPED_TRACE(c.value);
+        Search(c.query);
+        const int row = RowWithCell(c.col, c.value);
+        ASSERT_GE(row, 0);
+        const std::string drawn = DrawnText(row, c.col);
+        const std::string value = Utf8(ResultGrid().GetCellValue(row, c.col));
+        // Drawn: the value's start and the ellipsis, never a start alone.
+        ASSERT_GT(drawn.size(), kEllipsis.size());
+        EXPECT_EQ(drawn.substr(drawn.size() - kEllipsis.size()), kEllipsis) << drawn;
+        const std::string start = drawn.substr(0, drawn.size() - kEllipsis.size());
+        EXPECT_EQ(value.compare(0, start.size(), start), 0) << drawn;
+        EXPECT_LT(start.size(), value.size());
+        // The cell holds the whole text.
+        EXPECT_EQ(CellText8(row, c.col), c.value);
+    }
+    // The columns keep their widths.
+    const int widths[] = {180, 70, 100, 150};
+    for (int col = 0; col < 4; ++col)
+        EXPECT_EQ(ResultGrid().GetColSize(col), widths[col]);
+}
+
+TEST(ResultGrid, CellsThatFitAreDrawnWhole)
+{
+    Search("THE HIGH");
+    const int row = RowWithCell(0, "THE HIGH ST.");
+    ASSERT_GE(row, 0);
+    for (int col : {0, 2, 3})
+        EXPECT_EQ(DrawnText(row, col), Utf8(ResultGrid().GetCellValue(row, col))) << col;
+}
+
+TEST(ResultGrid, PointerOverACutCellShowsItsWholeTextInATooltip)
+{
+    Search("THE HIGH");
+    wxGrid& grid = ResultGrid();
+    const int row = RowWithCell(0, "THE HIGH ST.");
+    ASSERT_GE(row, 0);
+    wxWindow& cells = *grid.GetGridWindow();
+    const auto point_at = [&](int col) {
+        const wxRect rect = grid.BlockToDeviceRect(wxGridCellCoords(row, col), wxGridCellCoords(row, col));
+        const wxPoint at = cells.ClientToScreen(rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2));
+        SendAndWait("the pointer over a cell", wxEVT_MOTION, [&] { MovePointerTo(at); });
+    };
+    point_at(1);
+    EXPECT_EQ(cells.GetToolTipText(), "50,51,52,53");
+    point_at(2);  // "N-11" fits
+    EXPECT_EQ(cells.GetToolTipText(), "");
+    point_at(1);
+    EXPECT_EQ(cells.GetToolTipText(), "50,51,52,53");
+    PointerOverWindow();
+    EXPECT_EQ(cells.GetToolTipText(), "");
+}
+
+TEST(SearchRun, EverySearchShowsItsFirstRowWithTheCursorOnIt)
+{
+    Search("HIGH");
+    wxGrid& grid = ResultGrid();
+    FocusOn(grid);
+    // Down to the last cell and a selection of rows, with the keys.
+    PressKey(WXK_END, wxMOD_CONTROL);
+    PressKey(WXK_UP, wxMOD_SHIFT);
+    PressKey(WXK_UP, wxMOD_SHIFT);
+    ASSERT_EQ(grid.GetGridCursorRow(), grid.GetNumberRows() - 1);
+    ASSERT_EQ(grid.GetGridCursorCol(), grid.GetNumberCols() - 1);
+    ASSERT_GT(grid.GetFirstFullyVisibleRow(), 0);
+    ASSERT_TRUE(grid.IsSelection());
+
+    SetCriteria("TRANS-CANADA");
+    FocusOn(StreetField());
+    StdoutCapture capture;
+    PressKey(WXK_RETURN);
+    const std::vector<std::string> lines = Lines(capture.Finish());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(grid.GetFirstFullyVisibleRow(), 0);
+    EXPECT_EQ(grid.GetViewStart(), wxPoint(0, 0));
+    EXPECT_EQ(grid.GetGridCursorRow(), 0);
+    EXPECT_EQ(grid.GetGridCursorCol(), 0);
+    EXPECT_FALSE(grid.IsSelection());
+    EXPECT_EQ(CellText8(0, 0), "TRANS-CANADA HWY.");
+}
+
+TEST(SearchRun, StrayWhitespaceInTheQueryIsIgnored)
+{
+    wxTextCtrl& field = StreetField();
+    const auto paste = [&field](const wxString& text) {
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+        PressKey('v', wxMOD_CONTROL);
+        WaitUntilOrThrow("the paste", [&] { return field.GetValue() == text; });
+    };
+    const auto type = [](const char* text) {
+        for (const char* c = text; *c != '\0'; ++c)
+            PressKey(*c == ' ' ? int(WXK_SPACE) : *c);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> enter;
+        const char* clean;
+    } cases[] = {
+        {"pasted with its line end", [&] { paste("HIGH ST.\n"); }, "HIGH ST."},
+        {"pasted with a CR LF", [&] { paste("THE HIGH ST.\r\n"); }, "THE HIGH ST."},
+        {"typed after spaces", [&] { type("  high"); }, "high"},
+        {"pasted with a tab inside", [&] { paste("high\tst"); }, "high st"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> clean = Search(c.clean);
+        ASSERT_FALSE(clean.empty());
+        SetCriteria("");
+        FocusOn(field);
+        c.enter();
+        StdoutCapture capture;
+        PressKey(WXK_RETURN);
+        EXPECT_EQ(Lines(capture.Finish()), clean);
+    }
+    // A space typed at the end asks for the whole word.
+    SetCriteria("");
+    FocusOn(field);
+    type("HIGH ");
+    StdoutCapture capture;
+    PressKey(WXK_RETURN);
+    const std::vector<std::string> word = Lines(capture.Finish());
+    const std::vector<std::string> start = Search("HIGH");
+    ASSERT_FALSE(word.empty());
+    EXPECT_LT(word.size(), start.size());
+    for (const std::string& line : word)
+        EXPECT_EQ(line.find("HIGHBURY"), std::string::npos) << line;
 }

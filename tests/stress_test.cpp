@@ -20,6 +20,7 @@
 #include <wx/uiaction.h>
 
 #include "gui_support.h"
+#include "street_rules.h"
 #include "street_search.h"
 #include "table_helpers.h"
 #include "text8.h"
@@ -58,17 +59,21 @@ Expected Scan(const std::string& query, int type_index, const std::string& direc
     return e;
 }
 
-// The criteria the controls hold now, as the search reads them: list
-// positions mapped to the tables, the direction list's text (a list set to no
-// selection by code may still show its last item); the street text is passed
-// in.
+// The row of a table that a list item stands for: item k is row k - 1; the
+// blank item, no item and an item past the table stand for any (-1).
+int RowOfItem(int item, int rows) { return item >= 1 && item <= rows ? item - 1 : -1; }
+
+// The criteria the controls hold now, as the search reads them: the street
+// text (passed in) without its stray whitespace, list positions mapped to the
+// tables, the direction list's text (a list set to no selection by code may
+// still show its last item).
 Expected ScanForControls(const std::string& query8)
 {
-    const int type_item = TypeList().GetCurrentSelection();
-    const int community_item = CommunityList().GetCurrentSelection();
+    const int type_row = RowOfItem(TypeList().GetCurrentSelection(), tables::RowCount(street_types));
+    const int community_row = RowOfItem(CommunityList().GetCurrentSelection(), tables::RowCount(communities));
     const std::string direction = DirList().GetValue().ToStdString();
-    const std::string community = community_item > 0 ? communities[community_item - 1].code : "";
-    return Scan(query8, type_item - 1, direction, community);
+    const std::string community = community_row >= 0 ? communities[community_row].code : "";
+    return Scan(QueryWithoutStrayWhitespace(query8), type_row, direction, community);
 }
 
 enum class Trigger { kButtonEvent, kClick, kReturn };
@@ -294,15 +299,15 @@ TEST_F(Stress, ListsRebuiltBetweenSearches)
     EXPECT_EQ(CommunityList().GetCount(), unsigned(tables::RowCount(communities) + 1));
 }
 
-TEST_F(Stress, TypeItemPastTheTableMatchesNothing)
+TEST_F(Stress, TypeItemPastTheTableStandsForAny)
 {
     // Only code can put such an item in the read-only list; the search must
-    // still answer.
+    // still answer, and reads it as the other lists' items past their tables.
     TypeList().Append("NOT A TYPE");
     SetCriteria("", int(TypeList().GetCount()) - 1, 0, 0);
     const std::vector<std::string> lines = RunSearch(Trigger::kButtonEvent);
-    EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(GridRows(), std::vector<std::string>(10, ""));
+    EXPECT_EQ(int(lines.size()), IndexSize());
+    ExpectShown(Scan("", -1, "", ""), lines, "type item past the table");
     Frame().LoadStreetTypes();
 }
 

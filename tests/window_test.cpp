@@ -18,6 +18,7 @@
 #include <wx/panel.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include "gui_support.h"
 
@@ -620,4 +621,117 @@ TEST(Layout, ResultsBoxShowsWholeInEveryClientArea)
     frame.SetSize(wxSize(650, 520));
     EXPECT_TRUE(WaitUntil([] { return ResultGrid().GetSize() == wxSize(600, 150); }, 5000));
     EXPECT_EQ(frame.GetSize(), wxSize(650, 520));
+}
+
+// ---- A session of searches, edits, drags and lists ---------------------------
+
+namespace {
+
+wxPoint ScreenCentreOfCell(int row, int col)
+{
+    wxGrid& grid = ResultGrid();
+    const wxRect cell = grid.BlockToDeviceRect(wxGridCellCoords(row, col), wxGridCellCoords(row, col));
+    return grid.GetGridWindow()->ClientToScreen(cell.GetPosition() + wxSize(cell.width / 2, cell.height / 2));
+}
+
+// A real double click on a cell, which opens its editor.
+void EditCell(int row, int col)
+{
+    MovePointerTo(ScreenCentreOfCell(row, col));
+    SendAndWait("a double click on a cell", wxEVT_LEFT_DCLICK, [] { wxUIActionSimulator().MouseDblClick(); });
+    WaitUntilOrThrow("the editor of cell " + std::to_string(row) + "," + std::to_string(col),
+                     [] { return ResultGrid().IsCellEditControlShown(); });
+}
+
+// Drags the right edge of a column's label by dx pixels; each step waits
+// until the grid has been told of it.
+void DragColumnEdge(int col, int dx)
+{
+    wxGrid& grid = ResultGrid();
+    wxWindow& labels = *grid.GetGridColLabelWindow();
+    const int width = grid.GetColSize(col);
+    int edge = -1;  // the last pixel of the column
+    for (int c = 0; c <= col; ++c)
+        edge += grid.GetColSize(c);
+    const wxPoint from = labels.ClientToScreen(wxPoint(edge, grid.GetColLabelSize() / 2));
+    const auto move_to = [](const wxPoint& to) {
+        SendAndWait("the pointer's move", wxEVT_MOTION, [&to] { MovePointerTo(to); });
+    };
+    move_to(from);
+    SendAndWait("the press on a label's edge", wxEVT_LEFT_DOWN, [] { wxUIActionSimulator().MouseDown(); });
+    move_to(from + wxSize(dx / 2, 0));
+    move_to(from + wxSize(dx, 0));
+    SendAndWait("the release of a drag", wxEVT_LEFT_UP, [] { wxUIActionSimulator().MouseUp(); });
+    EXPECT_NEAR(grid.GetColSize(col), width + dx, 1) << "column " << col;
+}
+
+}  // namespace
+
+// The toolkit warns on standard error when the program misuses it; a long
+// session of what users do writes no such warning. Edits leave the grid's
+// editor behind, and scrolling the grid afterwards (by keys or by a new
+// search) once made GTK complain about a hidden control.
+TEST(Session, SearchesEditsDragsAndListsWriteNoToolkitWarnings)
+{
+    PointerOverWindow();
+    wxGrid& grid = ResultGrid();
+    StderrCapture errors;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // The whole index: more rows than the grid shows.
+        SetCriteria("");
+        ClickSearch();
+        ASSERT_GT(grid.GetNumberRows(), 100);
+
+        // One column dragged wider, the next narrower (pressed far from
+        // where the first drag ended, so that the press is no double click).
+        DragColumnEdge(0, 40);
+        DragColumnEdge(1, -40);
+
+        // An edit ended by a search, then the grid scrolled by keys.
+        EditCell(1, 0);
+        PressKey('x');
+        PressKey(WXK_RETURN);
+        EXPECT_FALSE(grid.IsCellEditControlShown());
+        FocusOn(grid);
+        PressKey(WXK_END, wxMOD_CONTROL);
+        ASSERT_GT(grid.GetFirstFullyVisibleRow(), 0);
+
+        // An edit ended by Escape, another by Tab; the grid scrolled back.
+        const int row = grid.GetFirstFullyVisibleRow();
+        EditCell(row, 1);
+        PressKey('9');
+        PressKey(WXK_ESCAPE);
+        EditCell(row, 2);
+        PressKey('y');
+        PressKey(WXK_TAB);
+        WaitUntilOrThrow("the end of the edit", [&] { return !grid.IsCellEditControlShown(); });
+        FocusOn(grid);
+        PressKey(WXK_HOME, wxMOD_CONTROL);
+        PressKey(WXK_PAGEDOWN);
+
+        // A search from the button while the grid is scrolled and a cell
+        // is being edited.
+        PressKey(WXK_END, wxMOD_CONTROL);
+        EditCell(grid.GetFirstFullyVisibleRow(), 3);
+        PressKey('z');
+        ClickSearch();
+        EXPECT_FALSE(grid.IsCellEditControlShown());
+        EXPECT_EQ(grid.GetFirstFullyVisibleRow(), 0);
+
+        // The lists opened and closed.
+        for (wxComboBox* list : {&TypeList(), &DirList(), &CommunityList()}) {
+            FocusOn(*list);
+            SendAndWait("a list's opening", wxEVT_COMBOBOX_DROPDOWN, [] { PressKey(WXK_F4); });
+            SendAndWait("a list's closing", wxEVT_COMBOBOX_CLOSEUP, [] { PressKey(WXK_ESCAPE); });
+        }
+
+        // The grid scrolled once more.
+        FocusOn(grid);
+        PressKey(WXK_END, wxMOD_CONTROL);
+    }
+    WaitForRepaint();
+    const std::string written = errors.Finish();
+    EXPECT_EQ(written.find("Gtk-CRITICAL"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Gtk-WARNING"), std::string::npos) << written;
 }

@@ -96,3 +96,25 @@ StreetTypeWords TypeWordsOf(const StreetTypeEntry& type)
     }
     return words;
 }
+
+std::string QueryWithoutStrayWhitespace(std::string_view typed)
+{
+    auto is_line_end = [](char c) { return c == '\r' || c == '\n'; };
+    auto is_blank = [&](char c) { return c == ' ' || c == '\t' || is_line_end(c); };
+    std::size_t begin = 0;
+    while (begin < typed.size() && is_blank(typed[begin]))
+        ++begin;
+    std::size_t end = typed.size();
+    while (end > begin && is_line_end(typed[end - 1]))
+        --end;
+    std::string query;
+    query.reserve(end - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+        const char c = typed[i];
+        // CR LF is one line end: its LF makes the space.
+        if (c == '\r' && i + 1 < end && typed[i + 1] == '\n')
+            continue;
+        query += c == '\t' || is_line_end(c) ? ' ' : c;
+    }
+    return query;
+}

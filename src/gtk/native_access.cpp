@@ -90,35 +90,29 @@ void NoFocusOnButtons(GtkWidget* widget, gpointer /*data*/)
         gtk_container_forall(GTK_CONTAINER(widget), NoFocusOnButtons, nullptr);
 }
 
-// The item after the chosen one whose text starts with the typed character,
-// going round to the top; -1 if none does.
-int NextStartingWith(GtkComboBox* combo, gunichar typed)
+// The toolkit hands a read-only list's typed characters to the list field's
+// input method, which drops them, and never to the window as characters, as
+// other toolkits do: they go to the list as character events here.
+gboolean SendTypedCharacter(wxComboBox& list, guint keyval, GdkModifierType state)
 {
-    GtkTreeModel* model = gtk_combo_box_get_model(combo);
-    const int count = gtk_tree_model_iter_n_children(model, nullptr);
-    const int column = gtk_combo_box_get_entry_text_column(combo);
-    const gunichar wanted = g_unichar_tolower(typed);
-    const int current = gtk_combo_box_get_active(combo);
-    for (int step = 1; step <= count; ++step) {
-        const int item = (current + step + count) % count;
-        GtkTreeIter iter;
-        if (!gtk_tree_model_iter_nth_child(model, &iter, nullptr, item))
-            continue;
-        gchar* text = nullptr;
-        gtk_tree_model_get(model, &iter, column, &text, -1);
-        const bool starts = text != nullptr && *text != '\0' && g_unichar_tolower(g_utf8_get_char(text)) == wanted;
-        g_free(text);
-        if (starts)
-            return item;
-    }
-    return -1;
+    const gunichar typed = gdk_keyval_to_unicode(keyval);
+    if (typed == 0 || !g_unichar_isprint(typed))
+        return FALSE;
+    wxKeyEvent event(wxEVT_CHAR);
+    event.SetEventObject(&list);
+    event.SetId(list.GetId());
+    event.m_uniChar = static_cast<wxChar>(typed);
+    event.m_keyCode = typed < 256 ? static_cast<long>(typed) : static_cast<long>(WXK_NONE);
+    event.SetShiftDown((state & GDK_SHIFT_MASK) != 0);
+    return list.HandleWindowEvent(event) ? TRUE : FALSE;
 }
 
 // A closed list answers the keys a drop-down list answers on the desktops the
 // program's users come from. Return and keypad Enter are left alone: the
 // window's key hook and the list's own text-enter handling take them.
-gboolean ListKey(GtkComboBox* combo, guint keyval, GdkModifierType state)
+gboolean ListKey(wxComboBox& list, guint keyval, GdkModifierType state)
 {
+    auto* combo = GTK_COMBO_BOX(list.GetHandle());
     const guint modifiers = state & gtk_accelerator_get_default_mod_mask();
     if ((modifiers & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)
         return FALSE;  // Alt+Down and Alt+Up are the list's own
@@ -140,18 +134,8 @@ gboolean ListKey(GtkComboBox* combo, guint keyval, GdkModifierType state)
     case GDK_KEY_KP_Home: chosen = 0; break;
     case GDK_KEY_End:
     case GDK_KEY_KP_End: chosen = count - 1; break;
-    case GDK_KEY_F4:
-    case GDK_KEY_space:
-    case GDK_KEY_KP_Space: gtk_combo_box_popup(combo); return TRUE;
-    default: {
-        const gunichar typed = gdk_keyval_to_unicode(keyval);
-        if (typed == 0 || !g_unichar_isgraph(typed))
-            return FALSE;
-        const int found = NextStartingWith(combo, typed);
-        if (found >= 0 && found != current)
-            gtk_combo_box_set_active(combo, found);
-        return TRUE;  // the field cannot be typed in
-    }
+    case GDK_KEY_F4: gtk_combo_box_popup(combo); return TRUE;
+    default: return SendTypedCharacter(list, keyval, state);
     }
     chosen = chosen < 0 ? 0 : (chosen >= count ? count - 1 : chosen);
     if (chosen != current)
@@ -184,8 +168,8 @@ gboolean OnWindowKey(GtkEventControllerKey* /*keys*/, guint keyval, guint /*keyc
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
     if (focus == nullptr)
         return FALSE;
-    if (auto* combo = static_cast<GtkComboBox*>(g_object_get_data(G_OBJECT(focus), kListOfField)))
-        return ListKey(combo, keyval, state);
+    if (auto* list = static_cast<wxComboBox*>(g_object_get_data(G_OBJECT(focus), kListOfField)))
+        return ListKey(*list, keyval, state);
     if (auto* grid = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(focus), kGridOfCells))) {
         if (keyval == GDK_KEY_Tab || keyval == GDK_KEY_ISO_Left_Tab || keyval == GDK_KEY_KP_Tab)
             gtk_widget_grab_focus(grid);
@@ -228,7 +212,7 @@ void MakeListKeyboardFriendly(wxComboBox& list)
     // One Tab stop: the text field; the arrow beside it still opens the list
     // with the mouse.
     NoFocusOnButtons(widget, nullptr);
-    g_object_set_data(G_OBJECT(gtk_bin_get_child(GTK_BIN(widget))), kListOfField, widget);
+    g_object_set_data(G_OBJECT(gtk_bin_get_child(GTK_BIN(widget))), kListOfField, &list);
     WatchKeys(wxGetTopLevelParent(&list)->GetHandle());
     g_signal_connect(widget, "changed", G_CALLBACK(OnListChanged), &list);
 }

@@ -177,7 +177,7 @@ std::string ResolveCriteria(const TypedCriteria& typed, const std::string& chars
 
     const IndexText query = ToIndexText(typed.street_words, charset);
     switch (query.status) {
-    case IndexText::Status::ok: request.query = query.text; break;
+    case IndexText::Status::ok: request.query = QueryWithoutStrayWhitespace(query.text); break;
     case IndexText::Status::invalid:
         return "the street name is not valid " + charset + " text; check the terminal's character set (LANG, LC_ALL)";
     case IndexText::Status::unrepresentable:
