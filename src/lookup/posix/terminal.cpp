@@ -45,7 +45,10 @@ std::error_code CloseStdout()
     return {};
 }
 
-void WriteStderr(std::string_view message) { static_cast<void>(WriteAll(STDERR_FILENO, message.data(), message.size())); }
+void WriteStderr(std::string_view message)
+{
+    static_cast<void>(WriteAll(STDERR_FILENO, message.data(), message.size()));
+}
 
 CharsetConverter::CharsetConverter(const std::string& to, const std::string& from)
     : descriptor_(iconv_open(to.c_str(), from.c_str()))
