@@ -62,14 +62,18 @@ std::error_code ErrorOf(DWORD error)
 // No descriptors to guard and no signal for a closed pipe.
 void PrepareStandardStreams() {}
 
-WriteResult WriteAll(int fd, const char* data, std::size_t size)
+WriteResult WriteAll(int fd, const char* data, std::size_t size, MissingStream missing)
 {
     // A program started without the stream (from Explorer, or with it
-    // closed) has no handle: what it writes goes nowhere, as into /dev/null
-    // where POSIX opens that for a closed descriptor, and is not lost.
+    // closed) has no handle.
+    const auto no_stream = [&]() -> WriteResult {
+        if (missing == MissingStream::discard)
+            return {size, {}};
+        return {0, std::make_error_code(std::errc::bad_file_descriptor)};
+    };
     const HANDLE handle = HandleOf(fd);
     if (NoStream(handle))
-        return {size, {}};
+        return no_stream();
     std::size_t written = 0;
     while (written < size) {
         DWORD wrote = 0;
@@ -77,8 +81,8 @@ WriteResult WriteAll(int fd, const char* data, std::size_t size)
         const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size - written, 1u << 30));
         if (WriteFile(handle, data + written, ask, &wrote, nullptr) == 0) {
             const DWORD error = GetLastError();
-            if (error == ERROR_INVALID_HANDLE)  // no stream after all
-                return {size, {}};
+            if (error == ERROR_INVALID_HANDLE && written == 0)  // no stream after all
+                return no_stream();
             return {written, ErrorOf(error)};
         }
         if (wrote == 0)
@@ -95,7 +99,7 @@ bool WriteIfReady(int fd, std::string_view text)
     std::promise<bool> written;
     std::future<bool> result = written.get_future();
     std::thread([fd, copy = std::string(text), promise = std::move(written)]() mutable {
-        promise.set_value(!WriteAll(fd, copy.data(), copy.size()).error);
+        promise.set_value(!WriteAll(fd, copy.data(), copy.size(), MissingStream::discard).error);
     }).detach();
     return result.wait_for(kReadyWait) == std::future_status::ready && result.get();
 }
@@ -134,7 +138,7 @@ void PrepareStandardStreams()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-WriteResult WriteAll(int fd, const char* data, std::size_t size)
+WriteResult WriteAll(int fd, const char* data, std::size_t size, MissingStream /*missing*/)
 {
     std::size_t written = 0;
     while (written < size) {

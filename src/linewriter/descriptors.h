@@ -28,9 +28,15 @@ struct WriteResult {
 // after an interrupted one, and where the descriptor does not block (a flag
 // its other holders may have set) waits until it can take more and goes on.
 // Blocks as long as the reader does not read. Stops at the first error and
-// says how far it got. On Windows a descriptor with no stream behind it (a
-// program started without one) takes everything, as /dev/null would.
-WriteResult WriteAll(int fd, const char* data, std::size_t size);
+// says how far it got.
+//
+// A standard stream the program was started without (from Explorer, or
+// closed by its caller) is, on Windows, no descriptor at all: `missing` says
+// whether it takes everything, as /dev/null would (the window's lines, whose
+// POSIX descriptors PrepareStandardStreams points at /dev/null), or is an
+// error, std::errc::bad_file_descriptor, as a closed descriptor is on POSIX.
+enum class MissingStream { discard, fail };
+WriteResult WriteAll(int fd, const char* data, std::size_t size, MissingStream missing = MissingStream::fail);
 
 // Writes a short text if the descriptor can take it at once and never waits
 // for it to: a pipe that is full or has no reader, a stopped terminal, gets

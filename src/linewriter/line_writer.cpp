@@ -99,7 +99,7 @@ struct LineWriter::Shared {
                 const Piece& piece = batch.front();
                 writing = true;
                 lock.unlock();
-                const WriteResult result = WriteAll(fd, piece.bytes.data(), piece.bytes.size());
+                const WriteResult result = WriteAll(fd, piece.bytes.data(), piece.bytes.size(), MissingStream::discard);
                 // After a partial write, the whole lines written were written.
                 const std::size_t lines_written =
                     result.error ? LinesIn(std::string_view(piece.bytes).substr(0, result.written)) : piece.lines;
