@@ -20,7 +20,7 @@ echo "running the scan benchmark..." >&2
 "$build/bench/scan_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=csv >"$tmp/scan.csv" 2>/dev/null
 echo "running the near-miss benchmark..." >&2
-"$build/bench/suggest_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+"$build/bench/suggest_bench" --benchmark_filter=BM_Suggest --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=csv >"$tmp/suggest.csv" 2>/dev/null
 # The load average before each benchmark goes into its rows: the machine's
 # other work shows in the figures.
