@@ -75,6 +75,7 @@ const std::string& ScratchDir()
     return scratch.path();
 }
 
+using program_run::Lines;
 using program_run::Ran;
 using program_run::ReadFile;
 
@@ -86,16 +87,6 @@ Ran RunCommand(const std::vector<std::string>& args)
     start.in = program_run::StreamTo::File("/dev/null", O_RDONLY);
     start.err = program_run::StreamTo::JoinedToOut();
     return program_run::RunToEnd(start);
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
 }
 
 std::string WriteTemporary(const std::string& name, const std::string& text)

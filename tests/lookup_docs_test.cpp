@@ -22,6 +22,7 @@ namespace {
 
 const std::string kScriptDir = VELLARIN_COMPLETION_DIR;
 
+using program_run::Lines;
 using program_run::Ran;
 using program_run::ReadFile;
 
@@ -32,16 +33,6 @@ Ran RunCommand(const std::vector<std::string>& args, const std::vector<std::stri
     start.environment.insert(start.environment.end(), extra.begin(), extra.end());
     start.in = program_run::StreamTo::File("/dev/null", O_RDONLY);
     return program_run::RunToEnd(start);
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
 }
 
 // `text` with each run of blanks as one blank and no blanks at its ends.

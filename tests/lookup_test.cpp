@@ -24,6 +24,7 @@ namespace {
 
 const char* const kProgram = VELLARIN_LOOKUP;
 
+using program_run::Lines;
 using program_run::ProgramStart;
 using program_run::StreamTo;
 
@@ -282,18 +283,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--community"}, "option '--community' needs a value; see --help"}));
 
 // ---- Help and the lists -----------------------------------------------------
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
 
 TEST(LookupHelp, NamesEveryOptionAndTheExitStatuses)
 {

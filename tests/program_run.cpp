@@ -176,6 +176,15 @@ Ran ReadToEndAndWait(const Started& started)
 
 Ran RunToEnd(const ProgramStart& start) { return ReadToEndAndWait(Spawn(start)); }
 
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,6 @@
 // Tests that start another program (POSIX): where its standard streams go,
-// what it writes to its pipes read to the end, and how it ended; and a
-// file's bytes read back.
+// what it writes to its pipes read to the end, and how it ended; its output
+// in lines, and a file's bytes read back.
 #pragma once
 
 #include <string>
@@ -75,6 +75,10 @@ Ran ReadToEndAndWait(const Started& started);
 
 // Spawn, then ReadToEndAndWait.
 Ran RunToEnd(const ProgramStart& start);
+
+// The lines of a program's output (or any text), without their line ends;
+// a last line needs none.
+std::vector<std::string> Lines(const std::string& text);
 
 // The bytes of a file; a file that cannot be read is a test failure.
 std::string ReadFile(const std::string& path);
