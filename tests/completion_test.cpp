@@ -24,15 +24,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "completion_scripts.h"
 #include "cp1252.h"
+#include "program_run.h"
 #include "street_data.h"
-
-extern char** environ;
 
 namespace {
 
@@ -77,68 +75,18 @@ const std::string& ScratchDir()
     return scratch.path();
 }
 
-struct Ran {
-    int exit_status = -1;
-    std::string out;  // standard output and standard error together
-};
+using program_run::Lines;
+using program_run::Ran;
+using program_run::ReadFile;
 
-// Runs `argv` to its end with a plain environment.
+// Runs `args` to its end with a plain environment, standard output and
+// standard error read back together in Ran::out.
 Ran RunCommand(const std::vector<std::string>& args)
 {
-    std::vector<std::string> strings = args;
-    std::vector<char*> argv;
-    for (std::string& s : strings)
-        argv.push_back(&s[0]);
-    argv.push_back(nullptr);
-    std::string path = std::string("PATH=") + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin");
-    std::string home = "HOME=" + ScratchDir();
-    std::string locale = "LC_ALL=C.UTF-8";
-    char* envp[] = {&path[0], &home[0], &locale[0], nullptr};
-
-    int out_pipe[2];
-    if (pipe2(out_pipe, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out_pipe[1]);
-    Ran ran;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << args[0] << ": " << std::strerror(spawned);
-        close(out_pipe[0]);
-        return ran;
-    }
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(out_pipe[0], buffer, sizeof buffer)) != 0) {
-        if (n > 0)
-            ran.out.append(buffer, static_cast<std::size_t>(n));
-        else if (errno != EINTR)
-            break;
-    }
-    close(out_pipe[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    ran.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ran;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
+    program_run::ProgramStart start{args, {program_run::PathEntry(), "HOME=" + ScratchDir(), "LC_ALL=C.UTF-8"}};
+    start.in = program_run::StreamTo::File("/dev/null", O_RDONLY);
+    start.err = program_run::StreamTo::JoinedToOut();
+    return program_run::RunToEnd(start);
 }
 
 std::string WriteTemporary(const std::string& name, const std::string& text)
@@ -146,15 +94,6 @@ std::string WriteTemporary(const std::string& name, const std::string& text)
     const std::string path = ScratchDir() + name;
     std::ofstream(path, std::ios::binary) << text;
     return path;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The script of `shell` made from its template and `lists`, as the build
@@ -421,8 +360,8 @@ std::string TypeAtTerminal(const std::string& keys)
     for (std::string& s : strings)
         argv.push_back(&s[0]);
     argv.push_back(nullptr);
-    std::string path = std::string("PATH=") + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin");
-    std::string home = "HOME=" + ScratchDir();
+    const std::string path = program_run::PathEntry();
+    const std::string home = "HOME=" + ScratchDir();
     std::vector<std::string> env_strings{
         path, home, "TERM=dumb", "INPUTRC=/dev/null", "HISTFILE=/dev/null", "LC_ALL=C.UTF-8"};
     std::vector<char*> envp;

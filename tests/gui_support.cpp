@@ -422,13 +422,4 @@ wxImage ScreenPixels(wxWindow& window, const wxRect& area)
 }
 #endif
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 }  // namespace gui

@@ -17,6 +17,7 @@
 
 #include "Vellarin.h"
 #include "Vellarin_wdr.h"
+#include "program_run.h"
 
 namespace gui {
 
@@ -160,7 +161,8 @@ private:
     bool finished_ = false;
 };
 
-std::vector<std::string> Lines(const std::string& text);
+// A capture's lines, as the tests of started programs read theirs.
+using program_run::Lines;
 
 // Sends standard error to a file while it lives and hands back what was
 // written to it, by the program or by the toolkit.

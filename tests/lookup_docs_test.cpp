@@ -5,123 +5,34 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "completion_lists.h"
 #include "lookup_options.h"
 #include "manual_page.h"
+#include "program_run.h"
 #include "text_template.h"
 
 namespace {
 
 const std::string kScriptDir = VELLARIN_COMPLETION_DIR;
 
-struct Ran {
-    int exit_status = -1;
-    std::string out;
-    std::string err;
-};
+using program_run::Lines;
+using program_run::Ran;
+using program_run::ReadFile;
 
 // Runs `args` to its end with a plain environment and `extra` added to it.
 Ran RunCommand(const std::vector<std::string>& args, const std::vector<std::string>& extra = {})
 {
-    std::vector<std::string> strings = args;
-    std::vector<char*> argv;
-    for (std::string& s : strings)
-        argv.push_back(&s[0]);
-    argv.push_back(nullptr);
-    std::vector<std::string> env_strings{std::string("PATH=") +
-                                             (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin"),
-                                         "LC_ALL=C.UTF-8"};
-    env_strings.insert(env_strings.end(), extra.begin(), extra.end());
-    std::vector<char*> envp;
-    for (std::string& s : env_strings)
-        envp.push_back(&s[0]);
-    envp.push_back(nullptr);
-
-    int out_pipe[2];
-    int err_pipe[2];
-    if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    Ran ran;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << args[0] << ": " << std::strerror(spawned);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        return ran;
-    }
-    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&ran.out, &ran.err};
-    int open_fds = 2;
-    while (open_fds > 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buffer[4096];
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open_fds;
-            }
-        }
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    ran.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ran;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << "cannot read " << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
+    program_run::ProgramStart start{args, {program_run::PathEntry(), "LC_ALL=C.UTF-8"}};
+    start.environment.insert(start.environment.end(), extra.begin(), extra.end());
+    start.in = program_run::StreamTo::File("/dev/null", O_RDONLY);
+    return program_run::RunToEnd(start);
 }
 
 // `text` with each run of blanks as one blank and no blanks at its ends.

@@ -8,39 +8,39 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <iconv.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "program_run.h"
 #include "street_search.h"
 #include "street_words.h"
 #include "table_helpers.h"
-
-extern char** environ;
 
 namespace {
 
 const char* const kProgram = VELLARIN_LOOKUP;
 
-struct Finished {
-    int exit_status = -1;  // -1 when ended by a signal
-    int signal = 0;
-    std::string out;
-    std::string err;
-    std::string terminal;  // what a terminal showed, when one took a stream
+using program_run::Lines;
+using program_run::ProgramStart;
+using program_run::StreamTo;
+
+// How a run ended, what it wrote to its pipes, and what a terminal showed
+// when one took a stream.
+struct Finished : program_run::Ran {
+    Finished() = default;
+    explicit Finished(program_run::Ran ran) : Ran(std::move(ran)) {}
+    std::string terminal;
 };
 
 // The environment without any locale setting, then LC_ALL=locale.
 std::vector<std::string> EnvironmentFor(const std::string& locale)
 {
     std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
+    for (const std::string& entry : program_run::CurrentEnvironment()) {
         if (entry.rfind("LC_", 0) != 0 && entry.rfind("LANG=", 0) != 0 && entry.rfind("LANGUAGE=", 0) != 0)
             env.push_back(entry);
     }
@@ -48,53 +48,11 @@ std::vector<std::string> EnvironmentFor(const std::string& locale)
     return env;
 }
 
-std::vector<char*> PointersTo(std::vector<std::string>& strings)
+std::vector<std::string> ProgramArgs(const std::vector<std::string>& args)
 {
-    std::vector<char*> pointers;
-    for (std::string& s : strings)
-        pointers.push_back(&s[0]);
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// Reads the two pipes into run.out and run.err until both are closed at
-// the writing end, and closes them.
-void ReadToEnd(int out_fd, int err_fd, Finished& run)
-{
-    pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-    std::string* sinks[2] = {&run.out, &run.err};
-    int open_fds = 2;
-    while (open_fds > 0) {
-        if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0)
-                continue;
-            char buffer[65536];
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, static_cast<std::size_t>(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open_fds;
-            }
-        }
-    }
-}
-
-void WaitFor(pid_t pid, Finished& run)
-{
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status))
-        run.exit_status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        run.signal = WTERMSIG(status);
+    std::vector<std::string> argv{kProgram};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
 }
 
 // How the program's standard output is set up.
@@ -104,42 +62,13 @@ enum class Stdout { pipe, dev_full, closed };
 Finished RunProgram(const std::vector<std::string>& args, const std::string& locale = "C.UTF-8",
                     Stdout out_to = Stdout::pipe)
 {
-    std::vector<std::string> argv_strings{kProgram};
-    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-    std::vector<std::string> env_strings = EnvironmentFor(locale);
-    std::vector<char*> argv = PointersTo(argv_strings);
-    std::vector<char*> envp = PointersTo(env_strings);
-
-    int out_pipe[2];
-    int err_pipe[2];
-    if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
+    ProgramStart start{ProgramArgs(args), EnvironmentFor(locale)};
     switch (out_to) {
-    case Stdout::pipe: posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO); break;
-    case Stdout::dev_full: posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0); break;
-    case Stdout::closed: posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO); break;
+    case Stdout::pipe: start.out = StreamTo::Pipe(); break;
+    case Stdout::dev_full: start.out = StreamTo::File("/dev/full", O_WRONLY); break;
+    case Stdout::closed: start.out = StreamTo::Closed(); break;
     }
-    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, kProgram, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    Finished run;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << kProgram << ": " << std::strerror(spawned);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        return run;
-    }
-
-    ReadToEnd(out_pipe[0], err_pipe[0], run);
-    WaitFor(pid, run);
-    return run;
+    return Finished(program_run::RunToEnd(start));
 }
 
 std::string Describe(const std::vector<std::string>& args)
@@ -355,18 +284,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Help and the lists -----------------------------------------------------
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
 TEST(LookupHelp, NamesEveryOptionAndTheExitStatuses)
 {
     for (const char* option : {"-h", "--help"}) {
@@ -451,16 +368,11 @@ TEST(LookupOutput, TableIsTheDefaultOnATerminal)
     ASSERT_EQ(unlockpt(master), 0);
     const std::string terminal = ptsname(master);
 
-    std::vector<std::string> argv_strings{kProgram, "-t", "st", "-c", "NW", "HIGH"};
-    std::vector<std::string> env_strings = EnvironmentFor("C.UTF-8");
-    std::vector<char*> argv = PointersTo(argv_strings);
-    std::vector<char*> envp = PointersTo(env_strings);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, terminal.c_str(), O_WRONLY | O_NOCTTY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, kProgram, &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    ProgramStart start{ProgramArgs({"-t", "st", "-c", "NW", "HIGH"}), EnvironmentFor("C.UTF-8")};
+    start.out = StreamTo::File(terminal, O_WRONLY | O_NOCTTY);
+    start.err = StreamTo::Inherited();
+    const program_run::Started started = program_run::Spawn(start);
+    ASSERT_GE(started.pid, 0);
 
     // The terminal turns each line end into CR LF; read until the table's
     // last line has come, or the terminal closes.
@@ -472,10 +384,9 @@ TEST(LookupOutput, TableIsTheDefaultOnATerminal)
             break;
         shown.append(buffer, static_cast<std::size_t>(n));
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    const program_run::Ran ran = program_run::ReadToEndAndWait(started);
     close(master);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ran.exit_status, 0);
     std::string table;
     for (const char c : shown) {
         if (c != '\r')
@@ -755,43 +666,17 @@ TEST(LookupOutput, ReaderThatLeavesEarlyEndsItQuietly)
     for (const char* trap : {"", "trap '' PIPE; "}) {
         SCOPED_TRACE(trap);
         const std::string script = std::string("set -o pipefail; ") + trap + "\"$0\" -f tsv '' | head -1";
-        std::vector<std::string> argv_strings{"/bin/bash", "-c", script, kProgram};
-        std::vector<std::string> env_strings = EnvironmentFor("C.UTF-8");
-        std::vector<char*> argv = PointersTo(argv_strings);
-        std::vector<char*> envp = PointersTo(env_strings);
-        int out_pipe[2];
-        int err_pipe[2];
-        ASSERT_EQ(pipe2(out_pipe, O_CLOEXEC), 0);
-        ASSERT_EQ(pipe2(err_pipe, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, "/bin/bash", &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out_pipe[1]);
-        close(err_pipe[1]);
-        std::string out;
-        std::string err;
-        char buffer[4096];
-        for (ssize_t n; (n = read(out_pipe[0], buffer, sizeof buffer)) > 0;)
-            out.append(buffer, static_cast<std::size_t>(n));
-        for (ssize_t n; (n = read(err_pipe[0], buffer, sizeof buffer)) > 0;)
-            err.append(buffer, static_cast<std::size_t>(n));
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
+        const program_run::Ran ran =
+            program_run::RunToEnd({{"/bin/bash", "-c", script, kProgram}, EnvironmentFor("C.UTF-8")});
+        ASSERT_NE(ran.exit_status, -1) << "ended by signal " << ran.signal;
         // pipefail gives the program's status: 0, or 128 + SIGPIPE.
-        const int program_status = WEXITSTATUS(status);
+        const int program_status = ran.exit_status;
         if (trap[0] != '\0')
             EXPECT_EQ(program_status, 0);
         else
             EXPECT_TRUE(program_status == 0 || program_status == 128 + SIGPIPE) << program_status;
-        EXPECT_EQ(out, "Street Name\tPage\tGrid Reference\tCommunity\n");
-        EXPECT_EQ(err, "");
+        EXPECT_EQ(ran.out, "Street Name\tPage\tGrid Reference\tCommunity\n");
+        EXPECT_EQ(ran.err, "");
     }
 }
 
@@ -890,37 +775,12 @@ enum class Stream { pipe, terminal };
 Finished RunAt(const std::vector<std::string>& args, Stream out_to, Stream err_to)
 {
     PseudoTerminal terminal;
-    std::vector<std::string> argv_strings{kProgram};
-    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-    std::vector<std::string> env_strings = EnvironmentFor("C.UTF-8");
-    std::vector<char*> argv = PointersTo(argv_strings);
-    std::vector<char*> envp = PointersTo(env_strings);
-    int out_pipe[2];
-    int err_pipe[2];
-    if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_to == Stream::terminal ? terminal.ProgramSide() : out_pipe[1],
-                                     STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err_to == Stream::terminal ? terminal.ProgramSide() : err_pipe[1],
-                                     STDERR_FILENO);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, kProgram, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    Finished run;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << kProgram << ": " << std::strerror(spawned);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        return run;
-    }
-    ReadToEnd(out_pipe[0], err_pipe[0], run);
-    WaitFor(pid, run);
+    ProgramStart start{ProgramArgs(args), EnvironmentFor("C.UTF-8")};
+    if (out_to == Stream::terminal)
+        start.out = StreamTo::Descriptor(terminal.ProgramSide());
+    if (err_to == Stream::terminal)
+        start.err = StreamTo::Descriptor(terminal.ProgramSide());
+    Finished run(program_run::RunToEnd(start));
     run.terminal = terminal.Shown();
     return run;
 }
