@@ -9,11 +9,6 @@
 
 namespace {
 
-bool SameText(std::string_view typed, const char* text)
-{
-    return typed.size() == std::strlen(text) && compat::_strnicmp(typed.data(), text, typed.size()) == 0;
-}
-
 // `typed` is the start of `text`, case ignored.
 bool StartsText(std::string_view typed, std::string_view text)
 {
@@ -101,8 +96,7 @@ std::vector<const CommunityEntry*> Suggestions(std::string_view typed)
     if (!sharing.empty())
         return NearestFirst(sharing);
 
-    // One slip in three bytes, at least one, is still a likely typo.
-    const int bound = std::max(1, static_cast<int>(typed.size() / 3));
+    const int bound = LikelyTypoBound(typed.size());
     std::vector<Candidate> near;
     for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
         const int d = std::min(distance.ToWhole(entry->name, bound), distance.ToWhole(entry->code, bound));
@@ -120,7 +114,7 @@ CommunityPick PickCommunity(std::string_view typed)
     if (typed.empty())
         return pick;
     for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry) {
-        if (SameText(typed, entry->code) || SameText(typed, entry->name)) {
+        if (compat::SameTextNoCase(typed, entry->code) || compat::SameTextNoCase(typed, entry->name)) {
             pick.outcome = CommunityPick::Outcome::found;
             pick.rows.push_back(entry);
             return pick;

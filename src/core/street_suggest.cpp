@@ -157,6 +157,8 @@ int SuggestionBound(std::size_t length)
     return 3;
 }
 
+int LikelyTypoBound(std::size_t length) { return std::max(1, static_cast<int>(length / 3)); }
+
 StreetSuggester::StreetSuggester(std::string_view query, NamePart part)
     : to_words_(kWordMeasures, QueryDistance(query)), part_(part), bound_(SuggestionBound(query.size()))
 {
@@ -217,10 +219,6 @@ std::vector<StreetSuggestion> SuggestStreets(const StreetRecord* index, const Se
     // The filters as the normal search applies them, before the distance:
     // its own test with an empty query, which every name passes.
     const SearchCriteria filters{"", criteria.type_index, criteria.direction, criteria.community};
-    for (const StreetRecord* record = index; record->name != nullptr; ++record) {
-        PrefetchAheadOf(*record);
-        if (StreetMatches(*record, filters))
-            suggester.Consider(*record);
-    }
+    ForEachMatch(index, filters, [&suggester](const StreetRecord& record) { suggester.Consider(record); });
     return suggester.Suggestions();
 }

@@ -68,6 +68,11 @@ enum class NamePart { start, any_word };
 // twelve.
 int SuggestionBound(std::size_t length);
 
+// The most edits between a typed word of `length` bytes and a table's word
+// (a street type, a community) taken for a slip of it: one in three bytes,
+// at least one.
+int LikelyTypoBound(std::size_t length);
+
 // A name offered, with the communities of the records that carry it.
 struct StreetSuggestion {
     const char* name;                      // the index's text

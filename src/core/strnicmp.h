@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <string_view>
 
 namespace compat {
 
@@ -49,5 +51,11 @@ inline unsigned char FoldCp1252(unsigned char c) { return detail::kFold.to_lower
 // NUL. Returns 0 when they are equal over that span, otherwise the difference
 // of the first pair of folded bytes that differ (negative when a sorts first).
 int _strnicmp(const char* a, const char* b, std::size_t n);
+
+// The whole of `a` is `b`, case ignored as _strnicmp ignores it.
+inline bool SameTextNoCase(std::string_view a, const char* b)
+{
+    return a.size() == std::strlen(b) && _strnicmp(a.data(), b, a.size()) == 0;
+}
 
 }  // namespace compat

@@ -144,26 +144,26 @@ void AddBashLists(std::vector<Filling>& fillings, const CompletionLists& lists)
 // '(-t --type)'{-t+,--type=}'[summary]:value label:->list id', where the
 // first part keeps the two forms from being given both; an option that may
 // be given again is '*'{-c+,--community=}'[...]...' instead.
-std::string ZshArgumentSpec(const CompletionLists& lists, const CompletionOption& o)
+std::string ZshArgumentLine(const CompletionLists& lists, const CompletionOption& o)
 {
     const bool takes_value = o.values != ValueList::none;
     std::string rest = "[" + Escaped(o.summary, "\\[]") + "]";
     if (takes_value)
         rest += ":" + LabelOf(lists, o.values) + ":->" + IdOf(lists, o.values);
-    std::string spec;
+    std::string line;
     if (o.repeats)
-        spec += ShellQuoted("*");
+        line += ShellQuoted("*");
     if (o.letter != '\0') {
         const std::string letter(1, o.letter);
         if (!o.repeats)
-            spec += ShellQuoted("(-" + letter + " --" + o.name + ")");
-        spec += "{-" + letter + (takes_value ? "+" : "");
-        spec += ",--" + o.name + (takes_value ? "=" : "") + "}";
-        spec += ShellQuoted(rest);
+            line += ShellQuoted("(-" + letter + " --" + o.name + ")");
+        line += "{-" + letter + (takes_value ? "+" : "");
+        line += ",--" + o.name + (takes_value ? "=" : "") + "}";
+        line += ShellQuoted(rest);
     } else {
-        spec += ShellQuoted("--" + o.name + (takes_value ? "=" : "") + rest);
+        line += ShellQuoted("--" + o.name + (takes_value ? "=" : "") + rest);
     }
-    return spec + " \\";
+    return line + " \\";
 }
 
 std::string FishCompleteCommand(const CompletionLists& lists, const CompletionOption& o)
@@ -205,10 +205,10 @@ std::vector<Filling> CompletionFillings(Shell shell, const CompletionLists& list
     switch (shell) {
     case Shell::bash: AddBashLists(fillings, lists); break;
     case Shell::zsh: {
-        Filling specs{"ARGUMENT_SPECS", {}, Filling::Layout::lines, ""};
+        Filling entries{"ARGUMENT_LINES", {}, Filling::Layout::lines, ""};
         for (const CompletionOption& o : lists.options)
-            specs.items.push_back(ZshArgumentSpec(lists, o));
-        fillings.push_back(std::move(specs));
+            entries.items.push_back(ZshArgumentLine(lists, o));
+        fillings.push_back(std::move(entries));
         break;
     }
     case Shell::fish: {

@@ -21,7 +21,7 @@ enum class Shell { bash, zsh, fish, powershell };
 //   bash: @OPTION_WORDS@ (each long and short form), @FLAG_LETTERS@ and
 //         @VALUE_LETTERS@ (the short forms without and with a value),
 //         @VALUE_OPTIONS@ (an associative array's items: form -> list id)
-//   zsh:  @ARGUMENT_SPECS@ (_arguments' specifications, a line each)
+//   zsh:  @ARGUMENT_LINES@ (an _arguments entry per option, a line each)
 //   fish: @COMPLETE_COMMANDS@ (a `complete` command per option)
 //   powershell: @OPTIONS@ (an object per option: its forms, its list's id
 //         and its summary); each list of values an object per value, a

@@ -25,11 +25,6 @@ const FormatName kFormatNames[] = {
 
 namespace {
 
-bool SameWord(std::string_view a, const char* b)
-{
-    return a.size() == std::strlen(b) && compat::_strnicmp(a.data(), b, a.size()) == 0;
-}
-
 // The long option as typed, without any "=value".
 std::string LongOptionAsTyped(const char* argument)
 {
@@ -197,7 +192,7 @@ int FindStreetType(std::string_view word)
     for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type, ++row) {
         const StreetTypeWords words = TypeWordsOf(*type);
         for (int i = 0; i < words.count; ++i) {
-            if (SameWord(word, words.word[i]))
+            if (compat::SameTextNoCase(word, words.word[i]))
                 return row;
         }
     }
@@ -206,8 +201,7 @@ int FindStreetType(std::string_view word)
 
 std::vector<std::string> NearestNames(std::string_view word, const std::vector<std::string>& candidates)
 {
-    // One slip in three letters, at least one, is still a likely typo.
-    int best = std::max(1, static_cast<int>(word.size() / 3));
+    int best = LikelyTypoBound(word.size());
     QueryDistance to_word(word);
     std::vector<std::string> nearest;
     for (const std::string& candidate : candidates) {
