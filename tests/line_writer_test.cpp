@@ -108,10 +108,11 @@ std::string ReadUntil(int fd, std::size_t want)
 
 std::string ReadToEnd(int fd) { return ReadUntil(fd, std::string::npos); }
 
-// Reads while the writer works, then what it left in the pipe.
-std::string ReadWhileWriting(LineWriter& writer, int fd)
+// Reads while the writer works, then what it left in the pipe, handing each
+// piece read to take(bytes, count).
+template <typename Take>
+void ReadPiecesWhileWriting(LineWriter& writer, int fd, Take take)
 {
-    std::string got;
     char chunk[65536];
     pollfd ready{fd, POLLIN, 0};
     for (bool done = false; !done;) {
@@ -120,9 +121,16 @@ std::string ReadWhileWriting(LineWriter& writer, int fd)
             const ssize_t n = read(fd, chunk, sizeof chunk);
             if (n <= 0)
                 break;
-            got.append(chunk, static_cast<std::size_t>(n));
+            take(chunk, static_cast<std::size_t>(n));
         }
     }
+}
+
+// Reads while the writer works, then what it left in the pipe.
+std::string ReadWhileWriting(LineWriter& writer, int fd)
+{
+    std::string got;
+    ReadPiecesWhileWriting(writer, fd, [&got](const char* piece, std::size_t size) { got.append(piece, size); });
     return got;
 }
 
@@ -347,18 +355,10 @@ std::pair<std::size_t, std::size_t> DrainCounting(LineWriter& writer, int fd)
 {
     std::size_t bytes = 0;
     std::size_t lines = 0;
-    static char chunk[65536];
-    pollfd ready{fd, POLLIN, 0};
-    for (bool done = false; !done;) {
-        done = writer.Flush(0);
-        while (poll(&ready, 1, done ? 0 : 100) == 1 && (ready.revents & POLLIN) != 0) {
-            const ssize_t n = read(fd, chunk, sizeof chunk);
-            if (n <= 0)
-                break;
-            bytes += static_cast<std::size_t>(n);
-            lines += static_cast<std::size_t>(std::count(chunk, chunk + n, '\n'));
-        }
-    }
+    ReadPiecesWhileWriting(writer, fd, [&bytes, &lines](const char* piece, std::size_t size) {
+        bytes += size;
+        lines += static_cast<std::size_t>(std::count(piece, piece + size, '\n'));
+    });
     return {bytes, lines};
 }
 
