@@ -165,6 +165,26 @@ struct Pipe {
     int Capacity() const { return fcntl(write_end, F_GETPIPE_SZ); }
 };
 
+// A descriptor whose writes fail: /dev/full, or a pipe whose reader has gone.
+struct FailingOutput {
+    explicit FailingOutput(bool full_device)
+        : fd(full_device ? open("/dev/full", O_WRONLY | O_CLOEXEC) : pipe.write_end), own_fd(full_device)
+    {
+        pipe.CloseRead();
+    }
+    ~FailingOutput()
+    {
+        if (own_fd && fd >= 0)
+            close(fd);
+    }
+    FailingOutput(const FailingOutput&) = delete;
+    FailingOutput& operator=(const FailingOutput&) = delete;
+
+    Pipe pipe;
+    const int fd;
+    const bool own_fd;
+};
+
 bool SharedDescriptionBlocks(int fd) { return (fcntl(fd, F_GETFL) & O_NONBLOCK) == 0; }
 
 class LineWriterTest : public ::testing::Test {
@@ -254,11 +274,9 @@ TEST_F(LineWriterTest, LinesLostToFailedWritesAreCountedAndTheWriterGoesOn)
     };
     for (const Case& c : {Case{"/dev/full", true}, Case{"reader gone", false}}) {
         SCOPED_TRACE(c.name);
-        Pipe pipe;
-        const int fd = c.full_device ? open("/dev/full", O_WRONLY | O_CLOEXEC) : pipe.write_end;
-        ASSERT_GE(fd, 0);
-        pipe.CloseRead();
-        LineWriter writer(fd);
+        const FailingOutput output(c.full_device);
+        ASSERT_GE(output.fd, 0);
+        LineWriter writer(output.fd);
         Hand(writer, SomeLines(3000));
         ASSERT_TRUE(writer.Flush(30000));
         EXPECT_EQ(writer.LinesNotWritten(), 3000u);
@@ -267,8 +285,6 @@ TEST_F(LineWriterTest, LinesLostToFailedWritesAreCountedAndTheWriterGoesOn)
         Hand(writer, SomeLines(33));
         ASSERT_TRUE(writer.Flush(30000));
         EXPECT_EQ(writer.LinesNotWritten(), 3033u);
-        if (c.full_device)
-            close(fd);
     }
 }
 
@@ -644,17 +660,13 @@ TEST_F(LineWriterTest, ExitMessageSaysWhatBecameOfTheLines)
     for (const Case& c : {Case{"/dev/full", true, "lost to a failed write (No space left on device)"},
                           Case{"reader gone", false, "lost when the reader went away"}}) {
         SCOPED_TRACE(c.name);
-        Pipe pipe;
-        const int fd = c.full_device ? open("/dev/full", O_WRONLY | O_CLOEXEC) : pipe.write_end;
-        ASSERT_GE(fd, 0);
-        pipe.CloseRead();
-        LineWriter writer(fd);
+        const FailingOutput output(c.full_device);
+        ASSERT_GE(output.fd, 0);
+        LineWriter writer(output.fd);
         Hand(writer, lines);
         ASSERT_TRUE(writer.Flush(30000));
         EXPECT_EQ(stdout_lines::ExitMessage(writer.Unwritten()),
                   "vellarin: 2000 result lines were not written to standard output: 2000 " + std::string(c.why) + "\n");
-        if (c.full_device)
-            close(fd);
     }
     EXPECT_EQ(stdout_lines::ExitMessage(UnwrittenLines{}), "");
 }
