@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
@@ -14,7 +13,6 @@
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
-#include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
 #ifdef __WXGTK__
@@ -32,25 +30,6 @@ VellarinFrame& Frame()
     if (frame == nullptr)
         throw std::runtime_error("no VellarinFrame is open");
     return *frame;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int timeout_ms)
-{
-    wxStopWatch watch;
-    while (!condition()) {
-        if (watch.Time() >= timeout_ms)
-            return condition();
-        wxYield();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(2);
-    }
-    return true;
-}
-
-void WaitUntilOrThrow(const std::string& what, const std::function<bool()>& condition, int timeout_ms)
-{
-    if (!WaitUntil(condition, timeout_ms))
-        throw WaitTimeout("waited " + std::to_string(timeout_ms / 1000) + " s in vain: " + what);
 }
 
 namespace {
@@ -154,14 +133,6 @@ bool FrameIsOnScreen()
 void WaitForRepaint()
 {
     SendAndWait("a repaint of the frame", wxEVT_PAINT, [] { Frame().Refresh(); });
-}
-
-void WaitForQueuedEvents(wxEvtHandler& handler)
-{
-    // Shared, so that a marker that runs after a timeout finds its flag alive.
-    auto marker_ran = std::make_shared<bool>(false);
-    handler.CallAfter([marker_ran] { *marker_ran = true; });
-    WaitUntilOrThrow("the events queued before a marker", [marker_ran] { return *marker_ran; });
 }
 
 void WaitUntilDeleted(wxWindow* top_level)

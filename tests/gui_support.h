@@ -17,6 +17,7 @@
 
 #include "Vellarin.h"
 #include "Vellarin_wdr.h"
+#include "gui_wait.h"
 #include "program_run.h"
 
 namespace gui {
@@ -47,19 +48,6 @@ struct StartupState {
 void CaptureStartupState();
 const StartupState& Startup();
 
-// Delivers events until condition() holds or timeout_ms pass; returns the
-// condition's last value. Tests wait with this rather than for a fixed time.
-bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = 10000);
-
-// What the helpers below throw when the event they wait for never comes.
-class WaitTimeout : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// WaitUntil, throwing WaitTimeout that names what did not happen.
-void WaitUntilOrThrow(const std::string& what, const std::function<bool()>& condition, int timeout_ms = 10000);
-
 // How many events of a type (wxEVT_KEY_UP, wxEVT_PAINT, ...) the toolkit has
 // delivered since RunWithFrame started, counted by an event filter that sees
 // every event before any handler does.
@@ -72,10 +60,6 @@ bool FrameIsOnScreen();
 // lays windows out before it paints them, so a size change asked for before
 // this call has been made, or refused, when it returns.
 void WaitForRepaint();
-
-// Waits until the events queued on handler before this call (QueueEvent,
-// CallAfter) have been handled: a marker queued behind them has run.
-void WaitForQueuedEvents(wxEvtHandler& handler);
 
 // Waits until a top-level window that was Destroy()ed has been deleted.
 void WaitUntilDeleted(wxWindow* top_level);

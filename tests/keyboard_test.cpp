@@ -106,18 +106,36 @@ void Choose(wxComboBox& list, int item)
         list.ChangeValue(wxEmptyString);
 }
 
+// Keys pressed in a closed list, from a starting choice (-1 for none), and
+// the item they leave chosen.
+struct ClosedListCase {
+    const char* what;
+    wxComboBox& list;
+    int start;
+    std::vector<int> keys;
+    const char* chosen;
+};
+
+// Chooses c.start, gives c.list the focus and runs press: expects no search,
+// c.chosen chosen and the focus still on the list; then chooses nothing again.
+void ExpectClosedListChoice(const ClosedListCase& c, const std::function<void()>& press)
+{
+    SCOPED_TRACE(c.what);
+    Choose(c.list, c.start);
+    FocusOn(c.list);
+    EXPECT_EQ(SearchesDuring(press), 0u);
+    EXPECT_EQ(c.list.GetValue(), c.chosen);
+    EXPECT_EQ(c.list.GetCurrentSelection(), c.list.FindString(c.chosen, true));
+    EXPECT_EQ(FocusedControl(), &c.list);
+    Choose(c.list, wxNOT_FOUND);
+}
+
 }  // namespace
 
 TEST_F(Triggers, ClosedListKeysChangeTheChoiceAndRunNoSearch)
 {
     const int none = wxNOT_FOUND;
-    struct {
-        const char* what;
-        wxComboBox& list;
-        int start;
-        std::vector<int> keys;
-        const char* chosen;
-    } cases[] = {
+    const ClosedListCase cases[] = {
         {"letter from nothing chosen", TypeList(), none, {'s'}, "SIDEROAD"},
         {"same letter again moves on", TypeList(), none, {'s', 's', 's'}, "STREET"},
         {"letter goes round to the top", TypeList(), none, {'s', 's', 's', 's'}, "SIDEROAD"},
@@ -137,19 +155,11 @@ TEST_F(Triggers, ClosedListKeysChangeTheChoiceAndRunNoSearch)
         {"Page Down stops at the last", DirList(), 1, {WXK_PAGEDOWN}, "W"},
     };
     const std::vector<std::string> rows_before = GridRows();
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Choose(c.list, c.start);
-        FocusOn(c.list);
-        EXPECT_EQ(SearchesDuring([&] {
-                      for (int key : c.keys)
-                          PressKey(key);
-                  }),
-                  0u);
-        EXPECT_EQ(c.list.GetValue(), c.chosen);
-        EXPECT_EQ(c.list.GetCurrentSelection(), c.list.FindString(c.chosen, true));
-        EXPECT_EQ(FocusedControl(), &c.list);
-        Choose(c.list, none);
+    for (const auto& c : cases) {
+        ExpectClosedListChoice(c, [&] {
+            for (int key : c.keys)
+                PressKey(key);
+        });
     }
     EXPECT_EQ(GridRows(), rows_before);
 }
@@ -345,13 +355,7 @@ void Type(TypingTime& time, const std::vector<int>& keys)
 TEST_F(Triggers, ClosedListsChooseTheFirstItemThatBeginsWithTheTypedWord)
 {
     const int none = wxNOT_FOUND;
-    const struct {
-        const char* what;
-        wxComboBox& list;
-        int start;
-        std::vector<int> keys;
-        const char* chosen;
-    } cases[] = {
+    const ClosedListCase cases[] = {
         {"richm", CommunityList(), none, Typed("richm"), "Richmond"},
         {"capitals", CommunityList(), none, Typed("RICHM"), "Richmond"},
         {"st", TypeList(), none, Typed("st"), "STREET"},
@@ -372,15 +376,11 @@ TEST_F(Triggers, ClosedListsChooseTheFirstItemThatBeginsWithTheTypedWord)
     TypingTime time;
     const std::vector<std::string> rows_before = GridRows();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        Choose(c.list, c.start);
-        FocusOn(c.list);
-        time.Pass(std::chrono::seconds(10));
-        EXPECT_EQ(SearchesDuring([&] { Type(time, c.keys); }), 0u);
-        EXPECT_EQ(c.list.GetValue(), c.chosen);
-        EXPECT_EQ(c.list.GetCurrentSelection(), c.list.FindString(c.chosen, true));
-        EXPECT_EQ(FocusedControl(), &c.list);
-        Choose(c.list, none);
+        // A long pause first: the keys start a new word.
+        ExpectClosedListChoice(c, [&] {
+            time.Pass(std::chrono::seconds(10));
+            Type(time, c.keys);
+        });
     }
     EXPECT_EQ(GridRows(), rows_before);
 }

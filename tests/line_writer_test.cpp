@@ -108,10 +108,11 @@ std::string ReadUntil(int fd, std::size_t want)
 
 std::string ReadToEnd(int fd) { return ReadUntil(fd, std::string::npos); }
 
-// Reads while the writer works, then what it left in the pipe.
-std::string ReadWhileWriting(LineWriter& writer, int fd)
+// Reads while the writer works, then what it left in the pipe, handing each
+// piece read to take(bytes, count).
+template <typename Take>
+void ReadPiecesWhileWriting(LineWriter& writer, int fd, Take take)
 {
-    std::string got;
     char chunk[65536];
     pollfd ready{fd, POLLIN, 0};
     for (bool done = false; !done;) {
@@ -120,9 +121,16 @@ std::string ReadWhileWriting(LineWriter& writer, int fd)
             const ssize_t n = read(fd, chunk, sizeof chunk);
             if (n <= 0)
                 break;
-            got.append(chunk, static_cast<std::size_t>(n));
+            take(chunk, static_cast<std::size_t>(n));
         }
     }
+}
+
+// Reads while the writer works, then what it left in the pipe.
+std::string ReadWhileWriting(LineWriter& writer, int fd)
+{
+    std::string got;
+    ReadPiecesWhileWriting(writer, fd, [&got](const char* piece, std::size_t size) { got.append(piece, size); });
     return got;
 }
 
@@ -155,6 +163,26 @@ struct Pipe {
         read_end = -1;
     }
     int Capacity() const { return fcntl(write_end, F_GETPIPE_SZ); }
+};
+
+// A descriptor whose writes fail: /dev/full, or a pipe whose reader has gone.
+struct FailingOutput {
+    explicit FailingOutput(bool full_device)
+        : fd(full_device ? open("/dev/full", O_WRONLY | O_CLOEXEC) : pipe.write_end), own_fd(full_device)
+    {
+        pipe.CloseRead();
+    }
+    ~FailingOutput()
+    {
+        if (own_fd && fd >= 0)
+            close(fd);
+    }
+    FailingOutput(const FailingOutput&) = delete;
+    FailingOutput& operator=(const FailingOutput&) = delete;
+
+    Pipe pipe;
+    const int fd;
+    const bool own_fd;
 };
 
 bool SharedDescriptionBlocks(int fd) { return (fcntl(fd, F_GETFL) & O_NONBLOCK) == 0; }
@@ -246,11 +274,9 @@ TEST_F(LineWriterTest, LinesLostToFailedWritesAreCountedAndTheWriterGoesOn)
     };
     for (const Case& c : {Case{"/dev/full", true}, Case{"reader gone", false}}) {
         SCOPED_TRACE(c.name);
-        Pipe pipe;
-        const int fd = c.full_device ? open("/dev/full", O_WRONLY | O_CLOEXEC) : pipe.write_end;
-        ASSERT_GE(fd, 0);
-        pipe.CloseRead();
-        LineWriter writer(fd);
+        const FailingOutput output(c.full_device);
+        ASSERT_GE(output.fd, 0);
+        LineWriter writer(output.fd);
         Hand(writer, SomeLines(3000));
         ASSERT_TRUE(writer.Flush(30000));
         EXPECT_EQ(writer.LinesNotWritten(), 3000u);
@@ -259,8 +285,6 @@ TEST_F(LineWriterTest, LinesLostToFailedWritesAreCountedAndTheWriterGoesOn)
         Hand(writer, SomeLines(33));
         ASSERT_TRUE(writer.Flush(30000));
         EXPECT_EQ(writer.LinesNotWritten(), 3033u);
-        if (c.full_device)
-            close(fd);
     }
 }
 
@@ -347,18 +371,10 @@ std::pair<std::size_t, std::size_t> DrainCounting(LineWriter& writer, int fd)
 {
     std::size_t bytes = 0;
     std::size_t lines = 0;
-    static char chunk[65536];
-    pollfd ready{fd, POLLIN, 0};
-    for (bool done = false; !done;) {
-        done = writer.Flush(0);
-        while (poll(&ready, 1, done ? 0 : 100) == 1 && (ready.revents & POLLIN) != 0) {
-            const ssize_t n = read(fd, chunk, sizeof chunk);
-            if (n <= 0)
-                break;
-            bytes += static_cast<std::size_t>(n);
-            lines += static_cast<std::size_t>(std::count(chunk, chunk + n, '\n'));
-        }
-    }
+    ReadPiecesWhileWriting(writer, fd, [&bytes, &lines](const char* piece, std::size_t size) {
+        bytes += size;
+        lines += static_cast<std::size_t>(std::count(piece, piece + size, '\n'));
+    });
     return {bytes, lines};
 }
 
@@ -644,17 +660,13 @@ TEST_F(LineWriterTest, ExitMessageSaysWhatBecameOfTheLines)
     for (const Case& c : {Case{"/dev/full", true, "lost to a failed write (No space left on device)"},
                           Case{"reader gone", false, "lost when the reader went away"}}) {
         SCOPED_TRACE(c.name);
-        Pipe pipe;
-        const int fd = c.full_device ? open("/dev/full", O_WRONLY | O_CLOEXEC) : pipe.write_end;
-        ASSERT_GE(fd, 0);
-        pipe.CloseRead();
-        LineWriter writer(fd);
+        const FailingOutput output(c.full_device);
+        ASSERT_GE(output.fd, 0);
+        LineWriter writer(output.fd);
         Hand(writer, lines);
         ASSERT_TRUE(writer.Flush(30000));
         EXPECT_EQ(stdout_lines::ExitMessage(writer.Unwritten()),
                   "vellarin: 2000 result lines were not written to standard output: 2000 " + std::string(c.why) + "\n");
-        if (c.full_device)
-            close(fd);
     }
     EXPECT_EQ(stdout_lines::ExitMessage(UnwrittenLines{}), "");
 }

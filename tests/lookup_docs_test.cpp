@@ -203,13 +203,13 @@ TEST(OptionTable, EveryRowReachesEveryPlace)
             }
         }
 
-        // zsh: an _arguments specification with the summary.
-        std::vector<std::string> zsh_spec{"[" + summary + "]"};
-        zsh_spec.push_back(short_form.empty() ? "'" + long_form : "," + long_form);
-        EXPECT_TRUE(HasLineWith(zsh, zsh_spec)) << "the zsh script has no specification for it";
+        // zsh: an _arguments entry with the summary.
+        std::vector<std::string> zsh_entry{"[" + summary + "]"};
+        zsh_entry.push_back(short_form.empty() ? "'" + long_form : "," + long_form);
+        EXPECT_TRUE(HasLineWith(zsh, zsh_entry)) << "the zsh script has no option line for it";
         // zsh offers an option again only where each value given counts.
         EXPECT_EQ(HasLineWith(zsh, {"'*'", "[" + summary + "]"}), o->Repeats())
-            << "the zsh script's specification says wrongly whether it may be given again";
+            << "the zsh script's option line says wrongly whether it may be given again";
 
         // fish: a complete command with the summary.
         std::vector<std::string> fish_command{"complete -c vellarin-lookup ", " -l " + std::string(o->name) + " ",

@@ -423,6 +423,28 @@ std::string RandomCase(const std::string& text, std::mt19937& random)
     return out;
 }
 
+// Appends typed as the words a shell would split it into at blanks.
+void AppendShellWords(std::vector<std::string>& args, const std::string& typed)
+{
+    std::size_t start = 0;
+    for (std::size_t blank = typed.find(' '); blank != std::string::npos; blank = typed.find(' ', start)) {
+        args.push_back(typed.substr(start, blank - start));
+        start = blank + 1;
+    }
+    args.push_back(typed.substr(start));
+}
+
+// Runs the program with args and expects exactly these lines on standard
+// output, nothing on standard error, and status 1 where nothing matched.
+void ExpectPrintsExactly(const std::vector<std::string>& args, const std::string& expected)
+{
+    SCOPED_TRACE(Describe(args));
+    const Finished run = RunProgram(args);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.exit_status, expected.empty() ? 1 : 0);
+    EXPECT_EQ(run.err, "");
+}
+
 // The words of a type row, by the tables' rule written out here on its own:
 // its name, then its variants up to the first empty one.
 std::vector<std::string> WordsOfType(const StreetTypeEntry& type)
@@ -495,7 +517,6 @@ TEST(LookupAgreement, LinesEqualTheCoreScanForRandomCriteria)
             expected += tables::ExpectedOutputLine(record) + '\n';
         });
 
-        // The words as a shell would split them at blanks.
         std::vector<std::string> args{"--format", "lines"};
         if (!type_word.empty())
             args.insert(args.end(), {"-t", RandomCase(type_word, random)});
@@ -504,19 +525,8 @@ TEST(LookupAgreement, LinesEqualTheCoreScanForRandomCriteria)
         if (!community_word.empty())
             args.insert(args.end(), {"-c", RandomCase(community_word, random)});
         args.emplace_back("--");
-        const std::string typed = RandomCase(Utf8FromIndexText(query), random);
-        std::size_t start = 0;
-        for (std::size_t blank = typed.find(' '); blank != std::string::npos; blank = typed.find(' ', start)) {
-            args.push_back(typed.substr(start, blank - start));
-            start = blank + 1;
-        }
-        args.push_back(typed.substr(start));
-
-        SCOPED_TRACE(Describe(args));
-        const Finished run = RunProgram(args);
-        EXPECT_EQ(run.out, expected);
-        EXPECT_EQ(run.exit_status, expected.empty() ? 1 : 0);
-        EXPECT_EQ(run.err, "");
+        AppendShellWords(args, RandomCase(Utf8FromIndexText(query), random));
+        ExpectPrintsExactly(args, expected);
         if (!expected.empty())
             ++with_matches;
     }
@@ -577,19 +587,8 @@ TEST(LookupAgreement, AnyWordAndSeveralCommunitiesEqualTheCoreScans)
         for (const std::string& code : codes)
             args.insert(args.end(), {"-c", RandomCase(code, random)});
         args.emplace_back("--");
-        const std::string typed = RandomCase(Utf8FromIndexText(query), random);
-        std::size_t from = 0;
-        for (std::size_t blank = typed.find(' '); blank != std::string::npos; blank = typed.find(' ', from)) {
-            args.push_back(typed.substr(from, blank - from));
-            from = blank + 1;
-        }
-        args.push_back(typed.substr(from));
-
-        SCOPED_TRACE(Describe(args));
-        const Finished run = RunProgram(args);
-        EXPECT_EQ(run.out, expected);
-        EXPECT_EQ(run.exit_status, expected.empty() ? 1 : 0);
-        EXPECT_EQ(run.err, "");
+        AppendShellWords(args, RandomCase(Utf8FromIndexText(query), random));
+        ExpectPrintsExactly(args, expected);
         if (!expected.empty())
             ++with_matches;
         if (anywhere && start > 0 && !expected.empty())

@@ -150,6 +150,26 @@ expect_output() {
     fi
 }
 
+# read_all_then_close TENTHS QUERY...: waits, at most TENTHS tenths of a
+# second, until the reader has put as many bytes into $work/out as these
+# searches print, then closes the window and expects status 0, exactly their
+# lines in $work/out once the reader ends, and nothing on standard error.
+read_all_then_close() {
+    local tenths=$1 want
+    shift
+    "$expected_lines" "$@" >"$work/expected"
+    want=$(stat -c %s "$work/expected")
+    for _ in $(seq 1 "$tenths"); do
+        [ "$(stat -c %s "$work/out")" -ge "$want" ] && break
+        sleep 0.1
+    done
+    close_window && expect_status_0
+    wait "$reader"
+    reader=""
+    expect_output "$work/out" "$@"
+    expect_no_stderr
+}
+
 # ---- Closed standard descriptors ---------------------------------------------
 for closed in 0 1 2 "0 1 2"; do
     label="descriptor(s) $closed closed"
@@ -193,17 +213,7 @@ if find_window; then
     answers "after a second search"
     cat <&3 >"$work/out" &
     reader=$!
-    "$expected_lines" "" HIGH >"$work/expected"
-    want=$(stat -c %s "$work/expected")
-    for _ in $(seq 1 200); do
-        [ "$(stat -c %s "$work/out")" -ge "$want" ] && break
-        sleep 0.1
-    done
-    close_window && expect_status_0
-    wait "$reader"
-    reader=""
-    expect_output "$work/out" "" HIGH
-    expect_no_stderr
+    read_all_then_close 200 "" HIGH
 fi
 exec 3<&-
 [ "$failures" -eq "$before" ] && echo "ok [$label]"
@@ -362,17 +372,7 @@ if find_window; then
     answers "after a blank search"
     search HIGH
     answers "after a search for HIGH"
-    "$expected_lines" "" HIGH >"$work/expected"
-    want=$(stat -c %s "$work/expected")
-    for _ in $(seq 1 600); do
-        [ "$(stat -c %s "$work/out")" -ge "$want" ] && break
-        sleep 0.1
-    done
-    close_window && expect_status_0
-    wait "$reader"
-    reader=""
-    expect_output "$work/out" "" HIGH
-    expect_no_stderr
+    read_all_then_close 600 "" HIGH
 fi
 [ "$failures" -eq "$before" ] && echo "ok [$label]"
 

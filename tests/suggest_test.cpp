@@ -395,29 +395,16 @@ TEST_P(Slips, OfferTheNamesMeant)
     EXPECT_EQ(OffersOf(SuggestStreets(streets, criteria, c.part)), c.offered);
 }
 
+// What KINGSWY brings, in whatever case, with no type or community chosen.
+const std::vector<Offer> kKingswyOffers{{"KINGSWAY", 1, {"BU", "VA"}},
+                                        {"KINGSWOOD AVE.", 1, {"WH"}},
+                                        {"KINGSWOOD DR.", 1, {"LN"}},
+                                        {"KINGSWOOD PL.", 1, {"NW"}},
+                                        {"KINGSWOOD RD.", 1, {"PC", "BU"}}};
+
 const SlipCase kSlips[] = {
-    {"a letter dropped",
-     "KINGSWY",
-     nullptr,
-     "",
-     "",
-     NamePart::start,
-     {{"KINGSWAY", 1, {"BU", "VA"}},
-      {"KINGSWOOD AVE.", 1, {"WH"}},
-      {"KINGSWOOD DR.", 1, {"LN"}},
-      {"KINGSWOOD PL.", 1, {"NW"}},
-      {"KINGSWOOD RD.", 1, {"PC", "BU"}}}},
-    {"case ignored",
-     "kingswy",
-     nullptr,
-     "",
-     "",
-     NamePart::start,
-     {{"KINGSWAY", 1, {"BU", "VA"}},
-      {"KINGSWOOD AVE.", 1, {"WH"}},
-      {"KINGSWOOD DR.", 1, {"LN"}},
-      {"KINGSWOOD PL.", 1, {"NW"}},
-      {"KINGSWOOD RD.", 1, {"PC", "BU"}}}},
+    {"a letter dropped", "KINGSWY", nullptr, "", "", NamePart::start, kKingswyOffers},
+    {"case ignored", "kingswy", nullptr, "", "", NamePart::start, kKingswyOffers},
     {"in one community",
      "KINGSWY",
      nullptr,

@@ -30,32 +30,17 @@ exe=$cross_dir/src/lookup/vellarin-lookup.exe
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+# shellcheck source-path=SCRIPTDIR source=windows_test_support.sh
+. "$(dirname "$0")/windows_test_support.sh"
 passes=0
 
 # Arguments reach both tools as UTF-8 (Wine reads its command line in the
 # locale's character set); both tools read them as UTF-8.
 export LC_ALL=C.UTF-8
 
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
 pass() {
     echo "ok: $*"
     passes=$((passes + 1))
-}
-
-# Polls a shell condition every 0.2 s for at most $1 seconds.
-wait_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 5))
-    while ! "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.2
-    done
 }
 
 for f in "$exe" "$linux_lookup"; do

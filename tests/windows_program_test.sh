@@ -48,23 +48,8 @@ screenshot_150=$cross_dir/windows-screenshot-150.png
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# Polls a shell condition every 0.2 s for at most $1 seconds.
-wait_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 5))
-    while ! "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.2
-    done
-}
+# shellcheck source-path=SCRIPTDIR source=windows_test_support.sh
+. "$(dirname "$0")/windows_test_support.sh"
 
 find_window() {
     window=$(xdotool search --onlyvisible --name '^Vellarin$' 2>/dev/null | head -n 1)

@@ -27,38 +27,20 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/combobox.h>
-#include <wx/stopwatch.h>
 
 // After the toolkit's headers, which bring in the system's in their order.
 #include <windows.h>
 
 #include "Vellarin.h"
 #include "Vellarin_wdr.h"
+#include "gui_wait.h"
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& condition, int timeout_ms = 10000)
-{
-    wxStopWatch watch;
-    while (!condition()) {
-        if (watch.Time() >= timeout_ms)
-            return condition();
-        wxYield();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(2);
-    }
-    return true;
-}
+using gui::WaitUntil;
 
-// Waits until the events queued before this call have been handled: a
-// marker queued behind them has run.
-void WaitForQueuedEvents()
-{
-    bool done = false;
-    wxTheApp->CallAfter([&done] { done = true; });
-    if (!WaitUntil([&done] { return done; }))
-        throw std::runtime_error("the queued events were not handled within 10 s");
-}
+// Waits until the events queued before this call have been handled.
+void WaitForQueuedEvents() { gui::WaitForQueuedEvents(*wxTheApp); }
 
 VellarinFrame& Frame() { return *dynamic_cast<VellarinFrame*>(wxTheApp->GetTopWindow()); }
 
