@@ -12,15 +12,17 @@ namespace lookup {
 
 namespace {
 
-const char* const kColumns[] = {"Street Name", "Page", "Grid Reference", "Community"};
-constexpr std::size_t kColumnCount = 4;
+// The query's column first, shown only for a query's table.
+const char* const kColumns[] = {kQueryColumn, "Street Name", "Page", "Grid Reference", "Community"};
+constexpr std::size_t kColumnCount = 5;
 constexpr const char* kGap = "  ";
 
-// Appends cells separated by kGap, each padded to its width but the last,
-// so that no line ends in blanks.
-void AppendRow(std::string& out, const char* const (&cells)[kColumnCount], const std::size_t (&widths)[kColumnCount])
+// Appends cells separated by kGap from column `first` on, each padded to its
+// width but the last, so that no line ends in blanks.
+void AppendRow(std::string& out, const char* const (&cells)[kColumnCount], const std::size_t (&widths)[kColumnCount],
+               std::size_t first)
 {
-    for (std::size_t i = 0; i < kColumnCount; ++i) {
+    for (std::size_t i = first; i < kColumnCount; ++i) {
         out += cells[i];
         if (i + 1 == kColumnCount)
             break;
@@ -32,31 +34,34 @@ void AppendRow(std::string& out, const char* const (&cells)[kColumnCount], const
 
 }  // namespace
 
-std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder, Header header)
+std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder, Header header,
+                        const std::string* query)
 {
     std::string out;
     if (matches.empty())
         return out;
+    const std::size_t first = query != nullptr ? 0 : 1;
+    const char* const query_cell = query != nullptr ? query->c_str() : "";
     // Index text has one byte, and so one column on the screen, per character.
     std::size_t widths[kColumnCount];
     for (std::size_t i = 0; i < kColumnCount; ++i)
         widths[i] = header == Header::shown ? std::strlen(kColumns[i]) : 0;
     for (const StreetRecord* record : matches) {
-        const char* const cells[kColumnCount] = {record->name, record->page, record->grid,
+        const char* const cells[kColumnCount] = {query_cell, record->name, record->page, record->grid,
                                                  CommunityDisplayName(record->community)};
         for (std::size_t i = 0; i < kColumnCount; ++i)
             widths[i] = std::max(widths[i], std::strlen(cells[i]));
     }
     std::string line;
     if (header == Header::shown) {
-        AppendRow(line, kColumns, widths);
+        AppendRow(line, kColumns, widths, first);
         decoder.Append(out, line);
     }
     for (const StreetRecord* record : matches) {
-        const char* const cells[kColumnCount] = {record->name, record->page, record->grid,
+        const char* const cells[kColumnCount] = {query_cell, record->name, record->page, record->grid,
                                                  CommunityDisplayName(record->community)};
         line.clear();
-        AppendRow(line, cells, widths);
+        AppendRow(line, cells, widths, first);
         decoder.Append(out, line);
     }
     return out;
@@ -89,11 +94,11 @@ const std::string& CommunityCell(const char* code)
     return slot.cell;
 }
 
-void AppendJsonString(std::string& out, const char* index_text, const IndexTextDecoder& utf8)
+void AppendJsonString(std::string& out, std::string_view index_text, const IndexTextDecoder& utf8)
 {
     std::string escaped;
-    for (const char* p = index_text; *p != '\0'; ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
+    for (const char c : index_text) {
+        const auto byte = static_cast<unsigned char>(c);
         switch (byte) {
         case '"': escaped += "\\\""; break;
         case '\\': escaped += "\\\\"; break;
@@ -108,16 +113,25 @@ void AppendJsonString(std::string& out, const char* index_text, const IndexTextD
                 std::snprintf(code, sizeof code, "\\u%04x", byte);
                 escaped += code;
             } else {
-                escaped += *p;
+                escaped += c;
             }
         }
     }
     utf8.Append(out, escaped);
 }
 
-void AppendJsonRecord(std::string& out, const StreetRecord& record, const IndexTextDecoder& utf8)
+void AppendJsonRecord(std::string& out, const StreetRecord& record, const IndexTextDecoder& utf8,
+                      const std::string* query)
 {
-    out += "{\"name\":\"";
+    out += '{';
+    if (query != nullptr) {
+        out += '"';
+        out += kQueryKey;
+        out += "\":\"";
+        AppendJsonString(out, *query, utf8);
+        out += "\",";
+    }
+    out += "\"name\":\"";
     AppendJsonString(out, record.name, utf8);
     out += "\",\"page\":\"";
     AppendJsonString(out, record.page, utf8);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cp1252.h"
@@ -18,10 +19,16 @@ namespace lookup {
 // leaves it out, for a program that sorts the lines, say).
 enum class Header { shown, left_out };
 
+// The column, and the JSON key, that carries the query of each result of a
+// look-up from a file (--file), before the others.
+inline constexpr const char* kQueryColumn = "Query";
+inline constexpr const char* kQueryKey = "query";
+
 // Aligned columns under a header, or without one each as wide as its widest
-// cell; nothing at all when there are no matches.
+// cell; nothing at all when there are no matches. With a query (index text),
+// a first column holds it in every row.
 std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder,
-                        Header header = Header::shown);
+                        Header header = Header::shown, const std::string* query = nullptr);
 
 // A header line, then one line per record: name, page, grid, community name,
 // separated by tabs, in UTF-8. The index holds no tab or line break (its
@@ -62,12 +69,13 @@ inline char* WriteTsvLine(char* out, const TsvLine& line)
 }
 
 // One JSON object per line with the keys name, page, grid, community and
-// community_code.
-void AppendJsonRecord(std::string& out, const StreetRecord& record, const IndexTextDecoder& utf8);
+// community_code; with a query (index text), led by the key query.
+void AppendJsonRecord(std::string& out, const StreetRecord& record, const IndexTextDecoder& utf8,
+                      const std::string* query = nullptr);
 
 // JSON string contents for Windows-1252 text: quote, backslash and control
 // bytes escaped, the rest decoded.
-void AppendJsonString(std::string& out, const char* index_text, const IndexTextDecoder& utf8);
+void AppendJsonString(std::string& out, std::string_view index_text, const IndexTextDecoder& utf8);
 
 // The street types with their variants, and the communities with their codes.
 std::string FormatTypeList(const IndexTextDecoder& decoder);

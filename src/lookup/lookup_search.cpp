@@ -32,15 +32,13 @@ std::vector<StreetSuggestion> NearMisses(const LookupRequest& request)
     return suggester.Suggestions();
 }
 
-std::string FormatNearMisses(const LookupRequest& request, const std::vector<StreetSuggestion>& near_misses,
-                             const IndexTextDecoder& decoder)
+std::string NoMatchMessage(const LookupRequest& request, const std::vector<StreetSuggestion>& near_misses,
+                           const IndexTextDecoder& decoder)
 {
-    if (near_misses.empty())
-        return std::string();
     // Made in index text and decoded whole: the query and the names may
     // hold its letters above 127.
     std::string text = request.anywhere ? "no street name has a word starting with '" : "no street name starts with '";
-    text += request.query + "'; nearest:\n";
+    text += request.query + (near_misses.empty() ? "'\n" : "'; nearest:\n");
     for (const StreetSuggestion& suggestion : near_misses) {
         text += "  ";
         text += suggestion.name;
@@ -51,6 +49,12 @@ std::string FormatNearMisses(const LookupRequest& request, const std::vector<Str
         text += suggestion.communities.empty() ? "\n" : ")\n";
     }
     return decoder.Decode(text);
+}
+
+std::string FormatNearMisses(const LookupRequest& request, const std::vector<StreetSuggestion>& near_misses,
+                             const IndexTextDecoder& decoder)
+{
+    return near_misses.empty() ? std::string() : NoMatchMessage(request, near_misses, decoder);
 }
 
 }  // namespace lookup

@@ -54,11 +54,14 @@ void ForEachRequestedMatch(const LookupRequest& request, const char* query, OnMa
 // three bytes.
 std::vector<StreetSuggestion> NearMisses(const LookupRequest& request);
 
-// What a person is told when nothing matched and there are near misses,
-// without the program's name: "no street name starts with 'KINGSWY';
-// nearest:", then one line per name with its communities' names,
-// "  KINGSWAY (Burnaby, Vancouver)", in the decoder's character set.
-// Empty when there are none to offer.
+// What a person is told when nothing matched, without the program's name,
+// in the decoder's character set: "no street name starts with 'KINGSWY'",
+// and with near misses "; nearest:", then one line per name with its
+// communities' names, "  KINGSWAY (Burnaby, Vancouver)".
+std::string NoMatchMessage(const LookupRequest& request, const std::vector<StreetSuggestion>& near_misses,
+                           const IndexTextDecoder& decoder);
+
+// The same when there are near misses to offer; empty when there are none.
 std::string FormatNearMisses(const LookupRequest& request, const std::vector<StreetSuggestion>& near_misses,
                              const IndexTextDecoder& decoder);
 
