@@ -201,8 +201,9 @@ StreetName ReadStreetName(std::string_view typed, const std::string& charset)
         break;
     case IndexText::Status::unrepresentable:
         if (query.offending.empty())
-            name.problem = "cannot convert the street name to the index's character set, Windows-1252 (iconv has no "
-                           "converter)";
+            name.problem =
+                "cannot convert the street name to the index's character set, Windows-1252 (iconv has no "
+                "converter)";
         else
             name.problem = "the street index holds no names with '" + ToTerminalText(query.offending, charset) + "'";
         break;

@@ -58,7 +58,7 @@ struct TypedCriteria {
     std::vector<std::string> communities;
     std::string format;
     std::vector<std::string> query_files;
-    std::string street_words;  // the words after the options, joined by one blank
+    std::string street_words;       // the words after the options, joined by one blank
     bool has_street_words = false;  // there were words after the options, empty ones too
 };
 

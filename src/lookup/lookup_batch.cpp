@@ -26,12 +26,8 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 class FileLookUp {
 public:
     FileLookUp(const LookupRequest& request, const std::string& charset, StdoutWriter& out)
-        : request_(request),
-          charset_(charset),
-          out_(out),
-          printer_(request, charset, QueryTag::each_result, out),
-          decoder_(charset),
-          offer_near_misses_(!request.no_suggest && StderrIsTerminal())
+        : request_(request), charset_(charset), out_(out), printer_(request, charset, QueryTag::each_result, out),
+          decoder_(charset), offer_near_misses_(!request.no_suggest && StderrIsTerminal())
     {
     }
 
@@ -55,9 +51,8 @@ private:
             Fail("cannot read " + shown + ": " + error.message());
             return;
         }
-        QueryLines lines([&file](char* buffer, std::size_t size, std::size_t& got) {
-            return file.Read(buffer, size, got);
-        });
+        QueryLines lines(
+            [&file](char* buffer, std::size_t size, std::size_t& got) { return file.Read(buffer, size, got); });
         QueryLine line;
         // A reader that went away takes nothing more: the rest is not looked up.
         while (!out_.Failed() && lines.Next(line))

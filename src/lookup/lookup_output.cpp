@@ -73,13 +73,9 @@ OutputFormat ChosenFormat(OutputFormat asked)
 }
 
 MatchPrinter::MatchPrinter(const LookupRequest& request, const std::string& charset, QueryTag tag, StdoutWriter& out)
-    : request_(request),
-      format_(ChosenFormat(request.format)),
-      header_(request.no_header ? Header::left_out : Header::shown),
-      tagged_(tag == QueryTag::each_result),
-      terminal_text_(charset),
-      utf8_("UTF-8"),
-      out_(out)
+    : request_(request), format_(ChosenFormat(request.format)),
+      header_(request.no_header ? Header::left_out : Header::shown), tagged_(tag == QueryTag::each_result),
+      terminal_text_(charset), utf8_("UTF-8"), out_(out)
 {
 }
 

@@ -104,7 +104,7 @@ private:
     const IndexTextDecoder terminal_text_;
     const IndexTextDecoder utf8_;
     StdoutWriter& out_;
-    std::size_t count_ = 0;  // matches of the query being printed
+    std::size_t count_ = 0;   // matches of the query being printed
     bool any_table_ = false;  // a table has been written
     std::string line_;
 };

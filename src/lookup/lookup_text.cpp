@@ -27,10 +27,7 @@ bool IsIndexCharset(const std::string& charset)
 
 }  // namespace
 
-bool IsUtf8Charset(const std::string& charset)
-{
-    return charset == "UTF-8" || charset == "utf-8" || charset == "UTF8";
-}
+bool IsUtf8Charset(const std::string& charset) { return charset == "UTF-8" || charset == "utf-8" || charset == "UTF8"; }
 
 IndexText ToIndexText(std::string_view argument, const std::string& charset)
 {
