@@ -27,7 +27,8 @@ class FileLookUp {
 public:
     FileLookUp(const LookupRequest& request, const std::string& charset, StdoutWriter& out)
         : request_(request), charset_(charset), out_(out), printer_(request, charset, QueryTag::each_result, out),
-          decoder_(charset), offer_near_misses_(!request.no_suggest && StderrIsTerminal())
+          decoder_(charset), offer_near_misses_(!request.no_suggest && StderrIsTerminal()),
+          show_each_(StdoutIsTerminal())
     {
     }
 
@@ -92,6 +93,9 @@ private:
             matched_ = true;
         else
             ReportMiss(where, name.query);
+        // A person may be typing the names: each one's answer at once.
+        if (show_each_)
+            out_.Flush();
     }
 
     // Nothing matched: said as the command line's look-up says it, the
@@ -126,6 +130,7 @@ private:
     MatchPrinter printer_;
     const IndexTextDecoder decoder_;
     const bool offer_near_misses_;
+    const bool show_each_;  // standard output is a terminal
     bool matched_ = false;
     bool failed_ = false;
 };
