@@ -63,8 +63,8 @@ private:
 
 const char* CommunityDisplayName(const char* code)
 {
-    static const CommunityCodes codes;
-    return codes.NameOf(code);
+    static const CommunityCodes kCodes;
+    return kCodes.NameOf(code);
 }
 
 void AppendResultLine(std::string& out, const char* name, const char* page, const char* community)

@@ -112,19 +112,19 @@ const LookupOption* OptionWithGetoptValue(int value)
 
 const option* GetoptLongTable()
 {
-    static const std::vector<option> table = [] {
+    static const std::vector<option> kTable = [] {
         std::vector<option> made;
         for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o)
             made.push_back({o->name, o->TakesValue() ? required_argument : no_argument, nullptr, GetoptValueOf(*o)});
         made.push_back({nullptr, 0, nullptr, 0});
         return made;
     }();
-    return table.data();
+    return kTable.data();
 }
 
 const char* GetoptShortOptions()
 {
-    static const std::string letters = [] {
+    static const std::string kLetters = [] {
         std::string made = ":";
         for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o) {
             if (o->letter == '\0')
@@ -135,7 +135,7 @@ const char* GetoptShortOptions()
         }
         return made;
     }();
-    return letters.c_str();
+    return kLetters.c_str();
 }
 
 std::string HelpOptionList()
