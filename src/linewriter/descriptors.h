@@ -45,14 +45,6 @@ WriteResult WriteAll(int fd, const char* data, std::size_t size, MissingStream m
 // shares, or that the program was started without, is left as it is.
 std::error_code CloseAfterWrites(int fd);
 
-#ifdef _WIN32
-// A Windows error (GetLastError) as the portable condition callers test for
-// and a POSIX system names the same way, where there is one (a reader that
-// went away, a full disk, a missing file, a refused one); the system's own
-// otherwise.
-std::error_code PortableErrorOf(unsigned long windows_error);
-#endif
-
 // Writes a short text if the descriptor can take it at once and never waits
 // for it to: a pipe that is full or has no reader, a stopped terminal, gets
 // nothing. True when the whole text was written.
