@@ -1263,7 +1263,13 @@ std::vector<std::string> FailingAtClose()
     std::vector<std::string> env = EnvironmentFor("C.UTF-8");
     env.push_back(std::string("LD_PRELOAD=") + FAIL_AT_CLOSE);
     // A sanitizer's library wants to come first; this one must.
-    env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    const std::string asan = "ASAN_OPTIONS=";
+    const auto options =
+        std::find_if(env.begin(), env.end(), [&asan](const std::string& entry) { return entry.rfind(asan, 0) == 0; });
+    if (options == env.end())
+        env.push_back(asan + "verify_asan_link_order=0");
+    else
+        *options += ":verify_asan_link_order=0";
     return env;
 }
 
