@@ -67,15 +67,16 @@ private:
 
     void LookUp(const std::string& shown, const QueryLine& line)
     {
-        const std::string where = shown + ":" + std::to_string(line.number) + ": ";
+        // Made only for a message: most lines need none.
+        const auto where = [&] { return shown + ":" + std::to_string(line.number) + ": "; };
         switch (line.problem) {
         case QueryLine::Problem::none: break;
         case QueryLine::Problem::too_long:
-            Fail(where + "the line is longer than " + std::to_string(kLongestQueryLine) +
+            Fail(where() + "the line is longer than " + std::to_string(kLongestQueryLine) +
                  " bytes, far longer than any street name; skipped");
             return;
         case QueryLine::Problem::nul:
-            Fail(where + "the line holds a NUL byte, which no text has (is the file UTF-16? save it as " + charset_ +
+            Fail(where() + "the line holds a NUL byte, which no text has (is the file UTF-16? save it as " + charset_ +
                  "); skipped");
             return;
         }
@@ -84,7 +85,7 @@ private:
             text.remove_prefix(kUtf8Mark.size());
         const StreetName name = ReadStreetName(text, charset_);
         if (!name.problem.empty()) {
-            Fail(where + name.problem + "; skipped");
+            Fail(where() + name.problem + "; skipped");
             return;
         }
         if (name.query.empty())
@@ -92,7 +93,7 @@ private:
         if (printer_.Print(name.query))
             matched_ = true;
         else
-            ReportMiss(where, name.query);
+            ReportMiss(where(), name.query);
         // A person may be typing the names: each one's answer at once.
         if (show_each_)
             out_.Flush();
