@@ -298,9 +298,9 @@ TEST(LookupHelp, NamesEveryOptionAndTheExitStatuses)
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("Usage: vellarin-lookup [OPTION]... [STREET]...\n", 0), 0u);
-        for (const char* text :
-             {"--type", "--direction", "--community", "--anywhere", "--format", "--no-header", "--count",
-              "--no-suggest", "--list-types", "--list-communities", "--version", "nearest street names", "Exit status"})
+        for (const char* text : {"--type", "--direction", "--community", "--anywhere", "--format", "--no-header",
+                                 "--count", "--no-suggest", "--file", "--list-types", "--list-communities", "--version",
+                                 "nearest street names", "Exit status"})
             EXPECT_NE(run.out.find(text), std::string::npos) << text;
     }
 }
