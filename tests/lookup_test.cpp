@@ -349,12 +349,9 @@ TEST(LookupTypes, NameAndVariantsInAnyCaseSelectTheSameStreets)
         const char* name;
         std::vector<const char*> spellings;
     } cases[] = {
-        {"AVENUE", {"avenue", "AVE", "Ave"}},
-        {"CRESCENT", {"cr", "CRE", "Cres"}},
-        {"LANE", {"LN", "ln", "Ln"}},
-        {"ROAD", {"rd", "RD"}},
-        {"STREET", {"str", "Stree"}},
-        {"BOULEVARD", {"boul", "bv"}},
+        {"AVENUE", {"avenue", "AVE", "Ave"}}, {"CRESCENT", {"cr", "CRE", "Cres"}},
+        {"LANE", {"LN", "ln", "Ln"}},         {"ROAD", {"rd", "RD"}},
+        {"STREET", {"str", "Stree"}},         {"BOULEVARD", {"boul", "bv"}},
     };
     for (const auto& c : cases) {
         const Finished by_name = RunProgram({"-f", "lines", "-t", c.name});

@@ -62,9 +62,8 @@ TEST(QueryWhitespace, AQueryFindsWhatItsCleanFormFinds)
     const struct {
         const char* typed;
         const char* clean;
-    } cases[] = {
-        {"HIGH ST.\n", "HIGH ST."}, {"  high", "high"},        {"high\tst", "high st"},
-        {"\r\nTHE HIGH\r\n", "THE HIGH"}, {"HIGH\r\n ", "HIGH"}, {"HIGH \r\n\t", "HIGH "}};
+    } cases[] = {{"HIGH ST.\n", "HIGH ST."},       {"  high", "high"},    {"high\tst", "high st"},
+                 {"\r\nTHE HIGH\r\n", "THE HIGH"}, {"HIGH\r\n ", "HIGH"}, {"HIGH \r\n\t", "HIGH "}};
     for (const auto& c : cases) {
         const std::vector<const StreetRecord*> clean = Matches(c.clean);
         EXPECT_FALSE(clean.empty()) << c.clean;

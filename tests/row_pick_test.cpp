@@ -101,7 +101,11 @@ const TypedCase kCommunityCases[] = {
     {kCommunities, "west", "West Vancouver", Outcome::found, {"West Vancouver"}},
     {kCommunities, "lan", "Langley", Outcome::found, {"Langley"}},
     {kCommunities, "n. vancouver d", "N. Vancouver Dist.", Outcome::found, {"N. Vancouver Dist."}},
-    {kCommunities, "n. vancouver", "N. Vancouver City", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
+    {kCommunities,
+     "n. vancouver",
+     "N. Vancouver City",
+     Outcome::ambiguous,
+     {"N. Vancouver City", "N. Vancouver Dist."}},
     {kCommunities, "Port", "Port Coquitlam", Outcome::ambiguous, {"Port Coquitlam", "Port Moody"}},
     {kCommunities,
      "n",
@@ -124,11 +128,7 @@ const TypedCase kCommunityCases[] = {
     {kCommunities, "westm", "New Westminster", Outcome::found, {"New Westminster"}},
     {kCommunities, "city", "N. Vancouver City", Outcome::found, {"N. Vancouver City"}},
     {kCommunities, "bc", "University of BC", Outcome::found, {"University of BC"}},
-    {kCommunities,
-     "dist",
-     "Fraser Valley Dist.",
-     Outcome::ambiguous,
-     {"Fraser Valley Dist.", "N. Vancouver Dist."}},
+    {kCommunities, "dist", "Fraser Valley Dist.", Outcome::ambiguous, {"Fraser Valley Dist.", "N. Vancouver Dist."}},
     // A repeated letter steps through the names before the words are tried:
     // "nnn" would otherwise stop at the first "N." row.
     {kCommunities, "bb", "Burnaby", Outcome::unknown, {}},
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Communities, TypedWords, ::testing::ValuesIn(kCommunity
 // the index's code page folds it, past ASCII too.
 TEST(TypedWordsOfAnyTable, FoldWindows1252)
 {
-    const WordTable table = {{"N", {"N"}}, {"\xC9" "COLE", {"SC"}}, {"\xC9TANG", {}}, {"W", {"W"}}};
+    const WordTable table = {{"N", {"N"}}, {"\xC9\x43OLE", {"SC"}}, {"\xC9TANG", {}}, {"W", {"W"}}};
     EXPECT_EQ(RowForTypedWord(table, "w"), 3);
     EXPECT_EQ(RowForTypedWord(table, "\xE9t"), 2);
     EXPECT_EQ(RowForTypedWord(table, "\xE9\xC9"), 2);  // É typed again: the second row it starts
@@ -166,10 +166,14 @@ TEST(TypedWordsOfAnyTable, WordsSharedWithAName)
         int shared;
         int typed_words;
     } cases[] = {
-        {"north vancouver", "N. Vancouver City", 2, 2}, {"N Vancouver", "N. Vancouver City", 2, 2},
-        {"district", "Fraser Valley Dist.", 1, 1},      {"van", "West Vancouver", 1, 1},
-        {"couver", "Vancouver", 0, 1},                   {"n.", "New Westminster", 1, 1},
-        {"north burnaby", "Burnaby", 1, 2},             {"- .", "Burnaby", 0, 0},
+        {"north vancouver", "N. Vancouver City", 2, 2},
+        {"N Vancouver", "N. Vancouver City", 2, 2},
+        {"district", "Fraser Valley Dist.", 1, 1},
+        {"van", "West Vancouver", 1, 1},
+        {"couver", "Vancouver", 0, 1},
+        {"n.", "New Westminster", 1, 1},
+        {"north burnaby", "Burnaby", 1, 2},
+        {"- .", "Burnaby", 0, 0},
         {"", "Burnaby", 0, 0},
     };
     for (const auto& c : cases) {

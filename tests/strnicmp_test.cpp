@@ -41,9 +41,16 @@ TEST(Strnicmp, StartsWithIgnoringCase)
         const char* start;
         bool starts;
     } cases[] = {
-        {"HIGH ST.", "high", true},  {"HIGH", "HIGH", true},     {"HIGH", "HIGHS", false}, {"HIGH", "", true},
-        {"", "", true},              {"", "a", false},           {"THEA DR.", "THE ", false},
-        {"\xC9" "COLE", "\xE9", true}, {"ECOLE", "\xE9", false}, {"[", "{", false},
+        {"HIGH ST.", "high", true},
+        {"HIGH", "HIGH", true},
+        {"HIGH", "HIGHS", false},
+        {"HIGH", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"THEA DR.", "THE ", false},
+        {"\xC9\x43OLE", "\xE9", true},
+        {"ECOLE", "\xE9", false},
+        {"[", "{", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(compat::StartsWithNoCase(c.text, c.start), c.starts) << '"' << c.text << "\" \"" << c.start << '"';

@@ -48,8 +48,7 @@ bool Passes(const RowWords& row, std::string_view typed, Step step)
         return SameTextNoCase(typed, row.name.c_str()) ||
                any_other([&](const std::string& other) { return SameTextNoCase(typed, other.c_str()); });
     case Step::name_start: return StartsWithNoCase(row.name, typed);
-    case Step::other_start:
-        return any_other([&](const std::string& other) { return StartsWithNoCase(other, typed); });
+    case Step::other_start: return any_other([&](const std::string& other) { return StartsWithNoCase(other, typed); });
     case Step::name_words: {
         const SharedWords words = WordsShared(typed, row.name);
         return words.typed > 0 && words.shared == words.typed;
@@ -74,9 +73,8 @@ bool IsRepeatedLetter(std::string_view typed)
     if (typed.size() < 2)
         return false;
     const unsigned char first = FoldCp1252(static_cast<unsigned char>(typed[0]));
-    return std::all_of(typed.begin(), typed.end(), [first](char c) {
-               return FoldCp1252(static_cast<unsigned char>(c)) == first;
-           });
+    return std::all_of(typed.begin(), typed.end(),
+                       [first](char c) { return FoldCp1252(static_cast<unsigned char>(c)) == first; });
 }
 
 WordTable MakeStreetTypeWordTable()

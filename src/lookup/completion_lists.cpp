@@ -40,8 +40,8 @@ std::vector<CompletionChoice> StreetTypeChoices()
         for (int i = 0; i < words.count; ++i) {
             // The type the tool reads this word as, by its own rule.
             const RowPick pick = PickRow(StreetTypeWordTable(), words.word[i]);
-            const char* read_as = pick.outcome == RowPick::Outcome::found ? street_types[pick.rows.front()].name
-                                                                          : type->name;
+            const char* read_as =
+                pick.outcome == RowPick::Outcome::found ? street_types[pick.rows.front()].name : type->name;
             const bool is_name = std::strcmp(read_as, words.word[i]) == 0;
             AddChoice(choices, seen, Utf8(words.word[i]), is_name ? "" : Utf8(read_as));
         }

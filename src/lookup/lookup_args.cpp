@@ -158,12 +158,13 @@ std::string ResolveCriteria(const TypedCriteria& typed, const std::string& chars
     // argument that cannot be converted names no row.
     if (!typed.type.empty()) {
         const IndexText word = ToIndexText(typed.type, charset);
-        const RowPick pick = word.status == IndexText::Status::ok ? PickRow(StreetTypeWordTable(), word.text) : RowPick{};
+        const RowPick pick =
+            word.status == IndexText::Status::ok ? PickRow(StreetTypeWordTable(), word.text) : RowPick{};
         switch (pick.outcome) {
         case RowPick::Outcome::found: request.type_index = pick.rows.front(); break;
         case RowPick::Outcome::ambiguous:
-            return "street type '" + typed.type + "' is ambiguous" + NameList(StreetTypeNamesOf(pick.rows), "", charset) +
-                   "; see --list-types";
+            return "street type '" + typed.type + "' is ambiguous" +
+                   NameList(StreetTypeNamesOf(pick.rows), "", charset) + "; see --list-types";
         case RowPick::Outcome::unknown:
             return WithNearest("unknown street type '" + typed.type + "'; see --list-types", word.text,
                                AllStreetTypeWords(), charset);
