@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <wx/bmpbuttn.h>
 #include <wx/icon.h>
@@ -13,6 +15,7 @@
 #include "Vellarin_wdr.h"
 #include "line_writer.h"
 #include "panel_fit.h"
+#include "row_pick.h"
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_search.h"
@@ -56,6 +59,30 @@ Control& FindControl(wxWindow& window, int id)
 // item and then one item per row of a table of `rows` rows; -1 for the blank
 // item, no item, or an item past the table.
 int RowOfItem(int item, int rows) { return item >= 1 && item <= rows ? item - 1 : -1; }
+
+// The item of such a list that stands for table row `row`; wxNOT_FOUND for
+// no row (-1).
+int ItemOfRow(int row) { return row >= 0 ? row + 1 : wxNOT_FOUND; }
+
+// Typing on the list chooses the item of the row that the core's rule reads
+// from the typed word, in the table of the words its rows are known by.
+void ChooseByTypedWords(wxComboBox& list, const TypingClock& clock, WordTable table)
+{
+    list.PushEventHandler(new ListTyping(list, clock, [table = std::move(table)](std::string_view word) {
+        return ItemOfRow(RowForTypedWord(table, word));
+    }));
+}
+
+// The direction list's rows: each letter as the list shows it, which a
+// translation may change, and the letter itself, as vellarin-lookup -d
+// takes it.
+WordTable DirectionWordTable(const wxComboBox& list)
+{
+    WordTable table;
+    for (int row = 0; row < kDirectionCount; ++row)
+        table.push_back({ToText8(list.GetString(ItemOfRow(row))), {std::string(1, kDirectionLetters[row])}});
+    return table;
+}
 
 // What a screen reader says for the results grid: its caption and how many
 // streets the last search found.
@@ -156,9 +183,11 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     ShowFirstRow();
     m_cellTips = new CutCellTips(*m_resultGrid);
     m_resultGrid->GetGridWindow()->PushEventHandler(m_cellTips);
-    // Typing on a closed list chooses an item.
-    for (wxComboBox* list : {m_typeEntry, m_dirEntry, m_communityEntry})
-        list->PushEventHandler(new ListTyping(*list, m_typingClock));
+    // Typing on a closed list chooses an item by the words its table's rows
+    // are known by, as vellarin-lookup reads -t and -c.
+    ChooseByTypedWords(*m_typeEntry, m_typingClock, StreetTypeWordTable());
+    ChooseByTypedWords(*m_dirEntry, m_typingClock, DirectionWordTable(*m_dirEntry));
+    ChooseByTypedWords(*m_communityEntry, m_typingClock, CommunityWordTable());
     // The four captions in the order they stand, each over its field.
     PanelControls accessible;
     accessible.panel = panel;

@@ -250,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, UsageErrors,
     ::testing::Values(
         UsageCase{{"-t", "STRET", "HIGH"}, "unknown street type 'STRET'; see --list-types (nearest: STREET)"},
-        UsageCase{{"-t", "STR"}, "unknown street type 'STR'; see --list-types (nearest: ST, TR)"},
+        UsageCase{{"-t", "XT"}, "unknown street type 'XT'; see --list-types (nearest: CT, EXT, GT, PT)"},
+        UsageCase{{"-t", "pa"}, "street type 'pa' is ambiguous (PARK, PASS, PATH, PATHWAY); see --list-types"},
         UsageCase{{"-t", "BOGUSTYPE"}, "unknown street type 'BOGUSTYPE'; see --list-types"},
         UsageCase{{"-t", "Ж"}, "unknown street type 'Ж'; see --list-types"},
         UsageCase{{"-c", "Burnabee"}, "unknown community 'Burnabee'; see --list-communities (nearest: Burnaby)"},
@@ -260,7 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "community 'N. Vancouver' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see "
                   "--list-communities"},
         UsageCase{{"-c", "north vancouver"},
-                  "unknown community 'north vancouver'; see --list-communities (nearest: N. Vancouver City, "
+                  "community 'north vancouver' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see "
+                  "--list-communities"},
+        UsageCase{{"-c", "north"},
+                  "community 'north' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see --list-communities"},
+        UsageCase{{"-c", "north burnaby"},
+                  "unknown community 'north burnaby'; see --list-communities (nearest: Burnaby, N. Vancouver City, "
                   "N. Vancouver Dist.)"},
         UsageCase{{"-c", "BU", "-c", "Burnabee", "HIGH"},
                   "unknown community 'Burnabee'; see --list-communities (nearest: Burnaby)"},
@@ -341,18 +347,18 @@ TEST(LookupTable, StandInAlignsEveryRowOfHigh)
     }
 }
 
-// A type by its name or any variant, case ignored, selects the same streets
-// as by its name; "LN", a variant of both LANE and LINE, reads as LANE, the
-// first.
+// A type by its name or any variant, case ignored, or a start that only one
+// type has, selects the same streets as by its name; "LN", a variant of both
+// LANE and LINE, reads as LANE, the first.
 TEST(LookupTypes, NameAndVariantsInAnyCaseSelectTheSameStreets)
 {
     const struct {
         const char* name;
         std::vector<const char*> spellings;
     } cases[] = {
-        {"AVENUE", {"avenue", "AVE", "Ave"}},
-        {"CRESCENT", {"cr", "CRE", "Cres"}},
-        {"LANE", {"LN", "ln", "Ln"}},
+        {"AVENUE", {"avenue", "AVE", "Ave"}}, {"CRESCENT", {"cr", "CRE", "Cres"}},
+        {"LANE", {"LN", "ln", "Ln"}},         {"ROAD", {"rd", "RD"}},
+        {"STREET", {"str", "Stree"}},         {"BOULEVARD", {"boul", "bv"}},
     };
     for (const auto& c : cases) {
         const Finished by_name = RunProgram({"-f", "lines", "-t", c.name});
