@@ -469,9 +469,8 @@ TEST(ResultGrid, CellsTooLongForTheirColumnsEndInAnEllipsisAndKeepTheirValue)
         EXPECT_EQ(CellText8(row, c.col), c.value);
     }
     // The columns keep their widths.
-    const int widths[] = {180, 70, 100, 150};
-    for (int col = 0; col < 4; ++col)
-        EXPECT_EQ(ResultGrid().GetColSize(col), widths[col]);
+    for (int col = 0; col < kResultColumnCount; ++col)
+        EXPECT_EQ(ResultGrid().GetColSize(col), kResultColumns[col].window_width) << kResultColumns[col].label;
 }
 
 TEST(ResultGrid, CellsThatFitAreDrawnWhole)
