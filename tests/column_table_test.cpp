@@ -271,7 +271,7 @@ TEST(ColumnTable, TheToolsJsonHasEachColumnsKey)
     const std::regex field("[{,]\"([^\"]*)\":\"([^\"]*)\"");
     for (auto it = std::sregex_iterator(json[0].begin(), json[0].end(), field); it != std::sregex_iterator(); ++it)
         fields.emplace_back((*it)[1], (*it)[2]);
-    EXPECT_EQ(fields, expected) << "the tool's JSON (AppendJsonRow): " << json[0];
+    EXPECT_EQ(fields, expected) << "the tool's JSON (JsonLines): " << json[0];
 }
 
 }  // namespace

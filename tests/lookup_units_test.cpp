@@ -42,8 +42,9 @@ TEST(LookupJson, RecordCarriesTheCommunityNameAndCode)
     const StreetRecord unknown{"X ST.", "bu", "1", "A-1"};  // codes are matched exactly, as in the window
     const IndexTextDecoder utf8("UTF-8");
     std::string out;
-    lookup::AppendJsonRow(out, lookup::ResultColumns(), {&known}, utf8);
-    lookup::AppendJsonRow(out, lookup::ResultColumns(), {&unknown}, utf8);
+    const lookup::JsonLines json(lookup::ResultColumns());
+    json.Append(out, {&known}, utf8);
+    json.Append(out, {&unknown}, utf8);
     EXPECT_EQ(out,
               "{\"name\":\"ABBEY AVE.\",\"page\":\"28\",\"grid\":\"N-17\",\"community\":\"Burnaby\","
               "\"community_code\":\"BU\"}\n"
@@ -83,12 +84,28 @@ TEST(LookupColumns, AColumnPutFirstLeadsEveryFormat)
               "VA  BRóLƒ MS.   103  INS R-17  Vancouver\n");
 
     std::string json;
-    lookup::AppendJsonRow(json, columns, rows[0], utf8);
+    lookup::JsonLines(columns).Append(json, rows[0], utf8);
     EXPECT_EQ(json,
               "{\"code\":\"BU\",\"name\":\"ABBEY AVE.\",\"page\":\"28\",\"grid\":\"N-17\","
               "\"community\":\"Burnaby\",\"community_code\":\"BU\"}\n");
     EXPECT_EQ(lookup::JsonKeys(columns),
               (std::vector<std::string>{"code", "name", "page", "grid", "community", "community_code"}));
+}
+
+// The tsv writes the results' columns, known when the program is built,
+// after the tool's own: any other list is a programming error, stopped at
+// once rather than written wrong.
+TEST(LookupColumnsDeathTest, TsvRefusesColumnsOutOfItsOrder)
+{
+    const lookup::Columns& results = lookup::ResultColumns();
+    lookup::Columns reordered = results;
+    std::swap(reordered[0], reordered[1]);
+    lookup::Columns added_last = results;
+    added_last.push_back({"Code", "code", nullptr, [](const lookup::Row& row) { return row.record->community; }});
+    lookup::Columns cut(results.begin(), results.end() - 1);
+    for (const lookup::Columns* columns : {&reordered, &added_last, &cut})
+        EXPECT_DEATH(lookup::TsvLines{*columns},
+                     "a tsv line takes up to [0-9]+ columns of its own, then the results' [0-9]+");
 }
 
 TEST(LookupDecoder, UndefinedWindows1252BytesBecomeReplacementCharacters)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cp1252.h"
@@ -84,33 +85,46 @@ std::string TsvHeader(const Columns& columns)
     return header + '\n';
 }
 
-// Made once per column and field, kept by the field's address (the index
-// repeats a few dozen community codes 12,000 times). A field whose slot
-// another took goes to the next free one, so that how the linker happened
-// to place the fields costs nothing; with every slot taken, the last one is
-// made again, which costs time, never a wrong cell.
-const std::string& ShownCellUtf8(const ResultColumn& column, const char* field)
+// A field whose slot another took goes to the next free one, so that how
+// the linker happened to place the fields costs nothing; with every slot
+// taken, the last one is made again, which costs time, never a wrong cell.
+const std::string& ShownCells::Of(const char* field)
 {
-    struct Slot {
-        const ResultColumn* column = nullptr;
-        const char* field = nullptr;
-        std::string cell;
-    };
-    constexpr std::size_t kSlots = 128;
-    static Slot slots[kSlots];
     const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(field));
     std::size_t at = (address * 0x9E3779B97F4A7C15u) >> 57;
-    auto holds = [&](const Slot& slot) { return slot.field == field && slot.column == &column; };
-    for (std::size_t tried = 1; !holds(slots[at]) && slots[at].field != nullptr && tried < kSlots; ++tried)
+    for (std::size_t tried = 1; slots_[at].field != field && slots_[at].field != nullptr && tried < kSlots; ++tried)
         at = (at + 1) % kSlots;
-    Slot& slot = slots[at];
-    if (!holds(slot)) {
-        slot.column = &column;
+    Slot& slot = slots_[at];
+    if (slot.field != field) {
         slot.field = field;
         slot.cell.clear();
-        cp1252::AppendUtf8(slot.cell, column.shown(field), cp1252::kReplacementUtf8);
+        cp1252::AppendUtf8(slot.cell, column_.shown(field), cp1252::kReplacementUtf8);
     }
     return slot.cell;
+}
+
+TsvLines::TsvLines(const Columns& columns)
+{
+    const Columns& results = ResultColumns();
+    bool in_order = columns.size() >= results.size() && columns.size() - results.size() <= kMostAdded;
+    if (in_order) {
+        added_count_ = columns.size() - results.size();
+        for (std::size_t i = 0; i < added_count_; ++i) {
+            in_order = in_order && columns[i].result == nullptr && columns[i].text != nullptr;
+            added_[i] = columns[i].text;
+        }
+        for (std::size_t i = 0; i < results.size(); ++i)
+            in_order = in_order && columns[added_count_ + i].result == results[i].result;
+    }
+    if (!in_order) {
+        std::fprintf(stderr, "vellarin-lookup: a tsv line takes up to %zu columns of its own, then the results' %d\n",
+                     kMostAdded, kResultColumnCount);
+        std::abort();
+    }
+    for (int i = 0; i < kResultColumnCount; ++i) {
+        if (kResultColumns[i].shown != nullptr)
+            shown_[i] = std::make_unique<ShownCells>(kResultColumns[i]);
+    }
 }
 
 void AppendJsonString(std::string& out, const char* index_text, const IndexTextDecoder& utf8)
@@ -158,19 +172,21 @@ void ForEachJsonField(const Columns& columns, const Row* row, Field field)
 
 }  // namespace
 
-void AppendJsonRow(std::string& out, const Columns& columns, const Row& row, const IndexTextDecoder& utf8)
+JsonLines::JsonLines(const Columns& columns) : columns_(columns)
 {
-    char before = '{';
-    ForEachJsonField(columns, &row, [&](const char* key, const char* text) {
-        out += before;
-        out += '"';
-        out += key;
-        out += "\":\"";
-        AppendJsonString(out, text, utf8);
-        out += '"';
-        before = ',';
+    ForEachJsonField(columns, nullptr, [this](const char* key, const char*) {
+        before_.push_back(std::string(before_.empty() ? "{\"" : "\",\"") + key + "\":\"");
     });
-    out += "}\n";
+}
+
+void JsonLines::Append(std::string& out, const Row& row, const IndexTextDecoder& utf8) const
+{
+    std::size_t field = 0;
+    ForEachJsonField(columns_, &row, [&](const char*, const char* text) {
+        out += before_[field++];
+        AppendJsonString(out, text, utf8);
+    });
+    out += "\"}\n";
 }
 
 std::vector<std::string> JsonKeys(const Columns& columns)

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cp1252.h"
@@ -53,10 +55,24 @@ std::string FormatTable(const Columns& columns, const std::vector<Row>& rows, co
 // The tsv's header line: the columns' labels separated by tabs, in UTF-8.
 std::string TsvHeader(const Columns& columns);
 
-// A column's cell for a field, in UTF-8, where the column shows something
-// else than the field (a community's name for its code): made once per
-// field and kept.
-const std::string& ShownCellUtf8(const ResultColumn& column, const char* field);
+// A column's cells in UTF-8 where the column shows something else than its
+// field (a community's name for its code): each made once per field and
+// kept by the field's address, since the index repeats a few dozen
+// community codes 12,000 times.
+class ShownCells {
+public:
+    explicit ShownCells(const ResultColumn& column) : column_(column) {}
+    const std::string& Of(const char* field);
+
+private:
+    struct Slot {
+        const char* field = nullptr;
+        std::string cell;
+    };
+    static constexpr std::size_t kSlots = 128;
+    const ResultColumn& column_;
+    Slot slots_[kSlots];
+};
 
 // The tsv's lines, one per row: its cells separated by tabs, in UTF-8. The
 // index holds no tab or line break (its build checks). Each line is
@@ -65,63 +81,110 @@ const std::string& ShownCellUtf8(const ResultColumn& column, const char* field);
 //
 //     const std::size_t room = tsv.Measure(row);
 //     out.Commit(tsv.Write(out.Room(room)));
+//
+// The columns are those the tool adds (their `text` given), then the
+// results' columns, ResultColumns(), which are known when the program is
+// built and so are written without a loop or a test per cell.
 class TsvLines {
 public:
-    explicit TsvLines(const Columns& columns) : columns_(columns), cells_(columns.size()) {}
+    static constexpr std::size_t kMostAdded = 4;
+    // Columns in another order are a programming error: the program stops
+    // with a message.
+    explicit TsvLines(const Columns& columns);
 
     // Takes a row's cells; returns the most bytes its line can take (every
     // index byte three in UTF-8).
     std::size_t Measure(const Row& row)
     {
-        std::size_t room = cells_.size() + 1;  // the tabs and the line feed
-        for (std::size_t i = 0; i < cells_.size(); ++i) {
-            const Column& column = columns_[i];
-            Cell& cell = cells_[i];
-            if (column.result != nullptr && column.result->shown != nullptr) {
-                cell.ready = &ShownCellUtf8(*column.result, row.record->*column.result->field);
-                room += cell.ready->size();
-            } else {
-                cell.ready = nullptr;
-                cell.text = column.result != nullptr ? row.record->*column.result->field : column.text(row);
-                cell.length = std::strlen(cell.text);
-                room += 3 * cell.length;
-            }
+        std::size_t room = added_count_ + kResultColumnCount;  // the tabs and the line feed
+        for (std::size_t i = 0; i < added_count_; ++i) {
+            added_text_[i] = added_[i](row);
+            added_length_[i] = std::strlen(added_text_[i]);
+            room += 3 * added_length_[i];
         }
-        return room;
+        return room + MeasureResults(*row.record, std::make_index_sequence<kResultColumnCount>());
     }
 
     // Writes the line of the row last measured at out, which has the room
     // Measure gave; returns its end.
     char* Write(char* out) const
     {
-        for (std::size_t i = 0; i < cells_.size(); ++i) {
-            if (i != 0)
-                *out++ = '\t';
-            const Cell& cell = cells_[i];
-            if (cell.ready != nullptr)
-                out = std::copy(cell.ready->begin(), cell.ready->end(), out);
-            else
-                out = cp1252::WriteUtf8(out, cell.text, cell.length);
+        for (std::size_t i = 0; i < added_count_; ++i) {
+            out = cp1252::WriteUtf8(out, added_text_[i], added_length_[i]);
+            *out++ = '\t';
         }
-        *out++ = '\n';
+        out = WriteResults(out, std::make_index_sequence<kResultColumnCount>());
+        out[-1] = '\n';
         return out;
     }
 
 private:
-    // Index text to write, or its cell made in UTF-8 beforehand.
-    struct Cell {
-        const char* text = nullptr;
-        std::size_t length = 0;
-        const std::string* ready = nullptr;
-    };
-    const Columns& columns_;
-    std::vector<Cell> cells_;
+    template <std::size_t... column>
+    std::size_t MeasureResults(const StreetRecord& record, std::index_sequence<column...>)
+    {
+        return (MeasureResult<column>(record) + ...);
+    }
+    template <std::size_t column>
+    std::size_t MeasureResult(const StreetRecord& record)
+    {
+        constexpr const ResultColumn& kColumn = kResultColumns[column];
+        if constexpr (kColumn.shown != nullptr) {
+            ready_[column] = &shown_[column]->Of(record.*kColumn.field);
+            return ready_[column]->size();
+        } else {
+            text_[column] = record.*kColumn.field;
+            length_[column] = std::strlen(text_[column]);
+            return 3 * length_[column];
+        }
+    }
+
+    template <std::size_t... column>
+    char* WriteResults(char* out, std::index_sequence<column...>) const
+    {
+        ((out = WriteResult<column>(out)), ...);
+        return out;
+    }
+    template <std::size_t column>
+    char* WriteResult(char* out) const
+    {
+        if constexpr (kResultColumns[column].shown != nullptr)
+            out = std::copy(ready_[column]->begin(), ready_[column]->end(), out);
+        else
+            out = cp1252::WriteUtf8(out, text_[column], length_[column]);
+        *out++ = '\t';
+        return out;
+    }
+
+    // The columns the tool adds, and the row last measured: their index
+    // text.
+    std::size_t added_count_ = 0;
+    const char* (*added_[kMostAdded])(const Row& row) = {};
+    const char* added_text_[kMostAdded] = {};
+    std::size_t added_length_[kMostAdded] = {};
+    // The results' columns of the row last measured: the index text of each
+    // cell to write, or, where the column shows something else than its
+    // field, its cell made in UTF-8 beforehand.
+    std::unique_ptr<ShownCells> shown_[kResultColumnCount];
+    const char* text_[kResultColumnCount] = {};
+    std::size_t length_[kResultColumnCount] = {};
+    const std::string* ready_[kResultColumnCount] = {};
 };
 
-// One JSON object per line: each column's text under its key, and where a
-// column shows something else than its field, the field under its
-// json_field_key too.
-void AppendJsonRow(std::string& out, const Columns& columns, const Row& row, const IndexTextDecoder& utf8);
+// JSON Lines, an object per row: each column's text under its key, and
+// where a column shows something else than its field, the field under its
+// json_field_key too. What comes between the texts is made once.
+class JsonLines {
+public:
+    explicit JsonLines(const Columns& columns);
+    void Append(std::string& out, const Row& row, const IndexTextDecoder& utf8) const;
+
+private:
+    Columns columns_;
+    // Before each text: the object's start or the end of the text before
+    // it, then the text's key.
+    std::vector<std::string> before_;
+};
+
 // The keys of those objects, in their order.
 std::vector<std::string> JsonKeys(const Columns& columns);
 

@@ -177,12 +177,13 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
     const lookup::IndexTextDecoder utf8("UTF-8");
     if (format == lookup::OutputFormat::lines)
         out.SetText(lookup::OutputText::index);
+    const lookup::JsonLines json(columns);
     std::string line;
     lookup::ForEachRequestedMatch(request, query, [&](const StreetRecord& record) {
         matched = true;
         line.clear();
         if (format == lookup::OutputFormat::json) {
-            lookup::AppendJsonRow(line, columns, {&record}, utf8);
+            json.Append(line, {&record}, utf8);
         } else {
             AppendResultLine(line, record.name, record.page, record.community);
             // The window's own bytes, line end included.
