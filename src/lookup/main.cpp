@@ -150,12 +150,13 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
         out.Append(std::to_string(count) + '\n');
         return count == 0 ? 1 : 0;
     }
+    const lookup::Columns& columns = lookup::ResultColumns();
     if (format == lookup::OutputFormat::table) {
-        std::vector<const StreetRecord*> matches;
+        std::vector<lookup::Row> rows;
         lookup::ForEachRequestedMatch(request, query,
-                                      [&matches](const StreetRecord& record) { matches.push_back(&record); });
-        out.Append(lookup::FormatTable(matches, lookup::IndexTextDecoder(charset), header));
-        return matches.empty() ? 1 : 0;
+                                      [&rows](const StreetRecord& record) { rows.push_back({&record}); });
+        out.Append(lookup::FormatTable(columns, rows, lookup::IndexTextDecoder(charset), header));
+        return rows.empty() ? 1 : 0;
     }
 
     bool matched = false;
@@ -163,11 +164,12 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
         // The whole index may come through here: each line is written in
         // place, in a loop of its own that the compiler can see whole.
         if (header == lookup::Header::shown)
-            out.Append(lookup::kTsvHeader);
+            out.Append(lookup::TsvHeader(columns));
+        lookup::TsvLines tsv(columns);
         lookup::ForEachRequestedMatch(request, query, [&](const StreetRecord& record) {
             matched = true;
-            const lookup::TsvLine tsv = lookup::TsvLineOf(record);
-            out.Commit(lookup::WriteTsvLine(out.Room(tsv.Room()), tsv));
+            const std::size_t room = tsv.Measure({&record});
+            out.Commit(tsv.Write(out.Room(room)));
             out.FlushIfLarge();
         });
         return matched ? 0 : 1;
@@ -175,12 +177,13 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
     const lookup::IndexTextDecoder utf8("UTF-8");
     if (format == lookup::OutputFormat::lines)
         out.SetText(lookup::OutputText::index);
+    const lookup::JsonLines json(columns);
     std::string line;
     lookup::ForEachRequestedMatch(request, query, [&](const StreetRecord& record) {
         matched = true;
         line.clear();
         if (format == lookup::OutputFormat::json) {
-            lookup::AppendJsonRecord(line, record, utf8);
+            json.Append(line, {&record}, utf8);
         } else {
             AppendResultLine(line, record.name, record.page, record.community);
             // The window's own bytes, line end included.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "line_writer.h"
 #include "panel_fit.h"
 #include "row_pick.h"
+#include "result_columns.h"
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_search.h"
@@ -23,11 +23,10 @@
 #include "window_platform.h"
 
 namespace {
-// The window's size and the results columns' widths in device-independent
-// pixels: at 150 % the window is 975 x 780.
+// The window's size in device-independent pixels (as the results columns'
+// widths): at 150 % the window is 975 x 780.
 constexpr int kWidth = 650;
 constexpr int kHeight = 520;
-constexpr int kColumnWidths[] = {180, 70, 100, 150};
 
 // A blank item standing for "any", then each row's name in table order, so
 // that item k is row k - 1. Leaves nothing selected.
@@ -217,8 +216,8 @@ void VellarinFrame::PinSize()
 
 void VellarinFrame::SetColumnWidths()
 {
-    for (int col = 0; col < int(std::size(kColumnWidths)); ++col)
-        m_resultGrid->SetColSize(col, FromDIP(kColumnWidths[col]));
+    for (int col = 0; col < kResultColumnCount; ++col)
+        m_resultGrid->SetColSize(col, FromDIP(kResultColumns[col].window_width));
 }
 
 VellarinFrame::~VellarinFrame()
@@ -237,10 +236,8 @@ void VellarinFrame::ClearResults()
 {
     // Set on every call, so a column the user resized returns to its width.
     SetColumnWidths();
-    m_resultGrid->SetColLabelValue(0, "Street Name");
-    m_resultGrid->SetColLabelValue(1, "Page");
-    m_resultGrid->SetColLabelValue(2, "Grid Reference");
-    m_resultGrid->SetColLabelValue(3, "Community");
+    for (int col = 0; col < kResultColumnCount; ++col)
+        m_resultGrid->SetColLabelValue(col, wxGetTranslation(kResultColumns[col].label));
     const int rows = m_resultGrid->GetNumberRows();
     if (rows != 0)
         m_resultGrid->DeleteRows(0, rows);
@@ -258,14 +255,11 @@ void VellarinFrame::AppendResult(const char* name, const char* page, const char*
     static wxString cell;
     m_resultGrid->AppendRows(1);
     const int row = m_resultGrid->GetNumberRows() - 1;
-    AssignFromText8(cell, name);
-    m_resultGrid->SetCellValue(row, 0, cell);
-    AssignFromText8(cell, page);
-    m_resultGrid->SetCellValue(row, 1, cell);
-    AssignFromText8(cell, grid);
-    m_resultGrid->SetCellValue(row, 2, cell);
-    AssignFromText8(cell, CommunityDisplayName(community));
-    m_resultGrid->SetCellValue(row, 3, cell);
+    const StreetRecord record{name, community, page, grid};
+    for (int col = 0; col < kResultColumnCount; ++col) {
+        AssignFromText8(cell, ColumnText(kResultColumns[col], record));
+        m_resultGrid->SetCellValue(row, col, cell);
+    }
 }
 
 void VellarinFrame::RunSearch()
@@ -343,10 +337,13 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
     if (row < 0 || row >= m_streetsFound || row >= m_resultGrid->GetNumberRows()) {
         SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
     } else {
-        const wxString text =
-            wxString::Format(wxGetTranslation("%s, page %s, %s, %s, row %d of %d"), m_resultGrid->GetCellValue(row, 0),
-                             m_resultGrid->GetCellValue(row, 1), m_resultGrid->GetCellValue(row, 2),
-                             m_resultGrid->GetCellValue(row, 3), row + 1, m_streetsFound);
+        wxString text;
+        for (int col = 0; col < kResultColumnCount; ++col) {
+            text +=
+                wxString::Format(wxGetTranslation(kResultColumns[col].spoken), m_resultGrid->GetCellValue(row, col));
+            text += ", ";
+        }
+        text += wxString::Format(wxGetTranslation("row %d of %d"), row + 1, m_streetsFound);
         SetResultsSpokenName(*m_resultGrid, text);
     }
     event.Skip();

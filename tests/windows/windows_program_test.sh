@@ -278,12 +278,13 @@ expect_focus() {
         fail "$what: the focus is on '$(focus_now)', not '$want'"
     fi
 }
-# Presses a key up to five times until the focus leaves the results table;
-# echoes how many presses it took (6: it never left).
+# Presses a key up to once more than the results have columns until the
+# focus leaves the results table; echoes how many presses it took (two more
+# than the columns: it never left).
 presses_to_leave_table() {
     local key=$1 presses=0 before now
     now=$(focus_now)
-    while [ "$presses" -lt 5 ]; do
+    while [ "$presses" -le "$columns" ]; do
         before=$now
         xdotool key "$key"
         presses=$((presses + 1))
@@ -291,7 +292,7 @@ presses_to_leave_table() {
         wait_for 20 changed || break
         [ "${now%%$'\t'*}" != cell ] && { echo "$presses"; return; }
     done
-    echo 6
+    echo $((columns + 2))
 }
 tab=$'\t'
 if [ ! -x "$probe_exe" ]; then
@@ -311,27 +312,28 @@ elif start_program "$work/out" "$program"; then
     done
     grep -q "${tab}table${tab}Results\$" "$work/names" && echo "ok: the results grid is a table named 'Results'" ||
         fail "no table named 'Results' among: $(cut -f3,4 "$work/names" | tr '\t\n' ' ;')"
-    # Before any search: ten empty rows.
+    # Before any search: ten empty rows, a cell per column of the results.
+    "$expected_lines" --labels >"$work/labels"
+    columns=$(wc -l <"$work/labels")
     probe cells Vellarin >"$work/cells"
-    if [ "$(sed -n 1p "$work/cells")" = "table${tab}Results${tab}40 cells" ] &&
-        [ "$(sed 1d "$work/cells" | grep -cv ': empty$')" = 0 ] && [ "$(sed -n 2p "$work/cells")" = "Street Name: empty" ]; then
-        echo "ok: before a search the table has 40 cells, each read as empty"
+    if [ "$(sed -n 1p "$work/cells")" = "table${tab}Results${tab}$((10 * columns)) cells" ] &&
+        [ "$(sed 1d "$work/cells" | grep -cv ': empty$')" = 0 ] &&
+        sed -n "2,$((columns + 1))p" "$work/cells" | cmp -s - <(sed 's/$/: empty/' "$work/labels"); then
+        echo "ok: before a search the table has $((10 * columns)) cells, each read as empty after its column"
     else
         fail "before a search the table reads:"
         head -n 5 "$work/cells"
     fi
     expect_focus "text${tab}Street Name" "the street name field has the focus at the start"
     search HIGH
-    # The cells a reader walks: each row's four, named by their column.
-    "$expected_lines" --grid HIGH | iconv -f CP1252 -t UTF-8 |
-        awk -F'|' '{print "Street Name: " $1; print "Page: " $2; print "Grid Reference: " $3; print "Community: " $4}' \
-            >"$work/expected-cells"
-    rows=$(($(wc -l <"$work/expected-cells") / 4))
+    # The cells a reader walks: each row's, named by their column.
+    "$expected_lines" --cells HIGH | iconv -f CP1252 -t UTF-8 >"$work/expected-cells"
+    rows=$(($(wc -l <"$work/expected-cells") / columns))
     probe cells Vellarin >"$work/cells"
-    if [ "$(sed -n 1p "$work/cells")" = "table${tab}Results, $rows streets${tab}$((rows * 4)) cells" ] &&
+    if [ "$(sed -n 1p "$work/cells")" = "table${tab}Results, $rows streets${tab}$((rows * columns)) cells" ] &&
         sed 1d "$work/cells" | cmp -s - "$work/expected-cells"; then
-        echo "ok: after a search for HIGH the table 'Results, $rows streets' has the $((rows * 4)) cells of the core's $rows rows"
-        echo "   $(sed -n 1p "$work/cells" | tr '\t' ' '); first row: $(sed -n 2,5p "$work/cells" | paste -sd '|' | sed 's/|/; /g')"
+        echo "ok: after a search for HIGH the table 'Results, $rows streets' has the $((rows * columns)) cells of the core's $rows rows"
+        echo "   $(sed -n 1p "$work/cells" | tr '\t' ' '); first row: $(sed -n "2,$((columns + 1))p" "$work/cells" | paste -sd '|' | sed 's/|/; /g')"
     else
         fail "the table after a search for HIGH does not read as the core's rows (expected, got):"
         diff <(sed 1d "$work/cells") "$work/expected-cells" | head -n 10
@@ -374,10 +376,10 @@ elif start_program "$work/out" "$program"; then
     [ "${refilled%%$'\t'*}" = cell ] && echo "ok: after the grid is refilled the focus is on a cell: ${refilled#*$'\t'}" ||
         fail "after the grid was refilled the focus is on '$refilled'"
     leave=$(presses_to_leave_table Tab)
-    if [ "$leave" -le 4 ] && focus_is "text${tab}Street Name"; then
+    if [ "$leave" -le "$columns" ] && focus_is "text${tab}Street Name"; then
         echo "ok: Tab leaves the grid for the street name field after walking its row ($leave presses)"
     else
-        fail "Tab did not leave the grid for the street name field within 4 presses (focus: $(focus_now))"
+        fail "Tab did not leave the grid for the street name field within $columns presses (focus: $(focus_now))"
     fi
     watcher_done() { ! kill -0 "$watcher" 2>/dev/null; }
     if wait_for 30 watcher_done; then
@@ -407,10 +409,10 @@ elif start_program "$work/out" "$program"; then
     focus_in_cell() { [ "$(focus_now | cut -f1)" = cell ]; }
     wait_for 20 focus_in_cell || fail "Shift+Tab from the street name field did not go back into the grid"
     leave=$(presses_to_leave_table shift+Tab)
-    if [ "$leave" -le 4 ] && focus_is "client${tab}Search"; then
+    if [ "$leave" -le "$columns" ] && focus_is "client${tab}Search"; then
         echo "ok: Shift+Tab leaves the grid for the Search button after walking back ($leave presses)"
     else
-        fail "Shift+Tab did not leave the grid for the Search button within 4 presses (focus: $(focus_now))"
+        fail "Shift+Tab did not leave the grid for the Search button within $columns presses (focus: $(focus_now))"
     fi
     close_program
     if grep -q . "$work/probe-errors"; then

@@ -34,6 +34,7 @@
 #include "Vellarin.h"
 #include "Vellarin_wdr.h"
 #include "gui_wait.h"
+#include "result_columns.h"
 
 namespace {
 
@@ -222,9 +223,9 @@ TEST(Scale, EveryControlIsInsideTheWindowAtItsSize)
 TEST(Scale, GridColumnsAndRowsScaleWithItsFont)
 {
     wxGrid& grid = Find<wxGrid>(ID_RESULT_GRID);
-    const int widths[] = {180, 70, 100, 150};
-    for (int col = 0; col < 4; ++col)
-        EXPECT_EQ(grid.GetColSize(col), Frame().FromDIP(widths[col])) << col;
+    ASSERT_EQ(grid.GetNumberCols(), kResultColumnCount);
+    for (int col = 0; col < kResultColumnCount; ++col)
+        EXPECT_EQ(grid.GetColSize(col), Frame().FromDIP(kResultColumns[col].window_width)) << col;
     int text_height = 0;
     const wxFont cell_font = grid.GetDefaultCellFont();
     grid.GetGridWindow()->GetTextExtent("Ag", nullptr, &text_height, nullptr, nullptr, &cell_font);
@@ -233,9 +234,11 @@ TEST(Scale, GridColumnsAndRowsScaleWithItsFont)
     // As many whole rows show at any scale as at 100 %.
     const int shown = grid.GetGridWindow()->GetClientSize().y / grid.GetDefaultRowSize();
     EXPECT_GE(shown, 6);
-    std::printf("   at %d DPI: rows %d pixels high, %d whole rows show; columns %d %d %d %d\n", Dpi(),
-                grid.GetDefaultRowSize(), shown, grid.GetColSize(0), grid.GetColSize(1), grid.GetColSize(2),
-                grid.GetColSize(3));
+    std::string columns;
+    for (int col = 0; col < kResultColumnCount; ++col)
+        columns += " " + std::to_string(grid.GetColSize(col));
+    std::printf("   at %d DPI: rows %d pixels high, %d whole rows show; columns%s\n", Dpi(), grid.GetDefaultRowSize(),
+                shown, columns.c_str());
 }
 
 TEST(Scale, PicturesAreMadeFromTheOnesDrawnForTheScale)
