@@ -14,6 +14,7 @@
 #include "native_access.h"
 #include "native_look.h"
 #include "line_writer.h"
+#include "street_count.h"
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_search.h"
@@ -79,7 +80,7 @@ wxString ResultsSpokenName(int found)
     const wxString results = wxGetTranslation("Results");
     if (found < 0)
         return results;
-    return results + wxString::Format(wxPLURAL(", %d street", ", %d streets", found), found);
+    return results + ", " + StreetCountText(found);
 }
 }  // namespace
 
@@ -292,6 +293,7 @@ void VellarinFrame::RunSearch()
             m_resultGrid->AppendRows(kMinimumRows - rows);
     }
     ShowFirstRow();
+    ShowStreetCount(*m_resultGrid, m_streetsFound);
     SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 #ifdef __WXMSW__
     AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(m_streetsFound));
@@ -350,6 +352,7 @@ void VellarinFrame::OnDpiChanged(wxDPIChangedEvent& event)
     // it had opened on this screen.
     RescaleLayout(*m_headerBitmap->GetParent());
     SetColumnWidths();
+    ShowStreetCount(*m_resultGrid, m_streetsFound);
     PinSize();
     SetSize(GetMinSize());
     Layout();
