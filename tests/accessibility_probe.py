@@ -5,8 +5,8 @@ the AT-SPI bus, and drives it with real key presses (xdotool).
 Usage: accessibility_probe.py <program's standard output file> <source folder> <program's process id>
 
 Checks that each caption labels its own control, that every control has a
-name, that the results grid is named after the last search and reads out the
-row under its cursor, and that Tab leaves the grid. The expected row text is
+name, that the results grid is named after the last search with the count
+of streets it found and reads out the row under its cursor, and that Tab leaves the grid. The expected row text is
 taken from the program's own output and the street index, not written here.
 Exits 0 when every check passes.
 """
@@ -197,6 +197,28 @@ check(wait_until(lambda: grid.name == third, 5),
 key("Tab")
 check(wait_until(lambda: focused(app) == street, 5), "the next Tab leaves the grid for the street name field (at %s)"
       % describe(focused(app)))
+
+# Each search's count is told with its results, in the words the window
+# shows: none, and the whole index, typed in the street name field.
+def count_words(found):
+    if found == 0:
+        return "no streets"
+    return "{:,} street{}".format(found, "" if found == 1 else "s")
+
+
+for typed, found in (("zzzz", 0), ("", len(index))):
+    printed_before = len(program_lines())
+    key("ctrl+a", "BackSpace")
+    if typed:
+        subprocess.run(["xdotool", "type", "--delay", "60", typed], check=True)
+    key("Return")
+    spoken = "Results, " + count_words(found)
+    check(wait_until(lambda: grid.name == spoken, 20),
+          "after a search for %r the grid is named %r (got %r)" % (typed, spoken, grid.name))
+    # The lines reach the file from the program's writer thread.
+    wait_until(lambda: len(program_lines()) - printed_before >= found, 20)
+    printed = len(program_lines()) - printed_before
+    check(printed == found, "the search for %r printed %d lines, as many as its count (%d)" % (typed, printed, found))
 
 # A chosen item the list is too narrow for is told whole.
 key("Tab")
