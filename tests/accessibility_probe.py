@@ -6,8 +6,9 @@ Usage: accessibility_probe.py <program's standard output file> <source folder> <
 
 Checks that each caption labels its own control, that every control has a
 name, that the results grid is named after the last search with the count
-of streets it found and reads out the row under its cursor, and that Tab leaves the grid. The expected row text is
-taken from the program's own output and the street index, not written here.
+of streets it found and reads out the row under its cursor, and that Tab
+leaves the grid. The expected row text is taken from the program's own
+output and the street index, not written here.
 Exits 0 when every check passes.
 """
 import re
