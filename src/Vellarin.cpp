@@ -274,6 +274,7 @@ void VellarinFrame::RunSearch()
     const int community_row = RowOfItem(m_communityEntry->GetCurrentSelection(), community_rows);
     const std::string community = community_row >= 0 ? communities[community_row].code : "";
 
+    m_refillingResults = true;
     {
         // The grid redraws and recalculates its scrollbars once, when the run
         // is over, instead of after every row.
@@ -293,6 +294,7 @@ void VellarinFrame::RunSearch()
             m_resultGrid->AppendRows(kMinimumRows - rows);
     }
     ShowFirstRow();
+    m_refillingResults = false;
     ShowStreetCount(*m_resultGrid, m_streetsFound);
     SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 #ifdef __WXMSW__
@@ -331,6 +333,9 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
 {
     // A result row is read out as the cursor reaches it; a blank row says
     // only what the grid holds.
+    event.Skip();
+    if (m_refillingResults)
+        return;
     const int row = event.GetRow();
     if (row < 0 || row >= m_streetsFound || row >= m_resultGrid->GetNumberRows()) {
         SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
@@ -341,7 +346,6 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
                              m_resultGrid->GetCellValue(row, 3), row + 1, m_streetsFound);
         SetResultsSpokenName(*m_resultGrid, text);
     }
-    event.Skip();
 }
 
 void VellarinFrame::OnDpiChanged(wxDPIChangedEvent& event)
