@@ -70,7 +70,7 @@ std::vector<const CommunityEntry*> NearestFirst(std::vector<Candidate> candidate
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
     std::vector<const CommunityEntry*> rows;
-    for (std::size_t i = 0; i < candidates.size() && i < kMostCommunitySuggestions; ++i)
+    for (std::size_t i = 0; i < candidates.size() && i < kMostTableSuggestions; ++i)
         rows.push_back(candidates[i].row);
     return rows;
 }

@@ -20,8 +20,9 @@ struct CommunityPick {
     std::vector<const CommunityEntry*> rows;
 };
 
-// At most this many rows are suggested for an unknown community.
-inline constexpr std::size_t kMostCommunitySuggestions = 4;
+// At most this many rows of a table are suggested for a word it does not
+// have: an unknown community, an unknown street type.
+inline constexpr std::size_t kMostTableSuggestions = 4;
 
 // Reads `typed` (Windows-1252, case ignored as FoldCp1252 folds it), in
 // this order:

@@ -13,9 +13,7 @@ class CommunityCodes {
 public:
     CommunityCodes()
     {
-        std::size_t rows = 0;
-        while (communities[rows].name != nullptr)
-            ++rows;
+        const auto rows = static_cast<std::size_t>(TableRowCount(communities));
         // Chained back to front, so that the first row with a code wins, as
         // in a walk of the table.
         next_.assign(rows + 1, kNone);
@@ -65,8 +63,8 @@ private:
 
 const char* CommunityDisplayName(const char* code)
 {
-    static const CommunityCodes codes;
-    return codes.NameOf(code);
+    static const CommunityCodes kCodes;
+    return kCodes.NameOf(code);
 }
 
 void AppendResultLine(std::string& out, const char* name, const char* page, const char* community)

@@ -47,7 +47,7 @@ public:
         for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type)
             rows_.push_back(TypeWordsOf(*type));
     }
-    int rows() const { return static_cast<int>(rows_.size()); }
+    int Rows() const { return static_cast<int>(rows_.size()); }
     const StreetTypeWords& operator[](int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
 private:
@@ -93,11 +93,11 @@ int compare(const char* name, const char* query, int type_index, const char* dir
     if (type_index < 0)
         return 0;
     // The search never passes an index past the table; anything else is no match.
-    static const TypeTable types;
-    if (type_index >= types.rows())
+    static const TypeTable kTypes;
+    if (type_index >= kTypes.Rows())
         return 1;
 
-    const StreetTypeWords& words = types[type_index];
+    const StreetTypeWords& words = kTypes[type_index];
     for (int i = 0; i < words.count; ++i) {
         if (BaseEndsWith(name, base, words.word[i], words.length[i]))
             return 0;

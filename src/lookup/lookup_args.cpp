@@ -212,7 +212,8 @@ std::vector<std::string> NearestNames(std::string_view word, const std::vector<s
             best = distance;
             nearest.clear();
         }
-        if (nearest.size() < 4 && std::find(nearest.begin(), nearest.end(), candidate) == nearest.end())
+        if (nearest.size() < kMostTableSuggestions &&
+            std::find(nearest.begin(), nearest.end(), candidate) == nearest.end())
             nearest.push_back(candidate);
     }
     return nearest;

@@ -26,7 +26,6 @@ namespace {
 constexpr int kWidth = 650;
 constexpr int kHeight = 520;
 constexpr int kColumnWidths[] = {180, 70, 100, 150};
-constexpr int kMinimumRows = 10;
 
 // A blank item standing for "any", then each row's name in table order, so
 // that item k is row k - 1. Leaves nothing selected.
@@ -52,16 +51,6 @@ Control& FindControl(wxWindow& window, int id)
         std::abort();
     }
     return *control;
-}
-
-// Rows before a table's all-null end entry.
-template <class Row>
-int RowsOf(const Row* table)
-{
-    int rows = 0;
-    while (table[rows].name != nullptr)
-        ++rows;
-    return rows;
 }
 
 // The table row that item `item` of a list stands for, in a list of a blank
@@ -162,7 +151,7 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
         m_resultGrid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
         m_resultGrid->SetDefaultEditor(new CellTextEditor);
         ClearResults();
-        m_resultGrid->AppendRows(kMinimumRows);
+        m_resultGrid->AppendRows(kMinimumResultRows);
         FitColumnLabels(*m_resultGrid);
     }
     ShowFirstRow();
@@ -261,8 +250,8 @@ void VellarinFrame::RunSearch()
     // Each list's item is read as the row of its table; an item the table
     // has no row for stands for any. The direction letter is the table's,
     // whatever the list shows for it.
-    static const int type_rows = RowsOf(street_types);
-    static const int community_rows = RowsOf(communities);
+    static const int type_rows = TableRowCount(street_types);
+    static const int community_rows = TableRowCount(communities);
     const int type_index = RowOfItem(m_typeEntry->GetCurrentSelection(), type_rows);
     const int direction_row = RowOfItem(m_dirEntry->GetCurrentSelection(), kDirectionCount);
     const std::string direction = direction_row >= 0 ? std::string(1, kDirectionLetters[direction_row]) : "";
@@ -285,8 +274,8 @@ void VellarinFrame::RunSearch()
 
         const int rows = m_resultGrid->GetNumberRows();
         m_streetsFound = rows;
-        if (rows < kMinimumRows)
-            m_resultGrid->AppendRows(kMinimumRows - rows);
+        if (rows < kMinimumResultRows)
+            m_resultGrid->AppendRows(kMinimumResultRows - rows);
     }
     ShowFirstRow();
     m_refillingResults = false;

@@ -279,7 +279,7 @@ std::vector<Offer> PlainSuggestions(const SearchCriteria& criteria, NamePart par
 TEST(SuggestStreets, OffersWhatTheWholeMatrixFindsOverTheIndex)
 {
     const int size = tables::IndexSize();
-    const int types = tables::RowCount(street_types);
+    const int types = TableRowCount(street_types);
     int compared = 0;
     for (int row = 0; row < size; row += 997) {
         const StreetRecord& record = streets[row];
@@ -530,7 +530,7 @@ std::vector<std::string> StartNames(const SearchCriteria& criteria)
 // the word-anywhere search finds too, in the same order.
 TEST(AnyWordSearch, FindsAllThatTheNormalSearchFinds)
 {
-    const int types = tables::RowCount(street_types);
+    const int types = TableRowCount(street_types);
     for (int row = 0; row < tables::IndexSize(); row += 997) {
         const StreetRecord& record = streets[row];
         const std::string name = record.name;

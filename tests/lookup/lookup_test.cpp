@@ -303,7 +303,7 @@ TEST(LookupLists, ShowEveryTypeWithItsVariantsAndEveryCommunityWithItsCode)
     const Finished types = RunProgram({"--list-types"});
     EXPECT_EQ(types.exit_status, 0);
     const std::vector<std::string> type_lines = Lines(types.out);
-    ASSERT_EQ(static_cast<int>(type_lines.size()), tables::RowCount(street_types));
+    ASSERT_EQ(static_cast<int>(type_lines.size()), TableRowCount(street_types));
     EXPECT_EQ(type_lines[0], "ALLEY      AL");
     EXPECT_EQ(type_lines[4], "CORNERS");
     EXPECT_EQ(type_lines[22], "LANE       LANES LN LANEWAY LNWY");
@@ -311,7 +311,7 @@ TEST(LookupLists, ShowEveryTypeWithItsVariantsAndEveryCommunityWithItsCode)
     const Finished both = RunProgram({"--list-communities", "--list-types"});
     EXPECT_EQ(both.exit_status, 0);
     const std::vector<std::string> lines = Lines(both.out);
-    ASSERT_EQ(static_cast<int>(lines.size()), tables::RowCount(street_types) + tables::RowCount(communities));
+    ASSERT_EQ(static_cast<int>(lines.size()), TableRowCount(street_types) + TableRowCount(communities));
     EXPECT_EQ(lines[48], "AB    Abbotsford");
     EXPECT_EQ(lines[48 + 19], "P.Me  Pitt Meadows");
 }
@@ -474,8 +474,8 @@ TEST(LookupAgreement, LinesEqualTheCoreScanForRandomCriteria)
 {
     std::mt19937 random(20261215);
     const int index_size = tables::IndexSize();
-    const int type_rows = tables::RowCount(street_types);
-    const int community_rows = tables::RowCount(communities);
+    const int type_rows = TableRowCount(street_types);
+    const int community_rows = TableRowCount(communities);
     const char* const directions[] = {"N", "S", "E", "W"};
     int with_matches = 0;
     for (int round = 0; round < 300; ++round) {
@@ -542,8 +542,8 @@ TEST(LookupAgreement, AnyWordAndSeveralCommunitiesEqualTheCoreScans)
 {
     std::mt19937 random(20261216);
     const int index_size = tables::IndexSize();
-    const int type_rows = tables::RowCount(street_types);
-    const int community_rows = tables::RowCount(communities);
+    const int type_rows = TableRowCount(street_types);
+    const int community_rows = TableRowCount(communities);
     const char* const directions[] = {"N", "S", "E", "W"};
     int with_matches = 0;
     int beyond_the_start = 0;
