@@ -258,7 +258,7 @@ void VellarinFrame::RunSearch()
     const int community_row = RowOfItem(m_communityEntry->GetCurrentSelection(), community_rows);
     const std::string community = community_row >= 0 ? communities[community_row].code : "";
 
-    m_refillingResults = true;
+    refilling_results_ = true;
     {
         // The grid redraws and recalculates its scrollbars once, when the run
         // is over, instead of after every row.
@@ -278,7 +278,7 @@ void VellarinFrame::RunSearch()
             m_resultGrid->AppendRows(kMinimumResultRows - rows);
     }
     ShowFirstRow();
-    m_refillingResults = false;
+    refilling_results_ = false;
     ShowStreetCount(*m_resultGrid, m_streetsFound);
     AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 
@@ -315,7 +315,7 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
     // A result row is read out as the cursor reaches it; a blank row says
     // only what the grid holds.
     event.Skip();
-    if (m_refillingResults)
+    if (refilling_results_)
         return;
     const int row = event.GetRow();
     if (row < 0 || row >= m_streetsFound || row >= m_resultGrid->GetNumberRows()) {

@@ -74,7 +74,7 @@ private:
     int m_streetsFound = -1;
     // A search is refilling the grid: the cursor's moves meanwhile are not
     // read out, the search's count is, once, when it is over.
-    bool m_refillingResults = false;
+    bool refilling_results_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

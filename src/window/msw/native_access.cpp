@@ -43,8 +43,8 @@ public:
 
     // Whether a telling of the focus is on its way, to go once the grid has
     // finished what it is doing.
-    bool FocusTellingQueued() const { return m_focusTellingQueued; }
-    void SetFocusTellingQueued(bool queued) { m_focusTellingQueued = queued; }
+    bool FocusTellingQueued() const { return focus_telling_queued_; }
+    void SetFocusTellingQueued(bool queued) { focus_telling_queued_ = queued; }
 
     // The child that stands for the grid cursor's cell, or self when there
     // is no cursor.
@@ -200,7 +200,7 @@ private:
 
     wxGrid& m_grid;
     wxString m_name;
-    bool m_focusTellingQueued = false;
+    bool focus_telling_queued_ = false;
 };
 
 ResultsTable* TableOf(wxGrid& grid) { return dynamic_cast<ResultsTable*>(grid.GetGridWindow()->GetAccessible()); }
