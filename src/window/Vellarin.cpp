@@ -16,6 +16,7 @@
 #include "panel_fit.h"
 #include "row_pick.h"
 #include "result_columns.h"
+#include "street_count.h"
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_search.h"
@@ -90,7 +91,7 @@ wxString ResultsSpokenName(int found)
     const wxString results = wxGetTranslation("Results");
     if (found < 0)
         return results;
-    return results + wxString::Format(wxPLURAL(", %d street", ", %d streets", found), found);
+    return results + ", " + StreetCountText(found);
 }
 }  // namespace
 
@@ -280,6 +281,7 @@ void VellarinFrame::RunSearch()
     const int community_row = RowOfItem(m_communityEntry->GetCurrentSelection(), community_rows);
     const std::string community = community_row >= 0 ? communities[community_row].code : "";
 
+    refilling_results_ = true;
     {
         // The grid redraws and recalculates its scrollbars once, when the run
         // is over, instead of after every row.
@@ -299,6 +301,8 @@ void VellarinFrame::RunSearch()
             m_resultGrid->AppendRows(kMinimumResultRows - rows);
     }
     ShowFirstRow();
+    refilling_results_ = false;
+    ShowStreetCount(*m_resultGrid, m_streetsFound);
     AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 
     // A reader of the result lines gets a whole search as soon as it is over.
@@ -333,6 +337,9 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
 {
     // A result row is read out as the cursor reaches it; a blank row says
     // only what the grid holds.
+    event.Skip();
+    if (refilling_results_)
+        return;
     const int row = event.GetRow();
     if (row < 0 || row >= m_streetsFound || row >= m_resultGrid->GetNumberRows()) {
         SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
@@ -346,7 +353,6 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
         text += wxString::Format(wxGetTranslation("row %d of %d"), row + 1, m_streetsFound);
         SetResultsSpokenName(*m_resultGrid, text);
     }
-    event.Skip();
 }
 
 void VellarinFrame::OnDpiChanged(wxDPIChangedEvent& event)
@@ -357,6 +363,7 @@ void VellarinFrame::OnDpiChanged(wxDPIChangedEvent& event)
     // it had opened on this screen.
     RescaleLayout(*m_headerBitmap->GetParent());
     SetColumnWidths();
+    ShowStreetCount(*m_resultGrid, m_streetsFound);
     PinSize();
     SetSize(GetMinSize());
     Layout();

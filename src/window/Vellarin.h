@@ -72,6 +72,9 @@ private:
     // Records found by the last search, for the grid's spoken name; -1 before
     // the first search.
     int m_streetsFound = -1;
+    // A search is refilling the grid: the cursor's moves meanwhile are not
+    // read out, the search's count is, once, when it is over.
+    bool refilling_results_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/dataobj.h>
 #include <wx/dcsvg.h>
 #include <wx/uiaction.h>
@@ -412,7 +414,8 @@ std::string DrawnText(int row, int col)
         // The cell's own attributes, which fall back on the grid's defaults.
         const wxGridCellAttrPtr attr = grid.GetOrCreateCellAttrPtr(row, col);
         const wxGridCellRendererPtr renderer(grid.GetCellRenderer(row, col));
-        const wxRect cell(0, 0, grid.GetColSize(col), grid.GetRowSize(row));
+        // The size the grid hands the renderer.
+        const wxRect cell(wxPoint(0, 0), grid.CellToRect(row, col).GetSize());
         wxSVGFileDC dc(path, cell.width, cell.height);
         renderer->Draw(grid, *attr, dc, cell, row, col, false);
     }
@@ -505,6 +508,72 @@ TEST(ResultGrid, StandInPointerOverACutCellShowsItsWholeTextInATooltip)
     EXPECT_EQ(cells.GetToolTipText(), "");
 }
 
+namespace {
+
+// The program's renderer, noting the text it drew last and the width it was
+// given, as the grid paints the cell on the screen.
+class DrawnTextSpy : public CutTextRenderer {
+public:
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override
+    {
+        CutTextRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+        width = rect.GetWidth();
+        shown = TextAsShown(dc, grid.GetCellValue(row, col), rect.GetWidth());
+    }
+    wxGridCellRenderer* Clone() const override { return new DrawnTextSpy; }
+
+    int width = -1;
+    wxString shown;
+};
+
+}  // namespace
+
+// A column just too narrow for its text cuts it by a pixel or two; the
+// tooltip comes with every cut the screen shows, and with no whole text.
+TEST(ResultGrid, StandInTooltipGoesWithTheCutTheScreenShowsAtEveryWidthAroundTheEdge)
+{
+    Search("THE HIGH");
+    wxGrid& grid = ResultGrid();
+    const int row = RowWithCell(1, "50,51,52,53");
+    ASSERT_GE(row, 0);
+    const wxString value = grid.GetCellValue(row, 1);
+    auto* spy = new DrawnTextSpy;
+    spy->IncRef();  // kept past the cell's attribute
+    const wxGridCellRendererPtr keep(spy);
+    grid.SetCellRenderer(row, 1, spy);
+    int text_width = 0;
+    {
+        wxClientDC dc(grid.GetGridWindow());
+        dc.SetFont(grid.GetCellFont(row, 1));
+        text_width = dc.GetTextExtent(value).x;
+    }
+    wxWindow& cells = *grid.GetGridWindow();
+    const auto point_at = [&](int col) {
+        const wxRect rect = grid.BlockToDeviceRect(wxGridCellCoords(row, col), wxGridCellCoords(row, col));
+        const wxPoint at = cells.ClientToScreen(rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2));
+        SendAndWait("the pointer over a cell", wxEVT_MOTION, [&] { MovePointerTo(at); });
+    };
+    // The column's width past the text's, from well cut to whole.
+    std::vector<bool> cut;
+    for (int extra = 1; extra <= 8; ++extra) {
+        SCOPED_TRACE(testing::Message() << "column " << text_width + extra << " pixels, the text " << text_width);
+        grid.SetColSize(1, text_width + extra);
+        grid.ForceRefresh();
+        WaitUntilOrThrow("the cell drawn at its new width",
+                         [&] { return spy->width == grid.CellToRect(row, 1).GetWidth(); });
+        cut.push_back(spy->shown != value);
+        point_at(2);
+        point_at(1);
+        EXPECT_EQ(cells.GetToolTipText(), cut.back() ? value : wxString()) << "drawn as " << Utf8(spy->shown);
+    }
+    // The widths reach from a cut text to a whole one, the first whole one a
+    // pixel past the last cut.
+    EXPECT_TRUE(cut.front());
+    EXPECT_FALSE(cut.back());
+    EXPECT_TRUE(std::is_sorted(cut.begin(), cut.end(), std::greater<bool>()));
+}
+
 TEST(SearchRun, StandInEverySearchShowsItsFirstRowWithTheCursorOnIt)
 {
     Search("HIGH");
@@ -543,10 +612,6 @@ TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
         PressKey('v', wxMOD_CONTROL);
         WaitUntilOrThrow("the paste", [&] { return field.GetValue() == text; });
     };
-    const auto type = [](const char* text) {
-        for (const char* c = text; *c != '\0'; ++c)
-            PressKey(*c == ' ' ? int(WXK_SPACE) : *c);
-    };
     const struct {
         const char* what;
         std::function<void()> enter;
@@ -555,7 +620,7 @@ TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
         {"pasted with its line end", [&] { paste("HIGH ST.\n"); }, "HIGH ST."},
         {"pasted with a CR LF", [&] { paste("THE HIGH ST.\r\n"); }, "THE HIGH ST."},
         {"pasted with a line end and blanks", [&] { paste("HIGH\r\n "); }, "HIGH"},
-        {"typed after spaces", [&] { type("  high"); }, "high"},
+        {"typed after spaces", [] { TypeText("  high"); }, "high"},
         {"pasted with a tab inside", [&] { paste("high\tst"); }, "high st"},
     };
     for (const auto& c : cases) {
@@ -572,7 +637,7 @@ TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
     // A space typed at the end asks for the whole word.
     SetCriteria("");
     FocusOn(field);
-    type("HIGH ");
+    TypeText("HIGH ");
     StdoutCapture capture;
     PressKey(WXK_RETURN);
     const std::vector<std::string> word = Lines(capture.Finish());

@@ -35,6 +35,7 @@
 #include "Vellarin_wdr.h"
 #include "gui_wait.h"
 #include "result_columns.h"
+#include "street_count.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ std::vector<std::string> Layout()
         columns += " " + std::to_string(grid.GetColSize(col));
     lines.push_back(columns + " rows " + std::to_string(grid.GetDefaultRowSize()) + " labels " +
                     std::to_string(grid.GetColLabelSize()) + "," + std::to_string(grid.GetRowLabelSize()));
+    lines.push_back("corner " + grid.GetCornerLabelValue().ToStdString());
     return lines;
 }
 
@@ -274,6 +276,35 @@ TEST(Scale, PicturesAreMadeFromTheOnesDrawnForTheScale)
             }
         }
     }
+}
+
+// The count of streets a search found, in the grid's corner above the row
+// numbers: each of its lines fits the corner in the labels' font, inside its
+// border, at the screen's scale. The whole index's count, the longest, is
+// the one tried.
+TEST(Scale, StreetCountFitsTheGridCorner)
+{
+    wxGrid& grid = Find<wxGrid>(ID_RESULT_GRID);
+    EXPECT_EQ(grid.GetCornerLabelValue(), "");
+    Find<wxTextCtrl>(ID_STREET_ENTRY).ChangeValue(wxEmptyString);
+    wxCommandEvent click(wxEVT_BUTTON, ID_SEARCH);
+    Frame().ProcessWindowEvent(click);
+    wxString shown = grid.GetCornerLabelValue();
+    shown.Replace("\n", " ");
+    EXPECT_EQ(shown, StreetCountText(grid.GetNumberRows()));
+    const wxFont font = grid.GetLabelFont();
+    wxWindow& corner = *grid.GetGridCornerLabelWindow();
+    int height = 0;
+    for (const wxString& line : wxSplit(grid.GetCornerLabelValue(), '\n', '\0')) {
+        int width = 0;
+        int line_height = 0;
+        corner.GetTextExtent(line, &width, &line_height, nullptr, nullptr, &font);
+        EXPECT_LE(width, grid.GetRowLabelSize() - Frame().FromDIP(4)) << line;
+        height += line_height;
+    }
+    EXPECT_LE(height, grid.GetColLabelSize() - Frame().FromDIP(2));
+    std::printf("   at %d DPI: the corner, %d x %d, shows the count in %d pixels of height\n", Dpi(),
+                grid.GetRowLabelSize(), grid.GetColLabelSize(), height);
 }
 
 TEST(Scale, MovingToAScreenOfAnotherScaleLaysTheWindowOutAgain)
