@@ -191,6 +191,10 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     ExposePanelToMsaa(accessible, ResultsSpokenName(m_streetsFound));
 #endif
 
+    // Made last: after the grid in the order Tab takes.
+    m_noMatchMessage =
+        new NoMatchMessage(*m_resultGrid, [this](const wxString& street) { SearchForChosenName(street); });
+
     PinSize();
 }
 
@@ -273,6 +277,7 @@ void VellarinFrame::RunSearch()
     const int community_row = RowOfItem(m_communityEntry->GetCurrentSelection(), community_rows);
     const std::string community = community_row >= 0 ? communities[community_row].code : "";
 
+    m_noMatchMessage->Dismiss();
     {
         // The grid redraws and recalculates its scrollbars once, when the run
         // is over, instead of after every row.
@@ -296,9 +301,28 @@ void VellarinFrame::RunSearch()
 #ifdef __WXMSW__
     AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(m_streetsFound));
 #endif
+    if (m_streetsFound == 0) {
+        // Why, over the empty cells; a character the code page lacks is
+        // shown as '?'.
+        StreetRequest asked{query_fits ? query : QueryWithoutStrayWhitespace(ToText8Marked(m_streetEntry->GetValue())),
+                            false,
+                            type_index,
+                            direction,
+                            {}};
+        if (!community.empty())
+            asked.communities.push_back(community);
+        m_noMatchMessage->Explain(asked);
+    }
 
     // A reader of the result lines gets a whole search as soon as it is over.
     stdout_lines::EndSearch();
+}
+
+void VellarinFrame::SearchForChosenName(const wxString& street)
+{
+    m_streetEntry->ChangeValue(street);
+    RunSearch();
+    m_resultGrid->SetFocus();
 }
 
 void VellarinFrame::ShowFirstRow()

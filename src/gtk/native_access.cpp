@@ -269,3 +269,16 @@ void SetResultsSpokenName(wxGrid& grid, const wxString& name)
     (void)name;
 #endif
 }
+
+void SetMessageSpokenText(wxWindow& message, const wxString& text)
+{
+#ifdef __WXGTK3__
+    // A notification: screen readers speak one as it comes into view.
+    AtkObject* accessible = gtk_widget_get_accessible(message.GetHandle());
+    atk_object_set_role(accessible, ATK_ROLE_NOTIFICATION);
+    atk_object_set_name(accessible, text.utf8_str().data());
+#else
+    (void)message;
+    (void)text;
+#endif
+}

@@ -30,3 +30,8 @@ void MakePanelAccessible(const PanelControls& controls);
 // The name a screen reader speaks for the results grid while it has the
 // focus; it is spoken again whenever it changes.
 void SetResultsSpokenName(wxGrid& grid, const wxString& name);
+
+// A message that appears in the window (a search that found nothing): a
+// screen reader is told it as a whole, `text`, when it appears; its lines
+// and links stay objects of their own.
+void SetMessageSpokenText(wxWindow& message, const wxString& text);

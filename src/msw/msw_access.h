@@ -16,3 +16,8 @@ void ExposePanelToMsaa(const PanelControls& controls, const wxString& results_na
 // After a search has refilled the grid: the table's new name, its children
 // renewed, and the focus told again if it is in the grid.
 void AnnounceRefilledResults(wxGrid& grid, const wxString& results_name);
+
+// A message that appears in the window (a search that found nothing): an
+// alert named `text`, told to a screen reader now, with its lines and
+// links as its children.
+void AnnounceMessageToMsaa(wxWindow& message, const wxString& text);
