@@ -12,9 +12,9 @@ cmake --build "$build" -j"$(nproc)" --target scan_bench suggest_bench window_ben
   startup_probe_vellarin startup_probe_layout startup_probe_minimal window_stress_test vellarin-lookup process_bench >/dev/null
 
 tmp=$(mktemp -d)
-"$root/tests/test_display.sh" start "$tmp/display" >/dev/null
-trap '"$root/tests/test_display.sh" stop "$tmp/display"; rm -rf "$tmp"' EXIT
-xvfb() { "$root/tests/test_display.sh" run "$tmp/display" "$@"; }
+"$root/tests/support/test_display.sh" start "$tmp/display" >/dev/null
+trap '"$root/tests/support/test_display.sh" stop "$tmp/display"; rm -rf "$tmp"' EXIT
+xvfb() { "$root/tests/support/test_display.sh" run "$tmp/display" "$@"; }
 
 echo "running the scan benchmark..." >&2
 "$build/bench/scan_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
@@ -145,6 +145,6 @@ printf '| Window search, all-blank, the program against the floor | %.2f (ratio 
   "$(window_ratio "" min)" "$(window_ratio "" max)"
 rss=$(grep 'resident memory' "$tmp/rss.txt" | head -1)
 if [ -n "$rss" ]; then
-  printf '| Resident memory across 1,000 searches | %s | tests/stress_test.cpp under Xvfb: /proc/self/statm before and after |\n' \
+  printf '| Resident memory across 1,000 searches | %s | tests/window/stress_test.cpp under Xvfb: /proc/self/statm before and after |\n' \
     "$(echo "$rss" | sed 's/^resident memory: //')"
 fi

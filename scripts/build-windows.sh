@@ -134,5 +134,5 @@ cmake -S . -B "$cross_dir" \
 cmake --build "$cross_dir" -j"$jobs"
 log "Packages"
 (cd "$cross_dir" && cpack -G NSIS >/dev/null && cpack -G ZIP >/dev/null)
-ls -l "$cross_dir"/src/vellarin.exe "$cross_dir"/vellarin-*-win64.exe "$cross_dir"/vellarin-*-win64.zip
+ls -l "$cross_dir"/src/window/vellarin.exe "$cross_dir"/vellarin-*-win64.exe "$cross_dir"/vellarin-*-win64.zip
 log "Done in $SECONDS s"

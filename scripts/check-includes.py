@@ -10,10 +10,14 @@ src/core's library may see. This check refuses, in src/ and in the folders
 that build against it (tests/, bench/, tools/, fuzz/):
   - an include whose path climbs out of a folder (a ".." in it),
   - an include by an absolute path,
-  - an include that names a header by its folder under src/
-    ("lookup/lookup_args.h"), which a library with src/ on its include path
-    would otherwise reach.
-Each refused include is reported as FILE:LINE: the include and the problem.
+  - an include that names a file by a folder of src/ ("lookup/lookup_args.h",
+    "window/Vellarin.h", "msw/native_access.cpp"), which a library with that
+    folder's parent on its include path would otherwise reach.
+And in src/, outside the folders named for a platform (gtk, msw, plain,
+posix, windows), it refuses a preprocessor test of a platform ("#ifdef
+__WXMSW__", "#if defined(_WIN32)"): what differs by platform lives in those
+folders, behind one header, and the build picks the folder.
+Each refusal is reported as FILE:LINE: the line and the problem.
 
 Usage: scripts/check-includes.py [source-root]   (default: this script's clone)
 Exit status 0 when every include is by name, 1 when some are not, 2 when the
@@ -30,6 +34,12 @@ SOURCE_SUFFIXES = (".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".i
 INCLUDE = re.compile(rb'^\s*#\s*include\s*(["<])([^">]*)[">]')
 HOW_TO_FIX = ("include the header by its name alone, from a library this one links "
               "(each folder's CMakeLists.txt says what its layer may see)")
+PLATFORM_FOLDERS = ("gtk", "msw", "plain", "posix", "windows")
+PLATFORM_MACROS = ("_WIN32", "_WIN64", "__WXMSW__", "__WXGTK__", "__WXGTK3__", "__WXOSX__", "__WXMAC__",
+                   "__WXQT__", "__WXX11__", "__linux__", "__APPLE__", "__unix__", "_POSIX_VERSION")
+CONDITION = re.compile(rb'^\s*#\s*(?:if|ifdef|ifndef|elif)\b(.*)$')
+PLATFORM_FIX = ("put what differs in a file of its own in the platform's folder, behind one header, "
+                "and let the build pick it")
 
 
 def source_files(root):
@@ -43,16 +53,37 @@ def source_files(root):
                     yield relative_here + "/" + name
 
 
-def problem_of(root, path):
+def src_folders(root):
+    """src/ and every folder under it, as paths relative to the root."""
+    for here, dirs, _ in os.walk(os.path.join(root, "src")):
+        dirs.sort()
+        yield os.path.relpath(here, root).replace(os.sep, "/")
+
+
+def problem_of(root, folders, path):
     """Why an include path reaches past the fence, or None."""
     parts = path.replace("\\", "/").split("/")
     if path.startswith(("/", "\\")) or re.match(r"^[A-Za-z]:", path):
         return "names an absolute path"
     if ".." in parts:
         return "climbs out of its folder"
-    if len(parts) > 1 and os.path.isfile(os.path.join(root, "src", *parts)):
-        return "reaches into the folder src/" + "/".join(parts[:-1])
+    if len(parts) > 1:
+        for folder in folders:
+            if os.path.isfile(os.path.join(root, folder, *parts)):
+                return "reaches into the folder " + "/".join([folder] + parts[:-1])
     return None
+
+
+def tests_platform(condition):
+    """The platform macro a preprocessor condition tests, or None."""
+    for macro in PLATFORM_MACROS:
+        if re.search(rb"\b" + re.escape(macro.encode()) + rb"\b", condition):
+            return macro
+    return None
+
+
+def in_platform_folder(relative):
+    return any(part in PLATFORM_FOLDERS for part in relative.split("/")[:-1])
 
 
 def main(argv):
@@ -62,15 +93,24 @@ def main(argv):
         return 2
     refused = 0
     checked = 0
+    folders = list(src_folders(root))
     for relative in source_files(root):
         checked += 1
+        platform_free = relative.startswith("src/") and not in_platform_folder(relative)
         with open(os.path.join(root, relative), "rb") as handle:
             for number, line in enumerate(handle, start=1):
+                condition = CONDITION.match(line) if platform_free else None
+                macro = tests_platform(condition.group(1)) if condition else None
+                if macro is not None:
+                    print("%s:%d: %s tests the platform (%s); %s" % (relative, number, line.decode("latin-1").strip(),
+                                                                     macro, PLATFORM_FIX))
+                    refused += 1
+                    continue
                 match = INCLUDE.match(line)
                 if not match:
                     continue
                 path = match.group(2).decode("latin-1")
-                problem = problem_of(root, path)
+                problem = problem_of(root, folders, path)
                 if problem is None:
                     continue
                 opening = match.group(1).decode()
@@ -79,7 +119,7 @@ def main(argv):
                                                         HOW_TO_FIX))
                 refused += 1
     if refused:
-        print("check-includes: %d of the includes in %d files reach past their layer" % (refused, checked))
+        print("check-includes: %d lines in %d files reach past their layer" % (refused, checked))
         return 1
     print("check-includes: %d files, every include by its header's name" % checked)
     return 0

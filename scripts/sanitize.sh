@@ -3,9 +3,9 @@
 # UndefinedBehaviorSanitizer and LeakSanitizer (clang) in build-sanitize/ and
 # runs them, the window ones under Xvfb. Any report fails the run; the only
 # leak reports let through are the toolkit libraries' own one-time
-# allocations listed in tests/lsan.supp. Then the output tests (the writer's
+# allocations listed in tests/support/lsan.supp. Then the output tests (the writer's
 # unit test and the program's output test) with ThreadSanitizer, in
-# build-tsan/; tests/tsan.supp lets through only the C library calls of the
+# build-tsan/; tests/support/tsan.supp lets through only the C library calls of the
 # toolkit's own threads.
 #
 # Usage: scripts/sanitize.sh [build-dir [tsan-build-dir]]
@@ -33,7 +33,7 @@ window_tests=(window_test window_stress_test)
 cmake --build "$build" -j"$(nproc)" --target "${unit_tests[@]}" "${window_tests[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=1"
+export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # No accessibility bridge: under Xvfb there is no screen reader, and the
 # bridge's D-Bus connection, opened once at start-up, is never freed.
@@ -59,10 +59,10 @@ for t in "${unit_tests[@]}"; do
   run "$t" "$build/tests/$t"
 done
 display="$build/test-display"
-"$root/tests/test_display.sh" start "$display" >/dev/null
-trap '"$root/tests/test_display.sh" stop "$display"' EXIT
+"$root/tests/support/test_display.sh" start "$display" >/dev/null
+trap '"$root/tests/support/test_display.sh" stop "$display"' EXIT
 for t in "${window_tests[@]}"; do
-  run "$t" "$root/tests/test_display.sh" run "$display" "$build/tests/$t"
+  run "$t" "$root/tests/support/test_display.sh" run "$display" "$build/tests/$t"
 done
 
 # The output under ThreadSanitizer: the writer thread against the window's
@@ -72,11 +72,11 @@ done
 tsan_flags="-fsanitize=thread -fno-omit-frame-pointer"
 configure "$tsan_build" "$tsan_flags" "-fsanitize=thread"
 cmake --build "$tsan_build" -j"$(nproc)" --target line_writer_test vellarin send_close wm_ping expected_lines fd_tool
-export TSAN_OPTIONS="suppressions=$root/tests/tsan.supp"
+export TSAN_OPTIONS="suppressions=$root/tests/support/tsan.supp"
 build=$tsan_build
 run line_writer_test-tsan "$tsan_build/tests/line_writer_test"
-run program_output-tsan "$root/tests/test_display.sh" run "$display" "$root/tests/program_output_test.sh" \
-  "$tsan_build/src/vellarin" "$tsan_build/tests/send_close" "$tsan_build/tests/wm_ping" \
+run program_output-tsan "$root/tests/support/test_display.sh" run "$display" "$root/tests/window/program_output_test.sh" \
+  "$tsan_build/src/window/vellarin" "$tsan_build/tests/send_close" "$tsan_build/tests/wm_ping" \
   "$tsan_build/tests/expected_lines" "$tsan_build/tests/fd_tool"
 
 if [ ${#failed[@]} -ne 0 ]; then

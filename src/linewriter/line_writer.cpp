@@ -14,13 +14,9 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr std::size_t kPieceSize = 4096;
-#else
-// A write of at most PIPE_BUF bytes to a pipe is all or nothing, so the count
-// of lines not written stays exact when the process ends during one.
-constexpr std::size_t kPieceSize = PIPE_BUF;
-#endif
+// Each piece is written whole, so the count of lines not written stays exact
+// when the process ends during a write.
+constexpr std::size_t kPieceSize = kWholeWriteSize;
 
 // What a piece holds at most, one byte short of its size: with the string's
 // terminating NUL its buffer is a round size, as allocators like it.

@@ -13,15 +13,9 @@
 #include <vector>
 
 #include "descriptors.h"
-
-// How a result line ends on standard output on this platform: the writer
-// sends each line's '\n' as this, and so does vellarin-lookup's lines format,
-// so that both give the same bytes.
-#ifdef _WIN32
-inline constexpr std::string_view kResultLineEnd = "\r\n";
-#else
-inline constexpr std::string_view kResultLineEnd = "\n";
-#endif
+// kResultLineEnd: the writer sends each line's '\n' as this, and so does
+// vellarin-lookup's lines format, so that both give the same bytes.
+#include "system_streams.h"
 
 // The lines a reader did not get, by what became of them. They add up with
 // the lines the reader got to every line appended.

@@ -1,0 +1,397 @@
+#include "Vellarin.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include <wx/bmpbuttn.h>
+#include <wx/icon.h>
+#include <wx/intl.h>
+#include <wx/panel.h>
+
+#include "Vellarin_wdr.h"
+#include "line_writer.h"
+#include "panel_fit.h"
+#include "street_data.h"
+#include "street_rules.h"
+#include "street_search.h"
+#include "text8.h"
+#include "window_platform.h"
+
+namespace {
+// The window's size and the results columns' widths in device-independent
+// pixels: at 150 % the window is 975 x 780.
+constexpr int kWidth = 650;
+constexpr int kHeight = 520;
+constexpr int kColumnWidths[] = {180, 70, 100, 150};
+constexpr int kMinimumRows = 10;
+
+// A blank item standing for "any", then each row's name in table order, so
+// that item k is row k - 1. Leaves nothing selected.
+template <class Row>
+void FillFromTable(wxComboBox& list, const Row* table)
+{
+    wxArrayString items;
+    items.Add(wxEmptyString);
+    for (const Row* row = table; row->name != nullptr; ++row)
+        items.Add(FromText8(row->name));
+    ReplaceListItems(list, items);
+}
+
+// The control with this ID, which the layout must have made as a Control. A
+// layout that lacks it, or made another kind of control, is a programming
+// error: say which ID and stop, rather than run on with a bad pointer.
+template <class Control>
+Control& FindControl(wxWindow& window, int id)
+{
+    auto* control = dynamic_cast<Control*>(window.FindWindow(id));
+    if (control == nullptr) {
+        std::fprintf(stderr, "Vellarin: the layout has no control of the expected kind with ID %d\n", id);
+        std::abort();
+    }
+    return *control;
+}
+
+// Rows before a table's all-null end entry.
+template <class Row>
+int RowsOf(const Row* table)
+{
+    int rows = 0;
+    while (table[rows].name != nullptr)
+        ++rows;
+    return rows;
+}
+
+// The table row that item `item` of a list stands for, in a list of a blank
+// item and then one item per row of a table of `rows` rows; -1 for the blank
+// item, no item, or an item past the table.
+int RowOfItem(int item, int rows) { return item >= 1 && item <= rows ? item - 1 : -1; }
+
+// What a screen reader says for the results grid: its caption and how many
+// streets the last search found.
+wxString ResultsSpokenName(int found)
+{
+    const wxString results = wxGetTranslation("Results");
+    if (found < 0)
+        return results;
+    return results + wxString::Format(wxPLURAL(", %d street", ", %d streets", found), found);
+}
+}  // namespace
+
+// The application ID is the name the desktop knows the windows by: the
+// toolkit gives it to each window as its class (WM_CLASS). Set here, before
+// the toolkit starts the windowing system, which takes the program's name
+// when it starts.
+VellarinApp::VellarinApp()
+{
+    SetAppName(VELLARIN_APP_ID);
+    SetClassName(VELLARIN_APP_ID);
+    UseApplicationId(VELLARIN_APP_ID);
+}
+
+bool VellarinApp::OnInit()
+{
+    // The base OnInit is not called: the program takes no command-line options.
+    // Sized for the screen it opens on, the one with the point (20, 20).
+    auto* frame = new VellarinFrame(nullptr, wxID_ANY, "Vellarin", wxPoint(20, 20),
+                                    wxWindow::FromDIP(wxSize(kWidth, kHeight), nullptr), wxDEFAULT_FRAME_STYLE);
+    frame->Show(true);
+    return true;
+}
+
+int VellarinApp::OnExit()
+{
+    // Pending result lines get a short while to reach a slow reader.
+    stdout_lines::Finish();
+    return 0;
+}
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(VellarinFrame, wxFrame)
+    EVT_CHAR_HOOK(VellarinFrame::OnChar)
+    EVT_TEXT_ENTER(ID_STREET_ENTRY, VellarinFrame::OnClick)
+    EVT_TEXT_ENTER(ID_TYPE_ENTRY, VellarinFrame::OnClick)
+    EVT_TEXT_ENTER(ID_DIR_ENTRY, VellarinFrame::OnClick)
+    EVT_TEXT_ENTER(ID_COMMUNITY_ENTRY, VellarinFrame::OnClick)
+    EVT_BUTTON(ID_SEARCH, VellarinFrame::OnClick)
+    EVT_GRID_CMD_SELECT_CELL(ID_RESULT_GRID, VellarinFrame::OnResultCursor)
+    EVT_DPI_CHANGED(VellarinFrame::OnDpiChanged)
+    EVT_CHILD_FOCUS(VellarinFrame::OnChildFocus)
+    EVT_CLOSE(VellarinFrame::OnCloseWindow)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size,
+                             long style)
+{
+    Create(parent, id, title, pos, size, style);
+
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(kWidth, kHeight)), wxTAB_TRAVERSAL,
+                              wxGetTranslation("toppanel"));
+    SetIcons(VellarinIcons());
+    Vellarin(panel, true, true);
+
+    m_headerBitmap = &FindControl<wxStaticBitmap>(*this, ID_STATICBITMAP);
+    m_streetEntry = &FindControl<wxTextCtrl>(*this, ID_STREET_ENTRY);
+    m_typeEntry = &FindControl<wxComboBox>(*this, ID_TYPE_ENTRY);
+    m_dirEntry = &FindControl<wxComboBox>(*this, ID_DIR_ENTRY);
+    m_communityEntry = &FindControl<wxComboBox>(*this, ID_COMMUNITY_ENTRY);
+    m_resultGrid = &FindControl<wxGrid>(*this, ID_RESULT_GRID);
+
+    m_headerBitmap->SetBitmap(VellarinHeader(ID_BITMAP_VAN));
+
+    // Keep the fixed sizes, but let the chosen direction and the Search face
+    // be seen in them.
+    CompactDirectionList(*m_dirEntry);
+    auto& search = FindControl<wxBitmapButton>(*this, ID_SEARCH);
+    FitSearchFace(search);
+    FrameResultsBox(*m_resultGrid);
+
+    // The lists and the results grid are filled here, once the controls are
+    // found and before the size is pinned.
+    LoadStreetTypes();
+    LoadCommunities();
+    {
+        // The grid works out its sizes once, for all of its set-up.
+        const wxGridUpdateLocker batch(m_resultGrid);
+        // A text longer than its column ends in an ellipsis and does not
+        // run into the next cell.
+        m_resultGrid->SetDefaultRenderer(new CutTextRenderer);
+        m_resultGrid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
+        m_resultGrid->SetDefaultEditor(new CellTextEditor);
+        ClearResults();
+        m_resultGrid->AppendRows(kMinimumRows);
+        FitColumnLabels(*m_resultGrid);
+    }
+    ShowFirstRow();
+    m_cellTips = new CutCellTips(*m_resultGrid);
+    m_resultGrid->GetGridWindow()->PushEventHandler(m_cellTips);
+    // Typing on a closed list chooses an item.
+    for (wxComboBox* list : {m_typeEntry, m_dirEntry, m_communityEntry})
+        list->PushEventHandler(new ListTyping(*list, m_typingClock));
+    // The four captions in the order they stand, each over its field.
+    PanelControls accessible;
+    accessible.panel = panel;
+    for (wxWindow* child : panel->GetChildren()) {
+        if (child->GetId() == ID_TEXT)
+            accessible.captions.push_back(child);
+    }
+    accessible.fields = {m_streetEntry, m_typeEntry, m_dirEntry, m_communityEntry};
+    accessible.lists = {m_typeEntry, m_dirEntry, m_communityEntry};
+    accessible.search = &search;
+    accessible.results = m_resultGrid;
+    // The grid keeps Tab for walking a row's cells, then lets it move on to
+    // the next control instead of holding the keyboard.
+    m_resultGrid->SetTabBehaviour(wxGrid::Tab_Leave);
+    MakePanelAccessible(accessible, ResultsSpokenName(m_streetsFound));
+
+    // Made last: after the grid in the order Tab takes.
+    m_noMatchMessage =
+        new NoMatchMessage(*m_resultGrid, [this](const wxString& street) { SearchForChosenName(street); });
+
+    PinSize();
+}
+
+void VellarinFrame::PinSize()
+{
+    // Both at once: after a move to another screen, the old maximum may be
+    // below the new minimum.
+    const wxSize size = FromDIP(wxSize(kWidth, kHeight));
+    SetSizeHints(size, size);
+}
+
+void VellarinFrame::SetColumnWidths()
+{
+    for (int col = 0; col < int(std::size(kColumnWidths)); ++col)
+        m_resultGrid->SetColSize(col, FromDIP(kColumnWidths[col]));
+}
+
+VellarinFrame::~VellarinFrame()
+{
+    // The handlers pushed onto the controls go before the controls do.
+    for (wxComboBox* list : {m_typeEntry, m_dirEntry, m_communityEntry})
+        list->PopEventHandler(true);
+    m_resultGrid->GetGridWindow()->PopEventHandler(true);
+}
+
+void VellarinFrame::LoadStreetTypes() { FillFromTable(*m_typeEntry, street_types); }
+
+void VellarinFrame::LoadCommunities() { FillFromTable(*m_communityEntry, communities); }
+
+void VellarinFrame::ClearResults()
+{
+    // Set on every call, so a column the user resized returns to its width.
+    SetColumnWidths();
+    m_resultGrid->SetColLabelValue(0, "Street Name");
+    m_resultGrid->SetColLabelValue(1, "Page");
+    m_resultGrid->SetColLabelValue(2, "Grid Reference");
+    m_resultGrid->SetColLabelValue(3, "Community");
+    const int rows = m_resultGrid->GetNumberRows();
+    if (rows != 0)
+        m_resultGrid->DeleteRows(0, rows);
+}
+
+void VellarinFrame::AppendResult(const char* name, const char* page, const char* grid, const char* community)
+{
+    // One buffer for the line and one string per cell, reused for every row:
+    // a full-index search appends about 12,000.
+    static std::string line;
+    line.clear();
+    AppendResultLine(line, name, page, community);
+    stdout_lines::AppendLine(line);
+
+    static wxString cell;
+    m_resultGrid->AppendRows(1);
+    const int row = m_resultGrid->GetNumberRows() - 1;
+    AssignFromText8(cell, name);
+    m_resultGrid->SetCellValue(row, 0, cell);
+    AssignFromText8(cell, page);
+    m_resultGrid->SetCellValue(row, 1, cell);
+    AssignFromText8(cell, grid);
+    m_resultGrid->SetCellValue(row, 2, cell);
+    AssignFromText8(cell, CommunityDisplayName(community));
+    m_resultGrid->SetCellValue(row, 3, cell);
+}
+
+void VellarinFrame::RunSearch()
+{
+    // Private copies of the criteria, released when the run ends.
+    std::string query;
+    // No index name can begin with a character the code page lacks.
+    const bool query_fits = TryToText8(m_streetEntry->GetValue(), query);
+    query = QueryWithoutStrayWhitespace(query);
+    // Each list's item is read as the row of its table; an item the table
+    // has no row for stands for any. The direction letter is the table's,
+    // whatever the list shows for it.
+    static const int type_rows = RowsOf(street_types);
+    static const int community_rows = RowsOf(communities);
+    const int type_index = RowOfItem(m_typeEntry->GetCurrentSelection(), type_rows);
+    const int direction_row = RowOfItem(m_dirEntry->GetCurrentSelection(), kDirectionCount);
+    const std::string direction = direction_row >= 0 ? std::string(1, kDirectionLetters[direction_row]) : "";
+    const int community_row = RowOfItem(m_communityEntry->GetCurrentSelection(), community_rows);
+    const std::string community = community_row >= 0 ? communities[community_row].code : "";
+
+    m_noMatchMessage->Dismiss();
+    {
+        // The grid redraws and recalculates its scrollbars once, when the run
+        // is over, instead of after every row.
+        const wxGridUpdateLocker batch(m_resultGrid);
+        ClearResults();
+
+        const SearchCriteria criteria{query.c_str(), type_index, direction.c_str(), community.c_str()};
+        if (query_fits) {
+            ForEachMatch(streets, criteria, [this](const StreetRecord& record) {
+                AppendResult(record.name, record.page, record.grid, record.community);
+            });
+        }
+
+        const int rows = m_resultGrid->GetNumberRows();
+        m_streetsFound = rows;
+        if (rows < kMinimumRows)
+            m_resultGrid->AppendRows(kMinimumRows - rows);
+    }
+    ShowFirstRow();
+    AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(m_streetsFound));
+    if (m_streetsFound == 0) {
+        // Why, over the empty cells; a character the code page lacks is
+        // shown as '?'.
+        StreetRequest asked{query_fits ? query : QueryWithoutStrayWhitespace(ToText8Marked(m_streetEntry->GetValue())),
+                            false,
+                            type_index,
+                            direction,
+                            {}};
+        if (!community.empty())
+            asked.communities.push_back(community);
+        m_noMatchMessage->Explain(asked);
+    }
+
+    // A reader of the result lines gets a whole search as soon as it is over.
+    stdout_lines::EndSearch();
+}
+
+void VellarinFrame::SearchForChosenName(const wxString& street)
+{
+    m_streetEntry->ChangeValue(street);
+    RunSearch();
+    m_resultGrid->SetFocus();
+}
+
+void VellarinFrame::ShowFirstRow()
+{
+    // Whatever was scrolled to or selected before, a new list of results is
+    // seen from its first row, with the cursor on it.
+    m_resultGrid->ClearSelection();
+    m_resultGrid->Scroll(0, 0);
+    m_resultGrid->SetGridCursor(0, 0);
+    if (m_cellTips != nullptr)
+        m_cellTips->Forget();
+}
+
+void VellarinFrame::OnClick(wxCommandEvent& /*event*/) { RunSearch(); }
+
+void VellarinFrame::OnChar(wxKeyEvent& event)
+{
+    // Enter, the main one or the keypad's, anywhere in the window runs one
+    // search and goes no further; every other key goes on to its control.
+    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
+        RunSearch();
+        return;
+    }
+    event.Skip();
+}
+
+void VellarinFrame::OnResultCursor(wxGridEvent& event)
+{
+    // A result row is read out as the cursor reaches it; a blank row says
+    // only what the grid holds.
+    const int row = event.GetRow();
+    if (row < 0 || row >= m_streetsFound || row >= m_resultGrid->GetNumberRows()) {
+        SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
+    } else {
+        const wxString text =
+            wxString::Format(wxGetTranslation("%s, page %s, %s, %s, row %d of %d"), m_resultGrid->GetCellValue(row, 0),
+                             m_resultGrid->GetCellValue(row, 1), m_resultGrid->GetCellValue(row, 2),
+                             m_resultGrid->GetCellValue(row, 3), row + 1, m_streetsFound);
+        SetResultsSpokenName(*m_resultGrid, text);
+    }
+    event.Skip();
+}
+
+void VellarinFrame::OnDpiChanged(wxDPIChangedEvent& event)
+{
+    // Moved to a screen of another scale. The toolkit has scaled what it
+    // knows of by the ratio of the two scales, rounding at every move; the
+    // window is laid out again from its own device-independent sizes, as if
+    // it had opened on this screen.
+    RescaleLayout(*m_headerBitmap->GetParent());
+    SetColumnWidths();
+    PinSize();
+    SetSize(GetMinSize());
+    Layout();
+    m_headerBitmap->GetParent()->Layout();
+    // The toolkit then moves the window where the system asks.
+    event.Skip();
+}
+
+void VellarinFrame::OnChildFocus(wxChildFocusEvent& event)
+{
+    // The grid draws its cursor cell and its selection as focused only while
+    // it has the focus, but repaints them on focus changes of its cell window
+    // alone: the focus also comes to the grid itself (from Tab) and leaves it
+    // from there.
+    event.Skip();
+    if (m_resultGrid == nullptr)
+        return;
+    wxWindow& cells = *m_resultGrid->GetGridWindow();
+    if (m_resultGrid->IsSelection()) {
+        cells.Refresh();
+        return;
+    }
+    const wxGridCellCoords cursor(m_resultGrid->GetGridCursorRow(), m_resultGrid->GetGridCursorCol());
+    const wxRect area = m_resultGrid->BlockToDeviceRect(cursor, cursor);
+    if (area != wxGridNoCellRect)
+        cells.Refresh(true, &area);
+}
+
+void VellarinFrame::OnCloseWindow(wxCloseEvent& /*event*/) { Destroy(); }

@@ -1,0 +1,187 @@
+// The pieces of vellarin-lookup that the shipped index cannot reach through
+// the program: text the index does not hold today, other character sets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lookup_args.h"
+#include "lookup_formats.h"
+#include "lookup_text.h"
+#include "table_helpers.h"
+
+namespace {
+
+using lookup::IndexText;
+using lookup::IndexTextDecoder;
+
+TEST(LookupJson, EscapesQuotesBackslashesAndControlBytes)
+{
+    const IndexTextDecoder utf8("UTF-8");
+    struct Case {
+        const char* index_text;
+        const char* json;
+    } const cases[] = {
+        {"O'BRIEN \"THE\" ST.", "O'BRIEN \\\"THE\\\" ST."},
+        {"A\\B", "A\\\\B"},
+        {"TAB\tLF\nCR\rBS\bFF\f", "TAB\\tLF\\nCR\\rBS\\bFF\\f"},
+        {"\x01\x1F\x7F", "\\u0001\\u001f\x7F"},
+        {"BR\xF3L\x83", "BRóLƒ"},
+        {"\x80\x99", "€™"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        lookup::AppendJsonString(out, c.index_text, utf8);
+        EXPECT_EQ(out, c.json) << c.index_text;
+    }
+}
+
+TEST(LookupJson, RecordCarriesTheCommunityNameAndCode)
+{
+    const StreetRecord known{"ABBEY AVE.", "BU", "28", "N-17"};
+    const StreetRecord unknown{"X ST.", "bu", "1", "A-1"};  // codes are matched exactly, as in the window
+    const IndexTextDecoder utf8("UTF-8");
+    std::string out;
+    lookup::AppendJsonRecord(out, known, utf8);
+    lookup::AppendJsonRecord(out, unknown, utf8);
+    EXPECT_EQ(out,
+              "{\"name\":\"ABBEY AVE.\",\"page\":\"28\",\"grid\":\"N-17\",\"community\":\"Burnaby\","
+              "\"community_code\":\"BU\"}\n"
+              "{\"name\":\"X ST.\",\"page\":\"1\",\"grid\":\"A-1\",\"community\":\"bu\","
+              "\"community_code\":\"bu\"}\n");
+}
+
+TEST(LookupDecoder, UndefinedWindows1252BytesBecomeReplacementCharacters)
+{
+    // 0x81, 0x8D, 0x8F, 0x90 and 0x9D have no character in Windows-1252.
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(IndexTextDecoder("UTF-8").Decode(std::string("A\x81") + "B\x9D"), "A" + replacement + "B" + replacement);
+    EXPECT_EQ(IndexTextDecoder("ISO-8859-1").Decode("A\x81"), "A?");
+}
+
+TEST(LookupDecoder, WritesOtherCharacterSetsAndMarksWhatTheyLack)
+{
+    // Latin-1 has the o acute and the yen sign but no f hook.
+    const std::string latin1 = IndexTextDecoder("ISO-8859-1").Decode("BR\xF3L\x83 \xA5");
+    ASSERT_EQ(latin1.size(), 7u) << latin1;
+    EXPECT_EQ(latin1.substr(0, 4), "BR\xF3L");
+    EXPECT_NE(latin1[4], '\x83');
+    EXPECT_EQ(latin1.substr(5), " \xA5");
+    EXPECT_EQ(IndexTextDecoder("UTF-8").Decode("plain ASCII"), "plain ASCII");
+}
+
+// One case per way an argument takes to the index's character set; what
+// the core's UTF-8 reader accepts and refuses is tested with the core
+// (tests/core/core_text_test.cpp).
+TEST(LookupArguments, ConvertFromTheTerminalsCharacterSet)
+{
+    using Status = IndexText::Status;
+    const struct {
+        const char* what;
+        const char* charset;
+        std::string argument;
+        Status status;
+        std::string text;       // when ok
+        std::string offending;  // when unrepresentable, in UTF-8
+    } cases[] = {
+        {"ASCII, in any character set", "ISO-8859-5", "HIGH", Status::ok, "HIGH", ""},
+        {"UTF-8, by the core", "UTF-8", "BRóLƒ", Status::ok, "BR\xF3L\x83", ""},
+        {"UTF-8 the index cannot hold", "UTF-8", "AЖB", Status::unrepresentable, "", "Ж"},
+        {"not UTF-8", "UTF-8", "A\xFF", Status::invalid, "", ""},
+        {"the index's own, as it is", "CP1252", "BR\xF3L\x83", Status::ok, "BR\xF3L\x83", ""},
+        {"the index's own, a byte without a character", "CP1252", "A\x81", Status::invalid, "", ""},
+        {"another one, by iconv", "ISO-8859-1", "BR\xF3", Status::ok, "BR\xF3", ""},
+        {"another one, a character the index lacks", "ISO-8859-1", "A\x85", Status::unrepresentable, "", "\xC2\x85"},
+        {"another one, not valid there", "SHIFT_JIS", "A\x81", Status::invalid, "", ""},
+        {"a character set iconv does not know", "NO-SUCH-CHARSET", "BR\xF3", Status::invalid, "", ""},
+    };
+    for (const auto& c : cases) {
+        const IndexText converted = lookup::ToIndexText(c.argument, c.charset);
+        EXPECT_EQ(converted.status, c.status) << c.what;
+        EXPECT_EQ(converted.text, c.text) << c.what;
+        EXPECT_EQ(converted.offending, c.offending) << c.what;
+    }
+}
+
+TEST(LookupArguments, MessageFragmentsReachOtherCharacterSets)
+{
+    const struct {
+        const char* utf8;
+        const char* charset;
+        const char* shown;
+    } cases[] = {
+        {"Ж", "UTF-8", "Ж"},
+        {"ó", "ISO-8859-1", "\xF3"},
+        {"€", "ISO-8859-1", "EUR"},         // transliterated
+        {"A日ó", "ISO-8859-1", "A?\xF3"},   // nothing to transliterate to
+        {"AЖó", "NO-SUCH-CHARSET", "A??"},  // no converter: one '?' per character
+        {"plain", "NO-SUCH-CHARSET", "plain"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lookup::ToTerminalText(c.utf8, c.charset), c.shown) << c.utf8 << " in " << c.charset;
+}
+
+TEST(LookupArguments, TypesAndCommunitiesByAnySpellingInAnyCase)
+{
+    EXPECT_EQ(lookup::FindStreetType("STREET"), tables::TypeIndex("STREET"));
+    EXPECT_EQ(lookup::FindStreetType("st"), tables::TypeIndex("STREET"));
+    EXPECT_EQ(lookup::FindStreetType("Courtway"), tables::TypeIndex("COURT"));
+    EXPECT_EQ(lookup::FindStreetType("ln"), tables::TypeIndex("LANE"));
+    EXPECT_EQ(lookup::FindStreetType("LINE"), tables::TypeIndex("LINE"));
+    EXPECT_EQ(lookup::FindStreetType("STREETS"), -1);
+    EXPECT_EQ(lookup::FindStreetType(""), -1);
+}
+
+// The request that `args` (after the program's name) make, or the error.
+lookup::ParsedArguments Parse(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "vellarin-lookup");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    return lookup::ParseArguments(static_cast<int>(args.size()), argv.data(), "UTF-8");
+}
+
+// Each -c counts: by code, name or a unique start of either, in any case,
+// each community once in the order given; an empty one means any.
+TEST(LookupArguments, CommunitiesGivenAgainAllCount)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {{"-c", "bu"}, {"BU"}},
+        {{"-c", "n. vancouver dist."}, {"NVD"}},
+        {{"-c", "P.ME"}, {"P.Me"}},
+        {{"-c", "Burn"}, {"BU"}},
+        {{"-c", "BU", "-c", "RI"}, {"BU", "RI"}},
+        {{"--community=richmond", "-c", "Burnaby", "-cRI", "-c", "bu"}, {"RI", "BU"}},
+        {{"-c", "BU", "-c", ""}, {}},
+        {{"-c", "", "-c", "Vanc"}, {}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        const lookup::ParsedArguments parsed = Parse(c.args);
+        EXPECT_EQ(parsed.error, "") << ::testing::PrintToString(c.args);
+        EXPECT_EQ(parsed.request.communities, c.codes) << ::testing::PrintToString(c.args);
+    }
+    // The first one that names no community is the error, even after an
+    // empty one.
+    EXPECT_EQ(Parse({"-c", "", "-c", "BU", "-c", "Xyzzy", "-c", "Port"}).error,
+              "unknown community 'Xyzzy'; see --list-communities");
+}
+
+TEST(LookupArguments, NearestNamesAreLikelySlipsOnly)
+{
+    const std::vector<std::string> names{"Burnaby", "Belcarra", "Surrey", "BU", "SU"};
+    EXPECT_EQ(lookup::NearestNames("Burnabee", names), (std::vector<std::string>{"Burnaby"}));
+    EXPECT_EQ(lookup::NearestNames("BURNABY", names), (std::vector<std::string>{"Burnaby"}));
+    EXPECT_EQ(lookup::NearestNames("Surry", names), (std::vector<std::string>{"Surrey"}));
+    EXPECT_EQ(lookup::NearestNames("Burnbay", names), (std::vector<std::string>{"Burnaby"}));  // a swap is one slip
+    EXPECT_EQ(lookup::NearestNames("XU", names), (std::vector<std::string>{"BU", "SU"}));
+    EXPECT_TRUE(lookup::NearestNames("Vancouver", names).empty());
+    EXPECT_TRUE(lookup::NearestNames("", names).empty());
+}
+
+}  // namespace
