@@ -35,19 +35,17 @@ std::string JoinWords(const std::vector<std::string>& words, const char* last_se
     return text;
 }
 
-std::vector<std::string> CommunityNames(const std::vector<const char*>& codes)
-{
-    std::vector<std::string> names;
-    for (const char* code : codes)
-        names.emplace_back(CommunityDisplayName(code));
-    return names;
-}
+const char* CodeText(const char* code) { return code; }
+const char* CodeText(const std::string& code) { return code.c_str(); }
 
-std::vector<std::string> CommunityNames(const std::vector<std::string>& codes)
+// The names of communities, by their codes, in the same order.
+template <class Code>
+std::vector<std::string> CommunityNames(const std::vector<Code>& codes)
 {
     std::vector<std::string> names;
-    for (const std::string& code : codes)
-        names.emplace_back(CommunityDisplayName(code.c_str()));
+    names.reserve(codes.size());
+    for (const Code& code : codes)
+        names.emplace_back(CommunityDisplayName(CodeText(code)));
     return names;
 }
 
@@ -56,7 +54,8 @@ const char* TypeName(const StreetRequest& request) { return street_types[request
 // "an AVENUE", "a STREET".
 std::string WithArticle(const char* type)
 {
-    return (std::strchr("AEIOU", type[0]) != nullptr && type[0] != '\0' ? "an " : "a ") + std::string(type);
+    const bool vowel = type[0] != '\0' && std::strchr("AEIOU", type[0]) != nullptr;
+    return (vowel ? "an " : "a ") + std::string(type);
 }
 
 std::string InChosenCommunities(const StreetRequest& request)
