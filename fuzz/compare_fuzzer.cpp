@@ -59,7 +59,7 @@ int Reference(const char* name, const char* query, int type_index, const char* d
         --base;
     if (type_index < 0)
         return 0;
-    if (type_index >= tables::RowCount(street_types))
+    if (type_index >= TableRowCount(street_types))
         return 1;
     const StreetTypeEntry& type = street_types[type_index];
     auto ends_with = [&](const char* word) {

@@ -41,8 +41,8 @@ bool Within(std::string_view part, std::string_view whole)
 
 void CheckLine(std::string_view line)
 {
-    const street_tsv::ParsedLine parsed = street_tsv::parse_record_line(line);
-    if (!parsed.ok())
+    const street_tsv::ParsedLine parsed = street_tsv::ParseRecordLine(line);
+    if (!parsed.Ok())
         return;
     const street_tsv::RecordFields& f = parsed.fields;
     for (std::string_view field : {f.name, f.community, f.page, f.grid}) {
@@ -57,7 +57,7 @@ void CheckLine(std::string_view line)
     Check(IsCommunityCode(f.community), "an accepted line has an unknown community code");
 }
 
-// Reads back a literal written by cpp_string_literal, the way the compiler
+// Reads back a literal written by CppStringLiteral, the way the compiler
 // would; returns false on anything the compiler would not take as the same
 // plain narrow literal.
 bool DecodeLiteral(const std::string& literal, std::string& bytes)
@@ -100,7 +100,7 @@ bool DecodeLiteral(const std::string& literal, std::string& bytes)
 
 void CheckLiteral(std::string_view text)
 {
-    const std::string literal = street_tsv::cpp_string_literal(text);
+    const std::string literal = street_tsv::CppStringLiteral(text);
     std::string decoded;
     Check(DecodeLiteral(literal, decoded), "the literal is not a plain printable C++ string literal");
     Check(decoded == text, "the literal does not give back the bytes");
@@ -108,9 +108,9 @@ void CheckLiteral(std::string_view text)
 
 void CheckConversion(std::string_view body)
 {
-    const std::string text = std::string(street_tsv::header_line) + '\n' + std::string(body);
-    const street_tsv::Conversion result = street_tsv::convert(text);
-    if (result.ok())
+    const std::string text = std::string(street_tsv::kHeaderLine) + '\n' + std::string(body);
+    const street_tsv::Conversion result = street_tsv::Convert(text);
+    if (result.Ok())
         Check(result.source.find("streets[]") != std::string::npos, "a successful conversion defines no table");
     else
         Check(result.line >= 1, "a failed conversion names no line");

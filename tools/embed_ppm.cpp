@@ -30,16 +30,16 @@ struct Failure {
     std::string message;
 };
 
-[[noreturn]] void fail(const std::string& message) { throw Failure{message}; }
+[[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
 
-bool isPpmSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsPpmSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Reads one unsigned decimal header field, skipping the whitespace and
 // '#' comments in front of it. `pos` is left on the character after it.
-unsigned long readField(const std::vector<unsigned char>& data, std::size_t& pos, const char* name)
+unsigned long ReadField(const std::vector<unsigned char>& data, std::size_t& pos, const char* name)
 {
     for (;;) {
-        while (pos < data.size() && isPpmSpace(data[pos]))
+        while (pos < data.size() && IsPpmSpace(data[pos]))
             ++pos;
         if (pos < data.size() && data[pos] == '#') {
             while (pos < data.size() && data[pos] != '\n' && data[pos] != '\r')
@@ -49,77 +49,77 @@ unsigned long readField(const std::vector<unsigned char>& data, std::size_t& pos
         break;
     }
     if (pos >= data.size())
-        fail(std::string("header ends before the ") + name);
+        Fail(std::string("header ends before the ") + name);
     const std::size_t start = pos;
     unsigned long value = 0;
     while (pos < data.size() && data[pos] >= '0' && data[pos] <= '9') {
         value = value * 10 + (data[pos] - '0');
         if (value > 1000000)
-            fail(std::string(name) + " at byte " + std::to_string(start) + " is too large");
+            Fail(std::string(name) + " at byte " + std::to_string(start) + " is too large");
         ++pos;
     }
     if (pos == start)
-        fail(std::string(name) + " at byte " + std::to_string(start) + " is not a number");
-    if (pos < data.size() && !isPpmSpace(data[pos]) && data[pos] != '#')
-        fail(std::string(name) + " at byte " + std::to_string(start) + " is followed by an unexpected character");
+        Fail(std::string(name) + " at byte " + std::to_string(start) + " is not a number");
+    if (pos < data.size() && !IsPpmSpace(data[pos]) && data[pos] != '#')
+        Fail(std::string(name) + " at byte " + std::to_string(start) + " is followed by an unexpected character");
     return value;
 }
 
-unsigned long parseSize(const char* text, const char* name)
+unsigned long ParseSize(const char* text, const char* name)
 {
     char* end = nullptr;
     errno = 0;
     const unsigned long value = std::strtoul(text, &end, 10);
     if (errno != 0 || end == text || *end != '\0' || value == 0 || value > 100000 || text[0] == '-' || text[0] == '+')
-        fail(std::string("expected ") + name + " \"" + text + "\" is not a positive number");
+        Fail(std::string("expected ") + name + " \"" + text + "\" is not a positive number");
     return value;
 }
 
 // Checks the picture and returns the offset of its first pixel byte.
-std::size_t checkPicture(const std::vector<unsigned char>& data, unsigned long width, unsigned long height)
+std::size_t CheckPicture(const std::vector<unsigned char>& data, unsigned long width, unsigned long height)
 {
     if (data.size() < 2 || data[0] != 'P' || data[1] != '6')
-        fail("not a binary PPM (the file does not start with \"P6\")");
+        Fail("not a binary PPM (the file does not start with \"P6\")");
     std::size_t pos = 2;
-    if (pos >= data.size() || !(isPpmSpace(data[pos]) || data[pos] == '#'))
-        fail("not a binary PPM (no whitespace after \"P6\")");
+    if (pos >= data.size() || !(IsPpmSpace(data[pos]) || data[pos] == '#'))
+        Fail("not a binary PPM (no whitespace after \"P6\")");
 
-    const unsigned long w = readField(data, pos, "width");
-    const unsigned long h = readField(data, pos, "height");
-    const unsigned long maxval = readField(data, pos, "maxval");
+    const unsigned long w = ReadField(data, pos, "width");
+    const unsigned long h = ReadField(data, pos, "height");
+    const unsigned long maxval = ReadField(data, pos, "maxval");
     if (w != width || h != height)
-        fail("picture is " + std::to_string(w) + " x " + std::to_string(h) + ", expected " + std::to_string(width) +
+        Fail("picture is " + std::to_string(w) + " x " + std::to_string(h) + ", expected " + std::to_string(width) +
              " x " + std::to_string(height));
     if (maxval != 255)
-        fail("maxval is " + std::to_string(maxval) + ", expected 255");
+        Fail("maxval is " + std::to_string(maxval) + ", expected 255");
     // Exactly one whitespace character separates the header from the pixels.
-    if (pos >= data.size() || !isPpmSpace(data[pos]))
-        fail("header ends without whitespace after the maxval");
+    if (pos >= data.size() || !IsPpmSpace(data[pos]))
+        Fail("header ends without whitespace after the maxval");
     ++pos;
 
     const std::size_t expected = static_cast<std::size_t>(width) * height * 3;
     const std::size_t available = data.size() - pos;
     if (available < expected)
-        fail("pixel data cut short: " + std::to_string(available) + " of " + std::to_string(expected) +
+        Fail("pixel data cut short: " + std::to_string(available) + " of " + std::to_string(expected) +
              " bytes present (file ends at byte " + std::to_string(data.size()) + ")");
     const std::size_t end = pos + expected;
     const std::size_t extra = data.size() - end;
     if (extra > 1 || (extra == 1 && data[end] != '\n'))
-        fail("unexpected data after the pixels, from byte " + std::to_string(end) + " (" + std::to_string(extra) +
+        Fail("unexpected data after the pixels, from byte " + std::to_string(end) + " (" + std::to_string(extra) +
              (extra == 1 ? " extra byte)" : " extra bytes)"));
     return pos;
 }
 
-std::string formatBytes(const std::vector<unsigned char>& data, std::size_t from, std::size_t count)
+std::string FormatBytes(const std::vector<unsigned char>& data, std::size_t from, std::size_t count)
 {
-    static const char hex[] = "0123456789abcdef";
+    static const char kHex[] = "0123456789abcdef";
     std::string text;
     text.reserve(count * 6 + count / 16 + 1);
     for (std::size_t i = 0; i < count; ++i) {
         const unsigned char b = data[from + i];
         text += "0x";
-        text += hex[b >> 4];
-        text += hex[b & 15];
+        text += kHex[b >> 4];
+        text += kHex[b & 15];
         if (i + 1 < count)
             text += (i % 16 == 15) ? ",\n" : ", ";
     }
@@ -140,21 +140,21 @@ int main(int argc, char** argv)
     // A stale output from an earlier run must not survive a failed one.
     std::remove(output.c_str());
     try {
-        const unsigned long width = parseSize(argv[2], "width");
-        const unsigned long height = parseSize(argv[3], "height");
+        const unsigned long width = ParseSize(argv[2], "width");
+        const unsigned long height = ParseSize(argv[3], "height");
 
         std::ifstream in(input, std::ios::binary);
         if (!in)
-            fail(std::string("cannot open: ") + std::strerror(errno));
+            Fail(std::string("cannot open: ") + std::strerror(errno));
         std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (in.bad())
-            fail("read error");
+            Fail("read error");
 
-        const std::size_t start = checkPicture(data, width, height);
+        const std::size_t start = CheckPicture(data, width, height);
         std::string problem;
-        if (!WriteFileAtomically(output, formatBytes(data, start, static_cast<std::size_t>(width) * height * 3),
+        if (!WriteFileAtomically(output, FormatBytes(data, start, static_cast<std::size_t>(width) * height * 3),
                                  problem))
-            fail(problem);
+            Fail(problem);
     } catch (const Failure& f) {
         std::fprintf(stderr, "%s: %s\n", input.c_str(), f.message.c_str());
         return 1;

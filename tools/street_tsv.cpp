@@ -9,9 +9,9 @@
 namespace street_tsv {
 namespace {
 
-constexpr std::array<const char*, 4> field_names = {"name", "community", "page", "grid"};
+constexpr std::array<const char*, 4> kFieldNames = {"name", "community", "page", "grid"};
 
-bool known_community(std::string_view code)
+bool KnownCommunity(std::string_view code)
 {
     for (const CommunityEntry* row = communities; row->name != nullptr; ++row) {
         if (code == row->code)
@@ -22,7 +22,7 @@ bool known_community(std::string_view code)
 
 // The first NUL, control byte other than TAB or byte without a Windows-1252
 // character, as a reason; empty if none.
-std::string find_bad_byte(std::string_view line)
+std::string FindBadByte(std::string_view line)
 {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const auto byte = static_cast<unsigned char>(line[i]);
@@ -44,10 +44,10 @@ std::string find_bad_byte(std::string_view line)
 
 }  // namespace
 
-ParsedLine parse_record_line(std::string_view line)
+ParsedLine ParseRecordLine(std::string_view line)
 {
     ParsedLine result;
-    result.error = find_bad_byte(line);
+    result.error = FindBadByte(line);
     if (!result.error.empty())
         return result;
 
@@ -71,11 +71,11 @@ ParsedLine parse_record_line(std::string_view line)
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].empty()) {
-            result.error = std::string("empty ") + field_names[i] + " field";
+            result.error = std::string("empty ") + kFieldNames[i] + " field";
             return result;
         }
     }
-    if (!known_community(fields[1])) {
+    if (!KnownCommunity(fields[1])) {
         result.error = "unknown community code '" + std::string(fields[1]) + "' (not a code of the community table)";
         return result;
     }
@@ -83,7 +83,7 @@ ParsedLine parse_record_line(std::string_view line)
     return result;
 }
 
-std::string cpp_string_literal(std::string_view bytes)
+std::string CppStringLiteral(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() + 2);
@@ -123,7 +123,7 @@ public:
         std::string place = "kText" + std::to_string(block_count_) + " + " + std::to_string(block_used_);
         std::string bytes(field);
         bytes += '\0';
-        blocks_ += "\n    " + cpp_string_literal(bytes);
+        blocks_ += "\n    " + CppStringLiteral(bytes);
         block_used_ += bytes.size();
         return place;
     }
@@ -153,7 +153,7 @@ private:
 
 }  // namespace
 
-Conversion convert(std::string_view text)
+Conversion Convert(std::string_view text)
 {
     Conversion result;
     std::string source =
@@ -177,16 +177,16 @@ Conversion convert(std::string_view text)
             text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         ++line_number;
         if (line_number == 1) {
-            if (line != header_line) {
-                std::string control = find_bad_byte(line);
+            if (line != kHeaderLine) {
+                std::string control = FindBadByte(line);
                 result.line = 1;
                 result.error = control.empty() ? "missing header line \"name<TAB>community<TAB>page<TAB>grid\""
                                                : "header line: " + control;
                 return result;
             }
         } else {
-            const ParsedLine parsed = parse_record_line(line);
-            if (!parsed.ok()) {
+            const ParsedLine parsed = ParseRecordLine(line);
+            if (!parsed.Ok()) {
                 result.line = line_number;
                 result.error = parsed.error;
                 return result;
@@ -196,7 +196,7 @@ Conversion convert(std::string_view text)
             const std::string name = blocks.Add(f.name);
             const std::string page = blocks.Add(f.page);
             const std::string grid = blocks.Add(f.grid);
-            table.append("    {").append(name).append(", ").append(cpp_string_literal(f.community));
+            table.append("    {").append(name).append(", ").append(CppStringLiteral(f.community));
             table.append(", ").append(page).append(", ").append(grid).append("},\n");
             ++records;
         }

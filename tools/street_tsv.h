@@ -12,7 +12,7 @@
 
 namespace street_tsv {
 
-inline constexpr std::string_view header_line = "name\tcommunity\tpage\tgrid";
+inline constexpr std::string_view kHeaderLine = "name\tcommunity\tpage\tgrid";
 
 struct RecordFields {
     std::string_view name;
@@ -22,9 +22,9 @@ struct RecordFields {
 };
 
 struct ParsedLine {
-    RecordFields fields;  // views into the line; valid only when ok()
+    RecordFields fields;  // views into the line; valid only when Ok()
     std::string error;    // why the line was rejected, empty when it was not
-    bool ok() const { return error.empty(); }
+    bool Ok() const { return error.empty(); }
 };
 
 // Checks one record line, given without its LF: exactly four non-empty
@@ -32,23 +32,23 @@ struct ParsedLine {
 // no byte that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D),
 // and a community code that is one of the rows of `communities`, compared
 // exactly, case included.
-ParsedLine parse_record_line(std::string_view line);
+ParsedLine ParseRecordLine(std::string_view line);
 
 // The bytes as the body of a C++ narrow string literal, quotes included.
 // Bytes outside printable ASCII become three-digit octal escapes, which can
 // never swallow a following digit the way a hex escape would; '?' is escaped
 // so that no trigraph can form.
-std::string cpp_string_literal(std::string_view bytes);
+std::string CppStringLiteral(std::string_view bytes);
 
 struct Conversion {
-    std::string source;    // the generated C++ text, when ok()
+    std::string source;    // the generated C++ text, when Ok()
     std::size_t line = 0;  // 1-based line of the first problem
     std::string error;     // the problem, empty on success
-    bool ok() const { return error.empty(); }
+    bool Ok() const { return error.empty(); }
 };
 
 // Converts the whole file's text into the source that defines `streets`.
 // Stops at the first bad line. A missing LF after the last line is accepted.
-Conversion convert(std::string_view text);
+Conversion Convert(std::string_view text);
 
 }  // namespace street_tsv

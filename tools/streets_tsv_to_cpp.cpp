@@ -19,13 +19,13 @@
 
 namespace {
 
-std::string base_name(const std::string& path)
+std::string BaseName(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool read_file(const std::string& path, std::string& text)
+bool ReadFile(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -34,7 +34,7 @@ bool read_file(const std::string& path, std::string& text)
     return !in.bad();
 }
 
-int run(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (argc != 3) {
         std::cerr << "usage: streets_tsv_to_cpp <in.tsv> <out.cpp>\n";
@@ -44,13 +44,13 @@ int run(int argc, char** argv)
     const std::string out_path = argv[2];
 
     std::string text;
-    if (!read_file(in_path, text)) {
-        std::cerr << base_name(in_path) << ": cannot read " << in_path << ": " << std::strerror(errno) << '\n';
+    if (!ReadFile(in_path, text)) {
+        std::cerr << BaseName(in_path) << ": cannot read " << in_path << ": " << std::strerror(errno) << '\n';
         return 1;
     }
-    const street_tsv::Conversion conversion = street_tsv::convert(text);
-    if (!conversion.ok()) {
-        std::cerr << base_name(in_path) << ':' << conversion.line << ": " << conversion.error << '\n';
+    const street_tsv::Conversion conversion = street_tsv::Convert(text);
+    if (!conversion.Ok()) {
+        std::cerr << BaseName(in_path) << ':' << conversion.line << ": " << conversion.error << '\n';
         return 1;
     }
     std::string problem;
@@ -66,7 +66,7 @@ int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     try {
-        return run(argc, argv);
+        return Run(argc, argv);
     } catch (const std::exception& e) {
         std::cerr << "streets_tsv_to_cpp: " << e.what() << '\n';
     } catch (...) {

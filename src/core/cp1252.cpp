@@ -41,8 +41,8 @@ struct Utf8Table {
 
 const Utf8Table& Utf8Forms()
 {
-    static const Utf8Table table;
-    return table;
+    static const Utf8Table kTable;
+    return kTable;
 }
 
 // The length of the well-formed UTF-8 sequence at text[at] and its

@@ -27,7 +27,7 @@ struct ByteTable {
 constexpr ByteTable MakeByteTable()
 {
     // 0x80-0x9F are the code page's own; every other byte is Latin-1.
-    constexpr char32_t block_80[32] = {
+    constexpr char32_t kBlock80[32] = {
         0x20AC,       kNoCharacter, 0x201A, 0x0192, 0x201E, 0x2026,       0x2020, 0x2021,
         0x02C6,       0x2030,       0x0160, 0x2039, 0x0152, kNoCharacter, 0x017D, kNoCharacter,
         kNoCharacter, 0x2018,       0x2019, 0x201C, 0x201D, 0x2022,       0x2013, 0x2014,
@@ -35,7 +35,7 @@ constexpr ByteTable MakeByteTable()
     };
     ByteTable table{};
     for (int byte = 0; byte < 256; ++byte)
-        table.character[byte] = byte >= 0x80 && byte < 0xA0 ? block_80[byte - 0x80] : static_cast<char32_t>(byte);
+        table.character[byte] = byte >= 0x80 && byte < 0xA0 ? kBlock80[byte - 0x80] : static_cast<char32_t>(byte);
     return table;
 }
 

@@ -9,19 +9,9 @@
 namespace {
 
 using compat::FoldCp1252;
+using compat::StartsWithNoCase;
 
 bool IsSeparator(char c) { return c == '.' || c == ' '; }
-
-// _strnicmp(text, prefix, strlen(prefix)) == 0, in one pass: a text that
-// ends early differs there, since no byte but NUL folds to NUL.
-bool StartsWithNoCase(const char* text, const char* prefix)
-{
-    for (; *prefix != '\0'; ++text, ++prefix) {
-        if (FoldCp1252(static_cast<unsigned char>(*text)) != FoldCp1252(static_cast<unsigned char>(*prefix)))
-            return false;
-    }
-    return true;
-}
 
 // True when the first `base` bytes of name end with the k bytes of word,
 // case ignored. It compares from the last byte back, where most names
@@ -47,7 +37,7 @@ public:
         for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type)
             rows_.push_back(TypeWordsOf(*type));
     }
-    int rows() const { return static_cast<int>(rows_.size()); }
+    int Rows() const { return static_cast<int>(rows_.size()); }
     const StreetTypeWords& operator[](int row) const { return rows_[static_cast<std::size_t>(row)]; }
 
 private:
@@ -93,11 +83,11 @@ int compare(const char* name, const char* query, int type_index, const char* dir
     if (type_index < 0)
         return 0;
     // The search never passes an index past the table; anything else is no match.
-    static const TypeTable types;
-    if (type_index >= types.rows())
+    static const TypeTable kTypes;
+    if (type_index >= kTypes.Rows())
         return 1;
 
-    const StreetTypeWords& words = types[type_index];
+    const StreetTypeWords& words = kTypes[type_index];
     for (int i = 0; i < words.count; ++i) {
         if (BaseEndsWith(name, base, words.word[i], words.length[i]))
             return 0;

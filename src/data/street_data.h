@@ -27,3 +27,14 @@ struct StreetTypeEntry {
 extern const StreetRecord streets[];
 extern const CommunityEntry communities[];
 extern const StreetTypeEntry street_types[];
+
+// The rows of a table before its end entry, the first whose name is null:
+// no table stores its count.
+template <class Row>
+int TableRowCount(const Row* table)
+{
+    int rows = 0;
+    while (table[rows].name != nullptr)
+        ++rows;
+    return rows;
+}

@@ -236,8 +236,8 @@ constexpr int kStopWaitMs = 250;
 // destructor may take its state away.
 LineWriter& Writer()
 {
-    static LineWriter* const writer = new LineWriter(kStandardOutput);
-    return *writer;
+    static LineWriter* const kWriter = new LineWriter(kStandardOutput);
+    return *kWriter;
 }
 
 std::string SizeInWords(std::size_t bytes)

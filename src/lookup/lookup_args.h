@@ -60,11 +60,6 @@ struct ParsedArguments {
 // getopt_long. Not reentrant: getopt keeps its state in globals.
 ParsedArguments ParseArguments(int argc, char* const argv[], const std::string& charset);
 
-// The row of street_types that `word` names, by its name or one of its
-// variants, case ignored; the first row in table order wins, so "LN" is
-// LANE. -1 when no row has that word.
-int FindStreetType(std::string_view word);
-
 // Up to four of `candidates` nearest to `word` (edit distance, case ignored,
 // as the near misses measure it), when one is near enough to be a likely
 // typing slip.

@@ -12,6 +12,7 @@
 #include "completion_scripts.h"
 #include "manual_page.h"
 #include "text_template.h"
+#include "write_atomically.h"
 
 namespace {
 
@@ -37,30 +38,6 @@ bool ReadWhole(const std::string& path, std::string& text, std::string& error)
         return false;
     }
     text = whole.str();
-    return true;
-}
-
-// Writes `text` next to `path` and renames it into place.
-bool WriteWhole(const std::string& path, const std::string& text, std::string& error)
-{
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot create " + temporary + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int write_errno = errno;
-    if (std::fclose(file) != 0 || !written) {
-        error = "cannot write " + temporary + ": " + std::strerror(written ? errno : write_errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot rename " + temporary + " to " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
     return true;
 }
 
@@ -94,7 +71,7 @@ int main(int argc, char** argv)
     }
     if (!error.empty())
         return Fail(error);
-    if (!WriteWhole(argv[3], made, error))
+    if (!WriteFileAtomically(argv[3], made, error))
         return Fail(error);
     return 0;
 }

@@ -1,11 +1,26 @@
 #include "lookup_options.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
+#include "street_rules.h"
+
 namespace lookup {
+
+namespace {
+// "N|S|E|W": the direction letters, as the value of -d.
+constexpr auto kDirectionChoices = [] {
+    std::array<char, 2 * kDirectionCount> text{};
+    for (int i = 0; i < kDirectionCount; ++i) {
+        text[2 * i] = kDirectionLetters[i];
+        text[2 * i + 1] = i + 1 < kDirectionCount ? '|' : '\0';
+    }
+    return text;
+}();
+}  // namespace
 
 // To add an option, add its row here; a flag also needs its member in
 // LookupRequest, and a value its member in TypedCriteria (a list when every
@@ -13,12 +28,13 @@ namespace lookup {
 // the completion scripts follow from the row.
 const LookupOption kLookupOptions[] = {
     Valued("type", 't', "TYPE", ValueList::street_types, &TypedCriteria::type, "only streets of this type",
-           ", by name or variant, case ignored (STREET, st, AVE); LN means LANE"),
-    Valued("direction", 'd', "N|S|E|W", ValueList::directions, &TypedCriteria::direction,
+           ", by name or variant or a start that only one type has, case ignored (STREET, st, rd, boul); LN "
+           "means LANE"),
+    Valued("direction", 'd', kDirectionChoices.data(), ValueList::directions, &TypedCriteria::direction,
            "only streets with this direction", " (case ignored)"),
     Valued("community", 'c', "C", ValueList::communities, &TypedCriteria::communities, "only streets in this community",
-           ", by code (BU), name (Burnaby) or a start of either that only one community has (Vanc), case "
-           "ignored; given several times, streets in any of them"),
+           ", by code (BU), name (Burnaby), or a start of either or a word of the name that only one community "
+           "has (Vanc, moody), case ignored; given several times, streets in any of them"),
     Flag("anywhere", 'a', &LookupRequest::anywhere, "find STREET at the start of any word of the name",
          ", not only the first (HASTINGS also finds EAST HASTINGS ST.)"),
     Valued("format", 'f', "FORMAT", ValueList::formats, &TypedCriteria::format, "output format",
@@ -97,19 +113,19 @@ const LookupOption* OptionWithGetoptValue(int value)
 
 const option* GetoptLongTable()
 {
-    static const std::vector<option> table = [] {
+    static const std::vector<option> kTable = [] {
         std::vector<option> made;
         for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o)
             made.push_back({o->name, o->TakesValue() ? required_argument : no_argument, nullptr, GetoptValueOf(*o)});
         made.push_back({nullptr, 0, nullptr, 0});
         return made;
     }();
-    return table.data();
+    return kTable.data();
 }
 
 const char* GetoptShortOptions()
 {
-    static const std::string letters = [] {
+    static const std::string kLetters = [] {
         std::string made = ":";
         for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o) {
             if (o->letter == '\0')
@@ -120,7 +136,7 @@ const char* GetoptShortOptions()
         }
         return made;
     }();
-    return letters.c_str();
+    return kLetters.c_str();
 }
 
 std::string HelpOptionList()

@@ -55,7 +55,7 @@ IndexText ToIndexText(std::string_view argument, const std::string& charset)
     if (!IsUtf8(charset)) {
         std::size_t failed_at = 0;
         CharsetConverter to_utf8("UTF-8", charset);
-        if (!to_utf8.ok() || !to_utf8.Convert(argument, converted, failed_at)) {
+        if (!to_utf8.Ok() || !to_utf8.Convert(argument, converted, failed_at)) {
             result.status = IndexText::Status::invalid;
             return result;
         }
@@ -81,7 +81,7 @@ std::string ToTerminalText(std::string_view utf8, const std::string& charset)
     std::string out;
     std::size_t failed_at = 0;
     CharsetConverter convert(charset + "//TRANSLIT", "UTF-8");
-    if (convert.ok() && convert.Convert(utf8, out, failed_at))
+    if (convert.Ok() && convert.Convert(utf8, out, failed_at))
         return out;
     // No converter: ASCII as it is, and one '?' per other character (each
     // starts with a byte that is not 10xxxxxx).
@@ -114,7 +114,7 @@ void IndexTextDecoder::FillHighBytes() const
         std::string& decoded = high_[i];
         const cp1252::Utf8Form& form = cp1252::Utf8Of(static_cast<unsigned char>(0x80 + i));
         std::size_t failed_at = 0;
-        if (form.length == 0 || !convert.ok() ||
+        if (form.length == 0 || !convert.Ok() ||
             !convert.Convert(std::string_view(form.bytes, form.length), decoded, failed_at) || decoded.empty())
             decoded = "?";
     }

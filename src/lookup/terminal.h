@@ -56,7 +56,7 @@ void WriteStderr(std::string_view message);
 
 // Converts between two character sets, for a terminal whose character set is
 // neither UTF-8 nor the index's own: iconv on POSIX. A Windows console has
-// neither, so there no converter is ever ok().
+// neither, so there no converter is ever Ok().
 class CharsetConverter {
 public:
     CharsetConverter(const std::string& to, const std::string& from);
@@ -64,7 +64,7 @@ public:
     CharsetConverter(const CharsetConverter&) = delete;
     CharsetConverter& operator=(const CharsetConverter&) = delete;
 
-    bool ok() const;
+    bool Ok() const;
 
     // Converts all of `in`, appending to `out`. On failure returns false with
     // the offset in `in` of the character that could not be converted.

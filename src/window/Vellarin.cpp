@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <wx/bmpbuttn.h>
 #include <wx/icon.h>
@@ -13,6 +15,7 @@
 #include "Vellarin_wdr.h"
 #include "line_writer.h"
 #include "panel_fit.h"
+#include "row_pick.h"
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_search.h"
@@ -25,7 +28,6 @@ namespace {
 constexpr int kWidth = 650;
 constexpr int kHeight = 520;
 constexpr int kColumnWidths[] = {180, 70, 100, 150};
-constexpr int kMinimumRows = 10;
 
 // A blank item standing for "any", then each row's name in table order, so
 // that item k is row k - 1. Leaves nothing selected.
@@ -53,20 +55,34 @@ Control& FindControl(wxWindow& window, int id)
     return *control;
 }
 
-// Rows before a table's all-null end entry.
-template <class Row>
-int RowsOf(const Row* table)
-{
-    int rows = 0;
-    while (table[rows].name != nullptr)
-        ++rows;
-    return rows;
-}
-
 // The table row that item `item` of a list stands for, in a list of a blank
 // item and then one item per row of a table of `rows` rows; -1 for the blank
 // item, no item, or an item past the table.
 int RowOfItem(int item, int rows) { return item >= 1 && item <= rows ? item - 1 : -1; }
+
+// The item of such a list that stands for table row `row`; wxNOT_FOUND for
+// no row (-1).
+int ItemOfRow(int row) { return row >= 0 ? row + 1 : wxNOT_FOUND; }
+
+// Typing on the list chooses the item of the row that the core's rule reads
+// from the typed word, in the table of the words its rows are known by.
+void ChooseByTypedWords(wxComboBox& list, const TypingClock& clock, WordTable table)
+{
+    list.PushEventHandler(new ListTyping(list, clock, [table = std::move(table)](std::string_view word) {
+        return ItemOfRow(RowForTypedWord(table, word));
+    }));
+}
+
+// The direction list's rows: each letter as the list shows it, which a
+// translation may change, and the letter itself, as vellarin-lookup -d
+// takes it.
+WordTable DirectionWordTable(const wxComboBox& list)
+{
+    WordTable table;
+    for (int row = 0; row < kDirectionCount; ++row)
+        table.push_back({ToText8(list.GetString(ItemOfRow(row))), {std::string(1, kDirectionLetters[row])}});
+    return table;
+}
 
 // What a screen reader says for the results grid: its caption and how many
 // streets the last search found.
@@ -161,15 +177,17 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
         m_resultGrid->SetDefaultCellFitMode(wxGridFitMode::Ellipsize());
         m_resultGrid->SetDefaultEditor(new CellTextEditor);
         ClearResults();
-        m_resultGrid->AppendRows(kMinimumRows);
+        m_resultGrid->AppendRows(kMinimumResultRows);
         FitColumnLabels(*m_resultGrid);
     }
     ShowFirstRow();
     m_cellTips = new CutCellTips(*m_resultGrid);
     m_resultGrid->GetGridWindow()->PushEventHandler(m_cellTips);
-    // Typing on a closed list chooses an item.
-    for (wxComboBox* list : {m_typeEntry, m_dirEntry, m_communityEntry})
-        list->PushEventHandler(new ListTyping(*list, m_typingClock));
+    // Typing on a closed list chooses an item by the words its table's rows
+    // are known by, as vellarin-lookup reads -t and -c.
+    ChooseByTypedWords(*m_typeEntry, m_typingClock, StreetTypeWordTable());
+    ChooseByTypedWords(*m_dirEntry, m_typingClock, DirectionWordTable(*m_dirEntry));
+    ChooseByTypedWords(*m_communityEntry, m_typingClock, CommunityWordTable());
     // The four captions in the order they stand, each over its field.
     PanelControls accessible;
     accessible.panel = panel;
@@ -187,7 +205,7 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     MakePanelAccessible(accessible, ResultsSpokenName(m_streetsFound));
 
     // Made last: after the grid in the order Tab takes.
-    m_noMatchMessage =
+    no_match_message_ =
         new NoMatchMessage(*m_resultGrid, [this](const wxString& street) { SearchForChosenName(street); });
 
     PinSize();
@@ -264,15 +282,15 @@ void VellarinFrame::RunSearch()
     // Each list's item is read as the row of its table; an item the table
     // has no row for stands for any. The direction letter is the table's,
     // whatever the list shows for it.
-    static const int type_rows = RowsOf(street_types);
-    static const int community_rows = RowsOf(communities);
+    static const int type_rows = TableRowCount(street_types);
+    static const int community_rows = TableRowCount(communities);
     const int type_index = RowOfItem(m_typeEntry->GetCurrentSelection(), type_rows);
     const int direction_row = RowOfItem(m_dirEntry->GetCurrentSelection(), kDirectionCount);
     const std::string direction = direction_row >= 0 ? std::string(1, kDirectionLetters[direction_row]) : "";
     const int community_row = RowOfItem(m_communityEntry->GetCurrentSelection(), community_rows);
     const std::string community = community_row >= 0 ? communities[community_row].code : "";
 
-    m_noMatchMessage->Dismiss();
+    no_match_message_->Dismiss();
     {
         // The grid redraws and recalculates its scrollbars once, when the run
         // is over, instead of after every row.
@@ -288,8 +306,8 @@ void VellarinFrame::RunSearch()
 
         const int rows = m_resultGrid->GetNumberRows();
         m_streetsFound = rows;
-        if (rows < kMinimumRows)
-            m_resultGrid->AppendRows(kMinimumRows - rows);
+        if (rows < kMinimumResultRows)
+            m_resultGrid->AppendRows(kMinimumResultRows - rows);
     }
     ShowFirstRow();
     AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(m_streetsFound));
@@ -303,7 +321,7 @@ void VellarinFrame::RunSearch()
                             {}};
         if (!community.empty())
             asked.communities.push_back(community);
-        m_noMatchMessage->Explain(asked);
+        no_match_message_->Explain(asked);
     }
 
     // A reader of the result lines gets a whole search as soon as it is over.

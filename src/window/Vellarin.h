@@ -75,7 +75,7 @@ private:
 
     // Over the grid's cells when the last search found nothing; the panel
     // owns it.
-    NoMatchMessage* m_noMatchMessage = nullptr;
+    NoMatchMessage* no_match_message_ = nullptr;
 
     // Records found by the last search, for the grid's spoken name; -1 before
     // the first search.

@@ -17,6 +17,10 @@ constexpr int ID_RESULT_GRID = 1010;
 constexpr int ID_STATICBITMAP = 10000;
 constexpr int ID_TEXT = 10001;  // shared by the four captions
 
+// The results grid opens with this many rows, and a search that finds fewer
+// streets tops it up to as many blank ones.
+constexpr int kMinimumResultRows = 10;
+
 // Header pictures accepted by VellarinHeader (0 also gives the Toronto one).
 constexpr unsigned ID_BITMAP_TOR = 1;
 constexpr unsigned ID_BITMAP_VAN = 2;

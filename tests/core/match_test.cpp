@@ -136,7 +136,7 @@ TEST(Compare, NegativeTypeIndexMeansAnyAndIndexPastTheTableMatchesNothing)
 {
     EXPECT_EQ(compare("ABBEY AVE.", "", -2, ""), 0);
     EXPECT_EQ(compare("ABBEY AVE.", "", -1, ""), 0);
-    EXPECT_EQ(compare("ABBEY AVE.", "", tables::RowCount(street_types), ""), 1);
+    EXPECT_EQ(compare("ABBEY AVE.", "", TableRowCount(street_types), ""), 1);
     EXPECT_EQ(compare("ABBEY AVE.", "", 1 << 30, ""), 1);
 }
 

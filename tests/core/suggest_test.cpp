@@ -293,7 +293,7 @@ std::vector<Offer> PlainSuggestions(const SearchCriteria& criteria, NamePart par
 TEST(SuggestStreets, OffersWhatTheWholeMatrixFindsOverTheIndex)
 {
     const int size = tables::IndexSize();
-    const int types = tables::RowCount(street_types);
+    const int types = TableRowCount(street_types);
     int compared = 0;
     for (int row = 0; row < size; row += 997) {
         const StreetRecord& record = streets[row];
@@ -545,7 +545,7 @@ std::vector<std::string> StartNames(const SearchCriteria& criteria)
 // the word-anywhere search finds too, in the same order.
 TEST(AnyWordSearch, FindsAllThatTheNormalSearchFinds)
 {
-    const int types = tables::RowCount(street_types);
+    const int types = TableRowCount(street_types);
     for (int row = 0; row < tables::IndexSize(); row += 997) {
         const StreetRecord& record = streets[row];
         const std::string name = record.name;
@@ -677,15 +677,19 @@ const CommunityCase kCommunities[] = {
     {"nv", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
     {"n", Outcome::ambiguous, {"New Westminster", "N. Vancouver City", "N. Vancouver Dist."}},
     {"P", Outcome::ambiguous, {"Pitt Meadows", "Point Roberts", "Port Coquitlam", "Port Moody"}},
+    // Every typed word a word of the name, or abbreviated in it ("N."): one
+    // row, or all of them.
+    {"north vancouver district", Outcome::found, {"N. Vancouver Dist."}},
+    {"Westminster", Outcome::found, {"New Westminster"}},
+    {"meadows", Outcome::found, {"Pitt Meadows"}},
+    {"Univ of BC", Outcome::found, {"University of BC"}},
+    {"north vancouver", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
+    {"North Van", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
+    {"N Vancouver", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
     // Unknown: the names that share the most typed words, then the nearest.
-    {"north vancouver", Outcome::unknown, {"N. Vancouver City", "N. Vancouver Dist."}},
-    {"North Van", Outcome::unknown, {"N. Vancouver City", "N. Vancouver Dist."}},
-    {"N Vancouver", Outcome::unknown, {"N. Vancouver City", "N. Vancouver Dist."}},
-    {"north vancouver district", Outcome::unknown, {"N. Vancouver Dist."}},
     {"north vancuver", Outcome::unknown, {"N. Vancouver City", "N. Vancouver Dist."}},
-    {"Westminster", Outcome::unknown, {"New Westminster"}},
-    {"meadows", Outcome::unknown, {"Pitt Meadows"}},
-    {"Univ of BC", Outcome::unknown, {"University of BC"}},
+    {"north burnaby", Outcome::unknown, {"Burnaby", "N. Vancouver City", "N. Vancouver Dist."}},
+    {"west van city", Outcome::unknown, {"West Vancouver", "N. Vancouver City"}},
     // Unknown and sharing no word: within one edit per three letters.
     {"Burnabee", Outcome::unknown, {"Burnaby"}},
     {"Richmnod", Outcome::unknown, {"Richmond"}},

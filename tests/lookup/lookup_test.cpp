@@ -250,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, UsageErrors,
     ::testing::Values(
         UsageCase{{"-t", "STRET", "HIGH"}, "unknown street type 'STRET'; see --list-types (nearest: STREET)"},
-        UsageCase{{"-t", "STR"}, "unknown street type 'STR'; see --list-types (nearest: ST, TR)"},
+        UsageCase{{"-t", "XT"}, "unknown street type 'XT'; see --list-types (nearest: CT, EXT, GT, PT)"},
+        UsageCase{{"-t", "pa"}, "street type 'pa' is ambiguous (PARK, PASS, PATH, PATHWAY); see --list-types"},
         UsageCase{{"-t", "BOGUSTYPE"}, "unknown street type 'BOGUSTYPE'; see --list-types"},
         UsageCase{{"-t", "Ж"}, "unknown street type 'Ж'; see --list-types"},
         UsageCase{{"-c", "Burnabee"}, "unknown community 'Burnabee'; see --list-communities (nearest: Burnaby)"},
@@ -260,7 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "community 'N. Vancouver' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see "
                   "--list-communities"},
         UsageCase{{"-c", "north vancouver"},
-                  "unknown community 'north vancouver'; see --list-communities (nearest: N. Vancouver City, "
+                  "community 'north vancouver' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see "
+                  "--list-communities"},
+        UsageCase{{"-c", "north"},
+                  "community 'north' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see --list-communities"},
+        UsageCase{{"-c", "north burnaby"},
+                  "unknown community 'north burnaby'; see --list-communities (nearest: Burnaby, N. Vancouver City, "
                   "N. Vancouver Dist.)"},
         UsageCase{{"-c", "BU", "-c", "Burnabee", "HIGH"},
                   "unknown community 'Burnabee'; see --list-communities (nearest: Burnaby)"},
@@ -303,7 +309,7 @@ TEST(LookupLists, ShowEveryTypeWithItsVariantsAndEveryCommunityWithItsCode)
     const Finished types = RunProgram({"--list-types"});
     EXPECT_EQ(types.exit_status, 0);
     const std::vector<std::string> type_lines = Lines(types.out);
-    ASSERT_EQ(static_cast<int>(type_lines.size()), tables::RowCount(street_types));
+    ASSERT_EQ(static_cast<int>(type_lines.size()), TableRowCount(street_types));
     EXPECT_EQ(type_lines[0], "ALLEY      AL");
     EXPECT_EQ(type_lines[4], "CORNERS");
     EXPECT_EQ(type_lines[22], "LANE       LANES LN LANEWAY LNWY");
@@ -311,7 +317,7 @@ TEST(LookupLists, ShowEveryTypeWithItsVariantsAndEveryCommunityWithItsCode)
     const Finished both = RunProgram({"--list-communities", "--list-types"});
     EXPECT_EQ(both.exit_status, 0);
     const std::vector<std::string> lines = Lines(both.out);
-    ASSERT_EQ(static_cast<int>(lines.size()), tables::RowCount(street_types) + tables::RowCount(communities));
+    ASSERT_EQ(static_cast<int>(lines.size()), TableRowCount(street_types) + TableRowCount(communities));
     EXPECT_EQ(lines[48], "AB    Abbotsford");
     EXPECT_EQ(lines[48 + 19], "P.Me  Pitt Meadows");
 }
@@ -334,18 +340,18 @@ TEST(LookupTable, StandInAlignsEveryRowOfHigh)
     }
 }
 
-// A type by its name or any variant, case ignored, selects the same streets
-// as by its name; "LN", a variant of both LANE and LINE, reads as LANE, the
-// first.
+// A type by its name or any variant, case ignored, or a start that only one
+// type has, selects the same streets as by its name; "LN", a variant of both
+// LANE and LINE, reads as LANE, the first.
 TEST(LookupTypes, NameAndVariantsInAnyCaseSelectTheSameStreets)
 {
     const struct {
         const char* name;
         std::vector<const char*> spellings;
     } cases[] = {
-        {"AVENUE", {"avenue", "AVE", "Ave"}},
-        {"CRESCENT", {"cr", "CRE", "Cres"}},
-        {"LANE", {"LN", "ln", "Ln"}},
+        {"AVENUE", {"avenue", "AVE", "Ave"}}, {"CRESCENT", {"cr", "CRE", "Cres"}},
+        {"LANE", {"LN", "ln", "Ln"}},         {"ROAD", {"rd", "RD"}},
+        {"STREET", {"str", "Stree"}},         {"BOULEVARD", {"boul", "bv"}},
     };
     for (const auto& c : cases) {
         const Finished by_name = RunProgram({"-f", "lines", "-t", c.name});
@@ -474,8 +480,8 @@ TEST(LookupAgreement, LinesEqualTheCoreScanForRandomCriteria)
 {
     std::mt19937 random(20261215);
     const int index_size = tables::IndexSize();
-    const int type_rows = tables::RowCount(street_types);
-    const int community_rows = tables::RowCount(communities);
+    const int type_rows = TableRowCount(street_types);
+    const int community_rows = TableRowCount(communities);
     const char* const directions[] = {"N", "S", "E", "W"};
     int with_matches = 0;
     for (int round = 0; round < 300; ++round) {
@@ -542,8 +548,8 @@ TEST(LookupAgreement, AnyWordAndSeveralCommunitiesEqualTheCoreScans)
 {
     std::mt19937 random(20261216);
     const int index_size = tables::IndexSize();
-    const int type_rows = tables::RowCount(street_types);
-    const int community_rows = tables::RowCount(communities);
+    const int type_rows = TableRowCount(street_types);
+    const int community_rows = TableRowCount(communities);
     const char* const directions[] = {"N", "S", "E", "W"};
     int with_matches = 0;
     int beyond_the_start = 0;

@@ -121,17 +121,6 @@ TEST(LookupArguments, MessageFragmentsReachOtherCharacterSets)
         EXPECT_EQ(lookup::ToTerminalText(c.utf8, c.charset), c.shown) << c.utf8 << " in " << c.charset;
 }
 
-TEST(LookupArguments, TypesAndCommunitiesByAnySpellingInAnyCase)
-{
-    EXPECT_EQ(lookup::FindStreetType("STREET"), tables::TypeIndex("STREET"));
-    EXPECT_EQ(lookup::FindStreetType("st"), tables::TypeIndex("STREET"));
-    EXPECT_EQ(lookup::FindStreetType("Courtway"), tables::TypeIndex("COURT"));
-    EXPECT_EQ(lookup::FindStreetType("ln"), tables::TypeIndex("LANE"));
-    EXPECT_EQ(lookup::FindStreetType("LINE"), tables::TypeIndex("LINE"));
-    EXPECT_EQ(lookup::FindStreetType("STREETS"), -1);
-    EXPECT_EQ(lookup::FindStreetType(""), -1);
-}
-
 // The request that `args` (after the program's name) make, or the error.
 lookup::ParsedArguments Parse(std::vector<std::string> args)
 {
@@ -141,6 +130,38 @@ lookup::ParsedArguments Parse(std::vector<std::string> args)
         argv.push_back(&a[0]);
     argv.push_back(nullptr);
     return lookup::ParseArguments(static_cast<int>(args.size()), argv.data(), "UTF-8");
+}
+
+// -t takes the words the window's type list takes (the core's rule, whose
+// table of cases is in row_pick_test.cpp): a name or variant in any case, a
+// start that only one type has; a start several types have is refused with
+// them named, where the list chooses the first.
+TEST(LookupArguments, TypesByTheWordsTheTypeListTakes)
+{
+    const struct {
+        const char* type;
+        const char* read_as;  // null: refused
+        const char* error;
+    } cases[] = {
+        {"STREET", "STREET", ""},
+        {"st", "STREET", ""},
+        {"Courtway", "COURT", ""},
+        {"rd", "ROAD", ""},
+        {"ave", "AVENUE", ""},
+        {"cres", "CRESCENT", ""},
+        {"ln", "LANE", ""},  // a variant of LANE and of LINE: the first
+        {"LINE", "LINE", ""},
+        {"boul", "BOULEVARD", ""},
+        {"rdw", "ROADWAY", ""},
+        {"pa", nullptr, "street type 'pa' is ambiguous (PARK, PASS, PATH, PATHWAY); see --list-types"},
+        {"STREETS", nullptr, "unknown street type 'STREETS'; see --list-types (nearest: STREET)"},
+        {"", nullptr, ""},  // any
+    };
+    for (const auto& c : cases) {
+        const lookup::ParsedArguments parsed = Parse({"-t", c.type});
+        EXPECT_EQ(parsed.error, c.error) << c.type;
+        EXPECT_EQ(parsed.request.type_index, c.read_as == nullptr ? -1 : tables::TypeIndex(c.read_as)) << c.type;
+    }
 }
 
 // Each -c counts: by code, name or a unique start of either, in any case,
@@ -155,6 +176,12 @@ TEST(LookupArguments, CommunitiesGivenAgainAllCount)
         {{"-c", "n. vancouver dist."}, {"NVD"}},
         {{"-c", "P.ME"}, {"P.Me"}},
         {{"-c", "Burn"}, {"BU"}},
+        // The words the window's community list takes: a code, a word of
+        // the name that only one community has.
+        {{"-c", "nvd"}, {"NVD"}},
+        {{"-c", "moody"}, {"PM"}},
+        {{"-c", "north van dist"}, {"NVD"}},
+        {{"-c", "west"}, {"WV"}},
         {{"-c", "BU", "-c", "RI"}, {"BU", "RI"}},
         {{"--community=richmond", "-c", "Burnaby", "-cRI", "-c", "bu"}, {"RI", "BU"}},
         {{"-c", "BU", "-c", ""}, {}},
@@ -170,6 +197,10 @@ TEST(LookupArguments, CommunitiesGivenAgainAllCount)
     // empty one.
     EXPECT_EQ(Parse({"-c", "", "-c", "BU", "-c", "Xyzzy", "-c", "Port"}).error,
               "unknown community 'Xyzzy'; see --list-communities");
+    // A word two communities share is refused with both, where the list
+    // chooses the first.
+    EXPECT_EQ(Parse({"-c", "north"}).error,
+              "community 'north' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see --list-communities");
 }
 
 TEST(LookupArguments, NearestNamesAreLikelySlipsOnly)

@@ -8,17 +8,7 @@
 
 namespace tables {
 
-// Rows before a table's all-null end entry.
-template <class Row>
-int RowCount(const Row* table)
-{
-    int n = 0;
-    while (table[n].name != nullptr)
-        ++n;
-    return n;
-}
-
-inline int IndexSize() { return RowCount(streets); }
+inline int IndexSize() { return TableRowCount(streets); }
 
 // The row of a street type, or -1 when the table has no such type.
 inline int TypeIndex(const char* type_name)

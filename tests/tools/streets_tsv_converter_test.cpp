@@ -388,8 +388,8 @@ TEST_F(ConverterRun, SameInputGivesTheSameOutput)
 
 TEST(ParseRecordLine, SplitsFourFieldsAndKeepsBlanks)
 {
-    const street_tsv::ParsedLine parsed = street_tsv::parse_record_line("CAMELLIA  CT.\tP.Me\t?\tInset ");
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const street_tsv::ParsedLine parsed = street_tsv::ParseRecordLine("CAMELLIA  CT.\tP.Me\t?\tInset ");
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
     EXPECT_EQ(parsed.fields.name, "CAMELLIA  CT.");
     EXPECT_EQ(parsed.fields.community, "P.Me");
     EXPECT_EQ(parsed.fields.page, "?");
@@ -413,7 +413,7 @@ TEST(ParseRecordLine, RejectsBadLinesWithAReason)
         {"A\tBU\t1\tA-1\x1F", "control byte 0x1F at column 11"},
     };
     for (const Case& c : cases) {
-        const street_tsv::ParsedLine parsed = street_tsv::parse_record_line(c.line);
+        const street_tsv::ParsedLine parsed = street_tsv::ParseRecordLine(c.line);
         EXPECT_EQ(parsed.error, c.error) << ::testing::PrintToString(c.line);
     }
 }
@@ -438,7 +438,7 @@ TEST(CppStringLiteral, EscapesWhatACompilerWouldMisread)
         {"", "\"\""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(street_tsv::cpp_string_literal(c.bytes), c.literal) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(street_tsv::CppStringLiteral(c.bytes), c.literal) << ::testing::PrintToString(c.bytes);
 }
 
 TEST(CppStringLiteral, EveryByteValueReadsBackUnchanged)
@@ -449,7 +449,7 @@ TEST(CppStringLiteral, EveryByteValueReadsBackUnchanged)
         all += '7';  // a digit after each byte, where a hex escape would go wrong
     }
     std::string problem;
-    const auto decoded = decode_literals(street_tsv::cpp_string_literal(all), &problem);
+    const auto decoded = decode_literals(street_tsv::CppStringLiteral(all), &problem);
     ASSERT_EQ(problem, "");
     ASSERT_EQ(decoded.size(), 1u);
     EXPECT_EQ(decoded[0], all);
@@ -457,14 +457,14 @@ TEST(CppStringLiteral, EveryByteValueReadsBackUnchanged)
 
 TEST(Convert, AcceptsAMissingFinalNewlineAndReportsTheFirstBadLine)
 {
-    const street_tsv::Conversion good = street_tsv::convert(kHeader + "A\tBU\t1\tA-1");
-    ASSERT_TRUE(good.ok()) << good.error;
+    const street_tsv::Conversion good = street_tsv::Convert(kHeader + "A\tBU\t1\tA-1");
+    ASSERT_TRUE(good.Ok()) << good.error;
     const ReadBack back = read_back(good.source);
     ASSERT_EQ(back.problem, "");
     EXPECT_EQ(back.records, (std::vector<std::vector<std::string>>{{"A", "BU", "1", "A-1"}}));
 
-    const street_tsv::Conversion bad = street_tsv::convert(kHeader + "A\tBU\t1\tA-1\nB\tBU\n\tVA\t1\tA-1\n");
-    EXPECT_FALSE(bad.ok());
+    const street_tsv::Conversion bad = street_tsv::Convert(kHeader + "A\tBU\t1\tA-1\nB\tBU\n\tVA\t1\tA-1\n");
+    EXPECT_FALSE(bad.Ok());
     EXPECT_EQ(bad.line, 3u);
     EXPECT_EQ(bad.source, "");
 }

@@ -554,6 +554,7 @@ TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
     } cases[] = {
         {"pasted with its line end", [&] { paste("HIGH ST.\n"); }, "HIGH ST."},
         {"pasted with a CR LF", [&] { paste("THE HIGH ST.\r\n"); }, "THE HIGH ST."},
+        {"pasted with a line end and blanks", [&] { paste("HIGH\r\n "); }, "HIGH"},
         {"typed after spaces", [&] { type("  high"); }, "high"},
         {"pasted with a tab inside", [&] { paste("high\tst"); }, "high st"},
     };

@@ -69,8 +69,8 @@ int RowOfItem(int item, int rows) { return item >= 1 && item <= rows ? item - 1 
 // still show its last item).
 Expected ScanForControls(const std::string& query8)
 {
-    const int type_row = RowOfItem(TypeList().GetCurrentSelection(), tables::RowCount(street_types));
-    const int community_row = RowOfItem(CommunityList().GetCurrentSelection(), tables::RowCount(communities));
+    const int type_row = RowOfItem(TypeList().GetCurrentSelection(), TableRowCount(street_types));
+    const int community_row = RowOfItem(CommunityList().GetCurrentSelection(), TableRowCount(communities));
     const std::string direction = DirList().GetValue().ToStdString();
     const std::string community = community_row >= 0 ? communities[community_row].code : "";
     return Scan(QueryWithoutStrayWhitespace(query8), type_row, direction, community);
@@ -154,8 +154,8 @@ std::string RandomQuery(std::mt19937& rng)
 TEST_F(Stress, MixedSearchesShowExactlyTheScan)
 {
     std::mt19937 rng(20240517);  // fixed: a failure can be replayed
-    const int type_items = tables::RowCount(street_types) + 1;
-    const int community_items = tables::RowCount(communities) + 1;
+    const int type_items = TableRowCount(street_types) + 1;
+    const int community_items = TableRowCount(communities) + 1;
     const int runs = 300;
     int listed = 0, empty = 0;
     for (int run = 0; run < runs; ++run) {
@@ -295,8 +295,8 @@ TEST_F(Stress, ListsRebuiltBetweenSearches)
         const std::vector<std::string> lines = RunSearch(Trigger::kButtonEvent);
         ExpectShown(ScanForControls(query), lines, "round " + std::to_string(round));
     }
-    EXPECT_EQ(TypeList().GetCount(), unsigned(tables::RowCount(street_types) + 1));
-    EXPECT_EQ(CommunityList().GetCount(), unsigned(tables::RowCount(communities) + 1));
+    EXPECT_EQ(TypeList().GetCount(), unsigned(TableRowCount(street_types) + 1));
+    EXPECT_EQ(CommunityList().GetCount(), unsigned(TableRowCount(communities) + 1));
 }
 
 TEST_F(Stress, TypeItemPastTheTableStandsForAny)

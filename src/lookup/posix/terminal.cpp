@@ -57,11 +57,11 @@ CharsetConverter::CharsetConverter(const std::string& to, const std::string& fro
 
 CharsetConverter::~CharsetConverter()
 {
-    if (ok())
+    if (Ok())
         iconv_close(DescriptorOf(descriptor_));
 }
 
-bool CharsetConverter::ok() const
+bool CharsetConverter::Ok() const
 {
     return DescriptorOf(descriptor_) != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 }

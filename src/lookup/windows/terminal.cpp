@@ -160,7 +160,7 @@ CharsetConverter::CharsetConverter(const std::string& /*to*/, const std::string&
 
 CharsetConverter::~CharsetConverter() = default;
 
-bool CharsetConverter::ok() const { return descriptor_ != nullptr; }
+bool CharsetConverter::Ok() const { return descriptor_ != nullptr; }
 
 bool CharsetConverter::Convert(std::string_view /*in*/, std::string& /*out*/, std::size_t& failed_at)
 {
