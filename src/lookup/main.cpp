@@ -16,6 +16,7 @@
 #include "lookup_options.h"
 #include "lookup_search.h"
 #include "lookup_text.h"
+#include "no_match.h"
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_search.h"
@@ -38,8 +39,8 @@ constexpr const char* kHelpStart =
 constexpr const char* kHelpEnd =
     "\n"
     "An empty TYPE, direction or community means any.\n"
-    "When none matched, the nearest street names are shown on standard error if\n"
-    "it is a terminal.\n"
+    "When none matched and standard error is a terminal, it says so there, with\n"
+    "the filters that hid the street name and the nearest street names.\n"
     "Exit status: 0 if a street matched, 1 if none did, 2 on a usage or write error.\n";
 
 // Everything goes to standard output through here, in large writes. The
@@ -226,17 +227,19 @@ int ExitStatus(int status, std::error_code write_error)
     return kUsageError;
 }
 
-// A search that found nothing: the nearest names, where a person reads
-// them. Standard error is where they go, so it is the terminal that counts;
-// standard output stays as a script expects it whatever they are.
-void OfferNearMisses(const lookup::LookupRequest& request, const std::string& charset)
+// A search that found nothing: why, and the nearest names unless they were
+// turned off, where a person reads them. Standard error is where they go,
+// so it is the terminal that counts; standard output stays as a script
+// expects it whatever they are.
+void SayWhyNothingMatched(const lookup::LookupRequest& request, const std::string& charset)
 {
-    if (request.no_suggest || !lookup::StderrIsTerminal())
+    if (!lookup::StderrIsTerminal())
         return;
-    const std::string text =
-        lookup::FormatNearMisses(request, lookup::NearMisses(request), lookup::IndexTextDecoder(charset));
-    if (!text.empty())
-        lookup::WriteStderr(std::string(kProgram) + ": " + text);
+    NoMatch why = ExplainNoMatch(streets, request);
+    if (request.no_suggest)
+        why.nearest.clear();
+    const NoMatchWords words = WordNoMatch(request, why);
+    lookup::WriteStderr(std::string(kProgram) + ": " + lookup::FormatNoMatch(words, lookup::IndexTextDecoder(charset)));
 }
 
 // The command line as the platform gives it (terminal.h), parsed.
@@ -268,8 +271,8 @@ int main(int argc, char* argv[])
     const int status =
         request.AsksForASearch() ? PrintMatches(request, charset, out) : PrintInformation(request, charset, out);
     const int exit_status = ExitStatus(status, out.Finish());
-    // After the output, so that on a terminal they come below it.
+    // After the output, so that on a terminal it comes below it.
     if (exit_status == kNothingMatched && request.AsksForASearch())
-        OfferNearMisses(request, charset);
+        SayWhyNothingMatched(request, charset);
     return exit_status;
 }

@@ -204,6 +204,10 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     m_resultGrid->SetTabBehaviour(wxGrid::Tab_Leave);
     MakePanelAccessible(accessible, ResultsSpokenName(m_streetsFound));
 
+    // Made last: after the grid in the order Tab takes.
+    no_match_message_ =
+        new NoMatchMessage(*m_resultGrid, [this](const wxString& street) { SearchForChosenName(street); });
+
     PinSize();
 }
 
@@ -282,6 +286,7 @@ void VellarinFrame::RunSearch()
     const std::string community = community_row >= 0 ? communities[community_row].code : "";
 
     refilling_results_ = true;
+    no_match_message_->Dismiss();
     {
         // The grid redraws and recalculates its scrollbars once, when the run
         // is over, instead of after every row.
@@ -304,9 +309,28 @@ void VellarinFrame::RunSearch()
     refilling_results_ = false;
     ShowStreetCount(*m_resultGrid, m_streetsFound);
     AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(m_streetsFound));
+    if (m_streetsFound == 0) {
+        // Why, over the empty cells; a character the code page lacks is
+        // shown as '?'.
+        StreetRequest asked{query_fits ? query : QueryWithoutStrayWhitespace(ToText8Marked(m_streetEntry->GetValue())),
+                            false,
+                            type_index,
+                            direction,
+                            {}};
+        if (!community.empty())
+            asked.communities.push_back(community);
+        no_match_message_->Explain(asked);
+    }
 
     // A reader of the result lines gets a whole search as soon as it is over.
     stdout_lines::EndSearch();
+}
+
+void VellarinFrame::SearchForChosenName(const wxString& street)
+{
+    m_streetEntry->ChangeValue(street);
+    RunSearch();
+    m_resultGrid->SetFocus();
 }
 
 void VellarinFrame::ShowFirstRow()

@@ -33,6 +33,7 @@
 
 #include "Vellarin.h"
 #include "Vellarin_wdr.h"
+#include "no_match_message.h"
 #include "gui_wait.h"
 #include "result_columns.h"
 #include "street_count.h"
@@ -328,6 +329,44 @@ TEST(Scale, MovingToAScreenOfAnotherScaleLaysTheWindowOutAgain)
     }
     const wxImage banner = HeldByStatic(Find<wxStaticBitmap>(ID_STATICBITMAP));
     EXPECT_EQ(banner.GetSize(), Dip(612, 220));
+}
+
+// A search that finds nothing at this scale: the message lies inside the
+// grid's visible cells, every line and name of it whole, and the next
+// search takes it away. What a reader hears of it is asked from outside
+// (windows_program_test.sh).
+TEST(Scale, NoMatchMessageLiesWholeInsideTheEmptyCells)
+{
+    auto search = [](const char* street) {
+        Find<wxTextCtrl>(ID_STREET_ENTRY).ChangeValue(street);
+        wxCommandEvent click(wxEVT_BUTTON, ID_SEARCH);
+        click.SetEventObject(&Find<wxBitmapButton>(ID_SEARCH));
+        Find<wxBitmapButton>(ID_SEARCH).ProcessWindowEvent(click);
+        WaitForQueuedEvents();
+    };
+    NoMatchMessage* message = nullptr;
+    for (wxWindow* child : Panel().GetChildren()) {
+        if (auto* found = dynamic_cast<NoMatchMessage*>(child))
+            message = found;
+    }
+    ASSERT_NE(message, nullptr);
+    search("obrien");
+    ASSERT_TRUE(WaitUntil([message] { return message->IsShownOnScreen(); }));
+    wxWindow& cells = *Find<wxGrid>(ID_RESULT_GRID).GetGridWindow();
+    const wxRect area(cells.ClientToScreen(wxPoint(0, 0)), cells.GetClientSize());
+    EXPECT_TRUE(area.Contains(message->GetScreenRect()));
+    EXPECT_EQ(message->NameLinks().size(), 5u);
+    for (wxWindow* part : message->GetChildren()) {
+        SCOPED_TRACE(part->GetLabel().ToStdString());
+        EXPECT_TRUE(message->GetScreenRect().Contains(part->GetScreenRect()));
+        EXPECT_GE(part->GetSize().x, part->GetBestSize().x);
+        EXPECT_GE(part->GetSize().y, part->GetBestSize().y);
+    }
+    std::printf("   at %d DPI: the message at %d,%d, %d x %d, in cells %d x %d\n", Dpi(),
+                message->GetScreenRect().x - area.x, message->GetScreenRect().y - area.y, message->GetSize().x,
+                message->GetSize().y, area.width, area.height);
+    search("HIGH");
+    EXPECT_FALSE(message->IsShown());
 }
 
 // A failed toolkit assertion fails the test that ran into it, instead of
