@@ -25,8 +25,6 @@ bool StreetMatchesAnyWord(const StreetRecord& record, const SearchCriteria& crit
 {
     if (!NameHasWordStarting(record.name, criteria.query))
         return false;
-    // The rest as the normal search decides it: its own test with an empty
-    // query, which every name passes.
-    const SearchCriteria without_name{"", criteria.type_index, criteria.direction, criteria.community};
-    return StreetMatches(record, without_name);
+    // The rest as the normal search decides it.
+    return StreetMatches(record, WithoutName(criteria));
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "street_request.h"
+
 namespace lookup {
 
 enum class OutputFormat { automatic, table, tsv, json, lines };
@@ -19,8 +21,9 @@ struct FormatName {
 };
 extern const FormatName kFormatNames[];
 
-// What was asked for, ready to run.
-struct LookupRequest {
+// What was asked for, ready to run: a search (the StreetRequest), or
+// instead of one the help, the version or the lists.
+struct LookupRequest : StreetRequest {
     // Asked for instead of a search; --help first, then --version, then the
     // lists (both when both are asked for).
     bool help = false;
@@ -29,16 +32,9 @@ struct LookupRequest {
     bool list_communities = false;
     bool count_only = false;
 
-    std::string query;      // Windows-1252; empty for any name
-    bool anywhere = false;  // the query may start any word of a name, not only the first
-    int type_index = -1;    // row of street_types, -1 for any
-    std::string direction;  // "N", "S", "E", "W" or empty for any
-    // Codes of communities, each once, in the order given; a street in any
-    // of them matches. Empty for any community.
-    std::vector<std::string> communities;
     OutputFormat format = OutputFormat::automatic;
     bool no_header = false;   // tsv and table without their header line
-    bool no_suggest = false;  // no near misses on standard error when nothing matched
+    bool no_suggest = false;  // no nearest names on standard error when nothing matched
     // Files of street names, one a line, as typed ("-" for standard input),
     // looked up in turn instead of `query`; empty for a look-up of `query`.
     std::vector<std::string> query_files;

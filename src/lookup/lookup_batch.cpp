@@ -27,8 +27,7 @@ class FileLookUp {
 public:
     FileLookUp(const LookupRequest& request, const std::string& charset, StdoutWriter& out)
         : request_(request), charset_(charset), out_(out), printer_(request, charset, QueryTag::each_result, out),
-          decoder_(charset), offer_near_misses_(!request.no_suggest && StderrIsTerminal()),
-          show_each_(StdoutIsTerminal())
+          decoder_(charset), explain_(StderrIsTerminal()), show_each_(StdoutIsTerminal())
     {
     }
 
@@ -99,16 +98,14 @@ private:
             out_.Flush();
     }
 
-    // Nothing matched: said as the command line's look-up says it, the
-    // nearest names with it where a person reads them.
+    // Nothing matched: said as the command line's look-up says it, where a
+    // person reads it with why and the nearest names; in a script's log,
+    // one line.
     void ReportMiss(const std::string& where, const std::string& query)
     {
         LookupRequest asked = request_;
         asked.query = query;
-        std::vector<StreetSuggestion> near_misses;
-        if (offer_near_misses_)
-            near_misses = NearMisses(asked);
-        Message(where + NoMatchMessage(asked, near_misses, decoder_));
+        Message(where + NoMatchMessage(asked, explain_, decoder_));
     }
 
     void Fail(const std::string& problem)
@@ -130,7 +127,7 @@ private:
     StdoutWriter& out_;
     MatchPrinter printer_;
     const IndexTextDecoder decoder_;
-    const bool offer_near_misses_;
+    const bool explain_;    // standard error is a terminal
     const bool show_each_;  // standard output is a terminal
     bool matched_ = false;
     bool failed_ = false;

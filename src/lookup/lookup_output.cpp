@@ -75,6 +75,7 @@ OutputFormat ChosenFormat(OutputFormat asked)
 MatchPrinter::MatchPrinter(const LookupRequest& request, const std::string& charset, QueryTag tag, StdoutWriter& out)
     : request_(request), format_(ChosenFormat(request.format)),
       header_(request.no_header ? Header::left_out : Header::shown), tagged_(tag == QueryTag::each_result),
+      columns_(tagged_ ? QueryAndResultColumns() : ResultColumns()), tsv_(columns_), json_(columns_),
       terminal_text_(charset), utf8_("UTF-8"), out_(out)
 {
 }
@@ -83,13 +84,8 @@ void MatchPrinter::Start()
 {
     if (request_.count_only)
         return;
-    if (format_ == OutputFormat::tsv && header_ == Header::shown) {
-        if (tagged_) {
-            out_.Append(kQueryColumn);
-            out_.Append("\t");
-        }
-        out_.Append(kTsvHeader);
-    }
+    if (format_ == OutputFormat::tsv && header_ == Header::shown)
+        out_.Append(TsvHeader(columns_));
     if (format_ == OutputFormat::lines)
         out_.SetText(OutputText::index);
 }
@@ -129,14 +125,15 @@ void MatchPrinter::PrintCount(const std::string& query)
 bool MatchPrinter::PrintTable(const std::string& query)
 {
     // Needs every row for its widths: written after the scan.
-    std::vector<const StreetRecord*> matches;
-    ForEachRequestedMatch(request_, query.c_str(),
-                          [&matches](const StreetRecord& record) { matches.push_back(&record); });
-    if (matches.empty())
+    std::vector<Row> rows;
+    ForEachRequestedMatch(request_, query.c_str(), [&](const StreetRecord& record) {
+        rows.push_back({&record, query.c_str()});
+    });
+    if (rows.empty())
         return false;
     if (tagged_ && any_table_ && header_ == Header::shown)
         out_.Append("\n");
-    out_.Append(FormatTable(matches, terminal_text_, header_, tagged_ ? &query : nullptr));
+    out_.Append(FormatTable(columns_, rows, terminal_text_, header_));
     out_.FlushIfLarge();
     any_table_ = true;
     return true;
@@ -145,20 +142,12 @@ bool MatchPrinter::PrintTable(const std::string& query)
 bool MatchPrinter::PrintTsv(const std::string& query)
 {
     // The whole index may come through here: each line is written in place,
-    // in a loop of its own that the compiler can see whole, after the
-    // query's cell, made once.
-    std::string cell;
-    if (tagged_) {
-        utf8_.Append(cell, query);
-        cell += '\t';
-    }
+    // in a loop of its own that the compiler can see whole.
     bool matched = false;
     ForEachRequestedMatch(request_, query.c_str(), [&](const StreetRecord& record) {
         matched = true;
-        const TsvLine tsv = TsvLineOf(record);
-        char* at = out_.Room(cell.size() + tsv.Room());
-        at = std::copy(cell.begin(), cell.end(), at);
-        out_.Commit(WriteTsvLine(at, tsv));
+        const std::size_t room = tsv_.Measure({&record, query.c_str()});
+        out_.Commit(tsv_.Write(out_.Room(room)));
         out_.FlushIfLarge();
     });
     return matched;
@@ -167,12 +156,11 @@ bool MatchPrinter::PrintTsv(const std::string& query)
 bool MatchPrinter::PrintLinesOrJson(const std::string& query)
 {
     bool matched = false;
-    const std::string* tag = tagged_ ? &query : nullptr;
     ForEachRequestedMatch(request_, query.c_str(), [&](const StreetRecord& record) {
         matched = true;
         line_.clear();
         if (format_ == OutputFormat::json) {
-            AppendJsonRecord(line_, record, utf8_, tag);
+            json_.Append(line_, {&record, query.c_str()}, utf8_);
         } else {
             AppendResultLine(line_, record.name, record.page, record.community);
             // The window's own bytes, line end included.

@@ -101,6 +101,9 @@ private:
     const OutputFormat format_;
     const Header header_;
     const bool tagged_;
+    const Columns& columns_;  // the results', led by QueryColumn() when tagged
+    TsvLines tsv_;
+    const JsonLines json_;
     const IndexTextDecoder terminal_text_;
     const IndexTextDecoder utf8_;
     StdoutWriter& out_;

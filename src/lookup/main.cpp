@@ -32,8 +32,8 @@ constexpr const char* kHelpStart =
 constexpr const char* kHelpEnd =
     "\n"
     "An empty TYPE, direction or community means any.\n"
-    "When none matched, the nearest street names are shown on standard error if\n"
-    "it is a terminal.\n"
+    "When none matched and standard error is a terminal, it says so there, with\n"
+    "the filters that hid the street name and the nearest street names.\n"
     "Exit status: 0 if a street matched, 1 if none did, 2 on a usage or write error\n"
     "or, with --file, after a line or a file that could not be read.\n";
 
@@ -76,17 +76,16 @@ int ExitStatus(int status, std::error_code write_error)
     return kUsageError;
 }
 
-// A search that found nothing: the nearest names, where a person reads
-// them. Standard error is where they go, so it is the terminal that counts;
-// standard output stays as a script expects it whatever they are.
-void OfferNearMisses(const lookup::LookupRequest& request, const std::string& charset)
+// A search that found nothing: why, and the nearest names unless they were
+// turned off, where a person reads them. Standard error is where they go,
+// so it is the terminal that counts; standard output stays as a script
+// expects it whatever they are.
+void SayWhyNothingMatched(const lookup::LookupRequest& request, const std::string& charset)
 {
-    if (request.no_suggest || !lookup::StderrIsTerminal())
+    if (!lookup::StderrIsTerminal())
         return;
-    const std::string text =
-        lookup::FormatNearMisses(request, lookup::NearMisses(request), lookup::IndexTextDecoder(charset));
-    if (!text.empty())
-        lookup::WriteStderr(std::string(kProgram) + ": " + text);
+    lookup::WriteStderr(std::string(kProgram) + ": " +
+                        lookup::NoMatchMessage(request, true, lookup::IndexTextDecoder(charset)));
 }
 
 // The command line as the platform gives it (terminal.h), parsed.
@@ -123,9 +122,9 @@ int main(int argc, char* argv[])
     else
         status = PrintMatches(request, charset, out);
     const int exit_status = ExitStatus(status, out.Finish());
-    // After the output, so that on a terminal they come below it. A look-up
+    // After the output, so that on a terminal it comes below it. A look-up
     // of files said so for each of its queries.
     if (exit_status == kNothingMatched && request.AsksForASearch() && !request.LooksUpFiles())
-        OfferNearMisses(request, charset);
+        SayWhyNothingMatched(request, charset);
     return exit_status;
 }

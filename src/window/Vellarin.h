@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "list_typing.h"
+#include "no_match_message.h"
 #include "result_cells.h"
 
 class VellarinApp : public wxApp {
@@ -50,6 +51,9 @@ public:
 
 private:
     void RunSearch();
+    // A name the no-match message offered, chosen: put in the street field
+    // and searched for, the results then given the focus.
+    void SearchForChosenName(const wxString& street);
     // The window's fixed size and the results columns' widths, for the
     // screen the window is on.
     void PinSize();
@@ -69,9 +73,16 @@ private:
     // Pushed onto the grid's cell window, which owns it while it is there.
     CutCellTips* m_cellTips = nullptr;
 
+    // Over the grid's cells when the last search found nothing; the panel
+    // owns it.
+    NoMatchMessage* no_match_message_ = nullptr;
+
     // Records found by the last search, for the grid's spoken name; -1 before
     // the first search.
     int m_streetsFound = -1;
+    // A search is refilling the grid: the cursor's moves meanwhile are not
+    // read out, the search's count is, once, when it is over.
+    bool refilling_results_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

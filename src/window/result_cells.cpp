@@ -73,7 +73,8 @@ wxString CellTextAsShown(wxGrid& grid, int row, int col)
 {
     wxClientDC dc(grid.GetGridWindow());
     dc.SetFont(grid.GetCellFont(row, col));
-    return CutTextRenderer::TextAsShown(dc, grid.GetCellValue(row, col), grid.GetColSize(col));
+    // The width the grid hands the renderer: the column's less its grid line.
+    return CutTextRenderer::TextAsShown(dc, grid.GetCellValue(row, col), grid.CellToRect(row, col).GetWidth());
 }
 
 // clang-format off

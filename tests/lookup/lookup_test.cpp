@@ -805,8 +805,24 @@ struct NearMissCase {
 
 class NearMisses : public ::testing::TestWithParam<NearMissCase> {};
 
-// Offered on standard error when it is a terminal; with it a pipe, or with
-// --no-suggest, nothing. Standard output and the status stay as they were.
+// What a no-match message says without its nearest names: the lines
+// before them, the last without its "; nearest:".
+std::string WithoutNames(const std::string& shown)
+{
+    std::string kept;
+    for (const std::string& line : Lines(shown)) {
+        if (line.rfind("  ", 0) != 0)
+            kept += line + "\n";
+    }
+    const std::string nearest = "; nearest:\n";
+    if (kept.size() >= nearest.size() && kept.compare(kept.size() - nearest.size(), nearest.size(), nearest) == 0)
+        kept.replace(kept.size() - nearest.size(), nearest.size(), "\n");
+    return kept;
+}
+
+// Offered on standard error when it is a terminal; with it a pipe, nothing,
+// and with --no-suggest the message without them. Standard output and the
+// status stay as they were.
 TEST_P(NearMisses, AreOfferedOnATerminalAndChangeNothingElse)
 {
     const NearMissCase& c = GetParam();
@@ -826,7 +842,7 @@ TEST_P(NearMisses, AreOfferedOnATerminalAndChangeNothingElse)
     const Finished turned_off = RunAt(not_asked, Stream::pipe, Stream::terminal);
     EXPECT_EQ(turned_off.exit_status, 1);
     EXPECT_EQ(turned_off.out, c.out);
-    EXPECT_EQ(turned_off.terminal, "");
+    EXPECT_EQ(turned_off.terminal, WithoutNames(c.shown));
 }
 
 const char kKingswayNearest[] =
@@ -869,15 +885,15 @@ const NearMissCase kNearMisses[] = {
      "vellarin-lookup: no street name starts with 'THE HIHG'; nearest:\n  THE HIGH ST. (New Westminster)\n"},
     {{"-f", "lines", "-d", "E", "HASTINGZ"},  // a letter changed, with a direction
      "",
-     "vellarin-lookup: no street name starts with 'HASTINGZ'; nearest:\n  HASTINGS ST. E (Burnaby)\n"},
+     "vellarin-lookup: no street name starts with 'HASTINGZ' (direction E); nearest:\n  HASTINGS ST. E (Burnaby)\n"},
     {{"-f", "lines", "-t", "way", "KINGSWY"},
      "",
-     "vellarin-lookup: no street name starts with 'KINGSWY'; nearest:\n"
+     "vellarin-lookup: no street name starts with 'KINGSWY' (type WAY); nearest:\n"
      "  KINGSWAY (Burnaby, Vancouver)\n"
      "  KINGSWOOD WY. (Fraser Valley Dist.)\n"},
     {{"-f", "lines", "-c", "Vanc", "KINGSWY"},
      "",
-     "vellarin-lookup: no street name starts with 'KINGSWY'; nearest:\n"
+     "vellarin-lookup: no street name starts with 'KINGSWY' (in Vancouver); nearest:\n"
      "  KINGSWAY (Vancouver)\n"
      "  KINGSWOOD ST. (Vancouver)\n"
      "  KINGSLEY PL. (Vancouver)\n"},
@@ -885,7 +901,7 @@ const NearMissCase kNearMisses[] = {
     // and two slips) and Langley's KINGSWOOD DR. (one), nearest first.
     {{"-f", "lines", "-c", "WH", "-c", "LN", "KINGSWY"},
      "",
-     "vellarin-lookup: no street name starts with 'KINGSWY'; nearest:\n"
+     "vellarin-lookup: no street name starts with 'KINGSWY' (in Whistler or Langley); nearest:\n"
      "  KINGSWOOD AVE. (Whistler)\n"
      "  KINGSWOOD DR. (Langley)\n"
      "  KINGSTONE RD. (Whistler)\n"},
@@ -909,8 +925,71 @@ const NearMissCase kNearMisses[] = {
 
 INSTANTIATE_TEST_SUITE_P(StandInSlips, NearMisses, ::testing::ValuesIn(kNearMisses));
 
-// Only what a person reads gets them, only when nothing matched, and only
-// for a query long enough to have slips.
+// A search that found nothing is always answered at a terminal: what was
+// looked for with its filters; when the filters hid the name, where it is
+// and which filter hid it; and the nearest names the filters let through.
+const NearMissCase kNoMatches[] = {
+    // Nothing near, and too short to have slips: the first line alone.
+    {{"zzzz"}, kTsvHeader, "vellarin-lookup: no street name starts with 'zzzz'\n"},
+    {{"-f", "lines", "KX"}, "", "vellarin-lookup: no street name starts with 'KX'\n"},
+    {{"-f", "lines", "-c", "HHS", "KINGSWY"},
+     "",
+     "vellarin-lookup: no street name starts with 'KINGSWY' (in Harrison Hot Springs)\n"},
+    // The type hid the one name; the nearest names of that type.
+    {{"-f", "lines", "-t", "ave", "kingsway"},
+     "",
+     "vellarin-lookup: no street name starts with 'kingsway' (type AVENUE)\n"
+     "KINGSWAY is in Burnaby and Vancouver; none is an AVENUE; nearest:\n"
+     "  KINGSLEY AVE. (Burnaby)\n"
+     "  KINGSWOOD AVE. (Whistler)\n"},
+    // The community hid three names; nothing near in Burnaby.
+    {{"-f", "lines", "-c", "Burnaby", "broadway"},
+     "",
+     "vellarin-lookup: no street name starts with 'broadway' (in Burnaby)\n"
+     "3 street names start with 'broadway', in Port Moody and Vancouver; none is in Burnaby\n"},
+    {{"-n", "-c", "WH", "-c", "LN", "kingsway"},
+     "0\n",
+     "vellarin-lookup: no street name starts with 'kingsway' (in Whistler or Langley)\n"
+     "KINGSWAY is in Burnaby and Vancouver; none is in Whistler or Langley; nearest:\n"
+     "  KINGSWOOD AVE. (Whistler)\n"
+     "  KINGSWOOD DR. (Langley)\n"},
+    // The direction hid it; the community did not.
+    {{"-f", "lines", "-d", "N", "-c", "BU", "hastings"},
+     "",
+     "vellarin-lookup: no street name starts with 'hastings' (direction N, in Burnaby)\n"
+     "HASTINGS ST. E is in Burnaby; none has the direction N\n"},
+    // Two filters each hid it.
+    {{"-f", "json", "-t", "ave", "-c", "WH", "kingsway"},
+     "",
+     "vellarin-lookup: no street name starts with 'kingsway' (type AVENUE, in Whistler)\n"
+     "KINGSWAY is in Burnaby and Vancouver; none is an AVENUE and none is in Whistler; nearest:\n"
+     "  KINGSWOOD AVE. (Whistler)\n"},
+    // Each filter lets some through, the two together none; past four
+    // communities, how many more.
+    {{"-f", "lines", "-t", "st", "-c", "BU", "high"},
+     "",
+     "vellarin-lookup: no street name starts with 'high' (type STREET, in Burnaby)\n"
+     "17 street names start with 'high', in N. Vancouver Dist., Richmond, West Vancouver, Vancouver and 13 more; "
+     "none is a STREET in Burnaby\n"},
+    // A later word of the name.
+    {{"-f", "lines", "-a", "-c", "BU", "recreation"},
+     "",
+     "vellarin-lookup: no street name has a word starting with 'recreation' (in Burnaby)\n"
+     "CYPRESS BOWL RECREATION RD. is in West Vancouver; none is in Burnaby\n"},
+    // The name in the terminal's character set.
+    {{"-f", "lines", "-c", "BU", "BR\xC3\x93L"},
+     "",
+     "vellarin-lookup: no street name starts with 'BR\xC3\x93L' (in Burnaby)\n"
+     "BR\xC3\xB3L\xC6\x92 MS. is in Vancouver; none is in Burnaby\n"},
+    // No street name asked for: the filters alone found nothing.
+    {{"-f", "lines", "-c", "bu", "-t", "lane", "-d", "N"},
+     "",
+     "vellarin-lookup: no street found (type LANE, direction N, in Burnaby)\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(StandInNoMatch, NearMisses, ::testing::ValuesIn(kNoMatches));
+
+// Only what a person reads gets them, and only when nothing matched.
 TEST(LookupNearMisses, StandInOnlyOnATerminalStandardErrorWhenNothingMatched)
 {
     // Standard output a terminal, standard error a pipe: a person may not
@@ -925,11 +1004,12 @@ TEST(LookupNearMisses, StandInOnlyOnATerminalStandardErrorWhenNothingMatched)
     EXPECT_EQ(both.exit_status, 1);
     EXPECT_EQ(both.terminal, kTsvHeader + kKingswyShown);
 
-    // Something matched; too short to tell a slip; nothing near.
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"-f", "lines", "KINGSWAY"}, {"KX"}, {"XYZQ"}, {"-c", "HHS", "KINGSWY"}}) {
+    // Something matched: nothing to say, also with --count.
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"-f", "lines", "KINGSWAY"}, {"-n", "-c", "BU", "KINGSWAY"}}) {
         SCOPED_TRACE(Describe(args));
         const Finished run = RunAt(args, Stream::pipe, Stream::terminal);
+        EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.terminal, "");
     }
 
@@ -1079,7 +1159,9 @@ const char kBatchTsvHeader[] = "Query\tStreet Name\tPage\tGrid Reference\tCommun
 // HIGH, a miss and highbury with type STREET in New Westminster.
 const char kBatchLines[] = "HIGH\nZZZZ\nhighbury\n";
 const std::vector<std::string> kStreetsOfNw = {"-t", "st", "-c", "NW"};
-const char kZzzzMissed[] = "vellarin-lookup: @:2: no street name starts with 'ZZZZ'\n";
+// Off a terminal, what was looked for, with its filters, and no more.
+const char kZzzzMissed[] =
+    "vellarin-lookup: @:2: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     StandInTagged, BatchCases,
@@ -1162,7 +1244,7 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"stray whitespace and empty lines", "\n  highbury\r\n \t \nZZZZ\r\nTHE HIGH", kStreetsOfNw, 0,
                   std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n" +
                       "THE HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n",
-                  "vellarin-lookup: @:4: no street name starts with 'ZZZZ'\n"},
+                  "vellarin-lookup: @:4: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n"},
         BatchCase{"the mark of a UTF-8 file", "\xEF\xBB\xBFhighbury\n", kStreetsOfNw, 0,
                   std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n", ""},
         // Nothing matched: status 1, every query named.
@@ -1209,7 +1291,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "vellarin-lookup: @:1: the street name is not valid UTF-8 text; check the terminal's character set "
                   "(LANG, LC_ALL); skipped\n"},
         BatchCase{"a bad line, a miss and a match", "ZZZZ\nA\xFF\nhighbury\n", kStreetsOfNw, 2, kHighburyRow,
-                  "vellarin-lookup: @:1: no street name starts with 'ZZZZ'\n"
+                  "vellarin-lookup: @:1: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n"
                   "vellarin-lookup: @:2: the street name is not valid UTF-8 text; check the terminal's character set "
                   "(LANG, LC_ALL); skipped\n"}));
 
@@ -1226,10 +1308,11 @@ TEST(LookupFiles, StandInFilesThatCannotBeReadAreNamedAndTheOthersStillLookedUp)
         {"-t", "st", "-c", "NW", "--file", first.path(), "--file", missing, "--file", folder, "--file", second.path()});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, kHighburyRow + "THE HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n");
-    EXPECT_EQ(run.err, "vellarin-lookup: " + first.path() + ":2: no street name starts with 'ZZZZ'\n" +
+    EXPECT_EQ(run.err, "vellarin-lookup: " + first.path() +
+                           ":2: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n" +
                            "vellarin-lookup: cannot read " + missing + ": No such file or directory\n" +
-                           "vellarin-lookup: cannot read " + folder + ": Is a directory\n" +
-                           "vellarin-lookup: " + second.path() + ":1: no street name starts with 'QQQQ'\n");
+                           "vellarin-lookup: cannot read " + folder + ": Is a directory\n" + "vellarin-lookup: " +
+                           second.path() + ":1: no street name starts with 'QQQQ' (type STREET, in New Westminster)\n");
 
     // No standard input at all.
     ProgramStart start{ProgramArgs({"--file", "-"}), EnvironmentFor("C.UTF-8")};
@@ -1240,8 +1323,8 @@ TEST(LookupFiles, StandInFilesThatCannotBeReadAreNamedAndTheOthersStillLookedUp)
     EXPECT_EQ(closed.err, "vellarin-lookup: cannot read (standard input): Bad file descriptor\n");
 }
 
-// On a terminal a miss comes with the nearest names, as a miss on the
-// command line does; --no-suggest leaves the line that names it alone.
+// On a terminal a miss comes with why and the nearest names, as a miss on
+// the command line does; --no-suggest leaves the names out.
 TEST(LookupFiles, StandInAMissOffersTheNearestNamesOnATerminal)
 {
     const QueryFile file("KINGSWY\nhighbury\n");
@@ -1250,6 +1333,15 @@ TEST(LookupFiles, StandInAMissOffersTheNearestNamesOnATerminal)
     EXPECT_EQ(at_terminal.out, "[HIGHBURY ST.] [57,58,59] [NW]\n[HIGHBURY ST.] [92] [LA]\n");
     EXPECT_EQ(at_terminal.terminal, "vellarin-lookup: " + file.path() +
                                         ":1: no street name starts with 'KINGSWY'; nearest:\n" + kKingswayNearest);
+    // Why: the filter that hid the name, and where the name is.
+    const QueryFile hidden("kingsway\n");
+    const Finished explained = RunAt({"-t", "ave", "--file", hidden.path()}, Stream::pipe, Stream::terminal);
+    EXPECT_EQ(explained.exit_status, 1);
+    EXPECT_EQ(explained.terminal, "vellarin-lookup: " + hidden.path() +
+                                      ":1: no street name starts with 'kingsway' (type AVENUE)\n"
+                                      "KINGSWAY is in Burnaby and Vancouver; none is an AVENUE; nearest:\n"
+                                      "  KINGSLEY AVE. (Burnaby)\n"
+                                      "  KINGSWOOD AVE. (Whistler)\n");
     const Finished turned_off =
         RunAt({"--no-suggest", "--file", file.path(), "-f", "lines"}, Stream::pipe, Stream::terminal);
     EXPECT_EQ(turned_off.terminal, "vellarin-lookup: " + file.path() + ":1: no street name starts with 'KINGSWY'\n");
@@ -1258,7 +1350,7 @@ TEST(LookupFiles, StandInAMissOffersTheNearestNamesOnATerminal)
     const Finished both =
         RunAt({"--file", file.path(), "--no-suggest", "-f", "tsv", "-c", "NW"}, Stream::terminal, Stream::terminal);
     EXPECT_EQ(both.terminal, std::string(kBatchTsvHeader) + "vellarin-lookup: " + file.path() +
-                                 ":1: no street name starts with 'KINGSWY'\n" +
+                                 ":1: no street name starts with 'KINGSWY' (in New Westminster)\n" +
                                  "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n");
 }
 

@@ -46,13 +46,70 @@ TEST(LookupJson, RecordCarriesTheCommunityNameAndCode)
     const StreetRecord unknown{"X ST.", "bu", "1", "A-1"};  // codes are matched exactly, as in the window
     const IndexTextDecoder utf8("UTF-8");
     std::string out;
-    lookup::AppendJsonRecord(out, known, utf8);
-    lookup::AppendJsonRecord(out, unknown, utf8);
+    const lookup::JsonLines json(lookup::ResultColumns());
+    json.Append(out, {&known}, utf8);
+    json.Append(out, {&unknown}, utf8);
     EXPECT_EQ(out,
               "{\"name\":\"ABBEY AVE.\",\"page\":\"28\",\"grid\":\"N-17\",\"community\":\"Burnaby\","
               "\"community_code\":\"BU\"}\n"
               "{\"name\":\"X ST.\",\"page\":\"1\",\"grid\":\"A-1\",\"community\":\"bu\","
               "\"community_code\":\"bu\"}\n");
+}
+
+// A column put before the results' own, as a batch of searches puts the
+// query that found each row: every format shows it first, from the row.
+TEST(LookupColumns, AColumnPutFirstLeadsEveryFormat)
+{
+    lookup::Columns columns = lookup::ResultColumns();
+    columns.insert(columns.begin(),
+                   {"Code", "code", nullptr, [](const lookup::Row& row) { return row.record->community; }});
+    const StreetRecord abbey{"ABBEY AVE.", "BU", "28", "N-17"};
+    const StreetRecord accented{"BR\xF3L\x83 MS.", "VA", "103", "INS R-17"};
+    const std::vector<lookup::Row> rows = {{&abbey}, {&accented}};
+    const IndexTextDecoder utf8("UTF-8");
+
+    EXPECT_EQ(lookup::TsvHeader(columns), "Code\tStreet Name\tPage\tGrid Reference\tCommunity\n");
+    lookup::TsvLines tsv(columns);
+    std::string lines;
+    for (const lookup::Row& row : rows) {
+        const std::size_t room = tsv.Measure(row);
+        const std::size_t at = lines.size();
+        lines.resize(at + room);
+        lines.resize(static_cast<std::size_t>(tsv.Write(&lines[at]) - lines.data()));
+    }
+    EXPECT_EQ(lines, "BU\tABBEY AVE.\t28\tN-17\tBurnaby\nVA\tBRóLƒ MS.\t103\tINS R-17\tVancouver\n");
+
+    EXPECT_EQ(lookup::FormatTable(columns, rows, utf8),
+              "Code  Street Name  Page  Grid Reference  Community\n"
+              "BU    ABBEY AVE.   28    N-17            Burnaby\n"
+              "VA    BRóLƒ MS.    103   INS R-17        Vancouver\n");
+    EXPECT_EQ(lookup::FormatTable(columns, rows, utf8, lookup::Header::left_out),
+              "BU  ABBEY AVE.  28   N-17      Burnaby\n"
+              "VA  BRóLƒ MS.   103  INS R-17  Vancouver\n");
+
+    std::string json;
+    lookup::JsonLines(columns).Append(json, rows[0], utf8);
+    EXPECT_EQ(json,
+              "{\"code\":\"BU\",\"name\":\"ABBEY AVE.\",\"page\":\"28\",\"grid\":\"N-17\","
+              "\"community\":\"Burnaby\",\"community_code\":\"BU\"}\n");
+    EXPECT_EQ(lookup::JsonKeys(columns),
+              (std::vector<std::string>{"code", "name", "page", "grid", "community", "community_code"}));
+}
+
+// The tsv writes the results' columns, known when the program is built,
+// after the tool's own: any other list is a programming error, stopped at
+// once rather than written wrong.
+TEST(LookupColumnsDeathTest, TsvRefusesColumnsOutOfItsOrder)
+{
+    const lookup::Columns& results = lookup::ResultColumns();
+    lookup::Columns reordered = results;
+    std::swap(reordered[0], reordered[1]);
+    lookup::Columns added_last = results;
+    added_last.push_back({"Code", "code", nullptr, [](const lookup::Row& row) { return row.record->community; }});
+    lookup::Columns cut(results.begin(), results.end() - 1);
+    for (const lookup::Columns* columns : {&reordered, &added_last, &cut})
+        EXPECT_DEATH(lookup::TsvLines{*columns},
+                     "a tsv line takes up to [0-9]+ columns of its own, then the results' [0-9]+");
 }
 
 TEST(LookupDecoder, UndefinedWindows1252BytesBecomeReplacementCharacters)

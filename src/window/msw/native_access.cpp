@@ -41,6 +41,11 @@ public:
 
     void SetName(const wxString& name) { m_name = name; }
 
+    // Whether a telling of the focus is on its way, to go once the grid has
+    // finished what it is doing.
+    bool FocusTellingQueued() const { return focus_telling_queued_; }
+    void SetFocusTellingQueued(bool queued) { focus_telling_queued_ = queued; }
+
     // The child that stands for the grid cursor's cell, or self when there
     // is no cursor.
     int CursorChild() const
@@ -195,19 +200,58 @@ private:
 
     wxGrid& m_grid;
     wxString m_name;
+    bool focus_telling_queued_ = false;
+};
+
+// A message in the window: an alert with its text as its name; its children
+// are its windows, as the system finds them.
+class MessageAlert : public wxAccessible {
+public:
+    MessageAlert(wxWindow* message, const wxString& text) : wxAccessible(message), m_text(text) {}
+
+    void SetText(const wxString& text) { m_text = text; }
+
+    wxAccStatus GetRole(int child, wxAccRole* role) override
+    {
+        if (child != wxACC_SELF)
+            return wxACC_NOT_IMPLEMENTED;
+        *role = wxROLE_SYSTEM_ALERT;
+        return wxACC_OK;
+    }
+
+    wxAccStatus GetName(int child, wxString* name) override
+    {
+        if (child != wxACC_SELF)
+            return wxACC_NOT_IMPLEMENTED;
+        *name = m_text;
+        return wxACC_OK;
+    }
+
+private:
+    wxString m_text;
 };
 
 ResultsTable* TableOf(wxGrid& grid) { return dynamic_cast<ResultsTable*>(grid.GetGridWindow()->GetAccessible()); }
 
 // Tells a screen reader where the focus is in the grid, once the grid has
 // finished what it is doing: the cursor's cell, or the table without one.
+// Asked again before then, it still tells it once: a search moves the cursor
+// twice (the first row appended to an empty grid, then the cursor put back
+// on it) and refills the grid, and is one move.
 void AnnounceFocus(wxGrid& grid)
 {
+    ResultsTable* table = TableOf(grid);
+    if (table == nullptr || table->FocusTellingQueued())
+        return;
+    table->SetFocusTellingQueued(true);
     grid.CallAfter([&grid] {
-        const ResultsTable* table = TableOf(grid);
-        if (table == nullptr || !table->GridHasFocus())
+        ResultsTable* told = TableOf(grid);
+        if (told == nullptr)
             return;
-        wxAccessible::NotifyEvent(wxACC_EVENT_OBJECT_FOCUS, grid.GetGridWindow(), wxOBJID_CLIENT, table->CursorChild());
+        told->SetFocusTellingQueued(false);
+        if (told->GridHasFocus())
+            wxAccessible::NotifyEvent(wxACC_EVENT_OBJECT_FOCUS, grid.GetGridWindow(), wxOBJID_CLIENT,
+                                      told->CursorChild());
     });
 }
 
@@ -253,4 +297,13 @@ void AnnounceRefilledResults(wxGrid& grid, const wxString& results_name)
     // Its children are others now.
     wxAccessible::NotifyEvent(wxACC_EVENT_OBJECT_REORDER, grid.GetGridWindow(), wxOBJID_CLIENT, wxACC_SELF);
     AnnounceFocus(grid);
+}
+
+void AnnounceMessage(wxWindow& message, const wxString& text)
+{
+    if (auto* alert = dynamic_cast<MessageAlert*>(message.GetAccessible()))
+        alert->SetText(text);
+    else
+        message.SetAccessible(new MessageAlert(&message, text));
+    wxAccessible::NotifyEvent(wxACC_EVENT_SYSTEM_ALERT, &message, wxOBJID_CLIENT, wxACC_SELF);
 }
