@@ -306,12 +306,13 @@ console_case "a street with letters beyond ASCII, found by them" "$work/table-hi
 console_case "the lines format shows its letters" "$work/lines.expected" -f lines "br$(printf '\xc3\xb3')"
 "$linux_lookup" -c "Z$(printf '\xc3\xbc')rich" 2>"$work/message.expected"
 console_case "a message with an argument beyond ASCII" "$work/message.expected" -c "Z$(printf '\xc3\xbc')rich"
-# Names from a file: each name's table, the miss named between them, in
-# order (ZZZZ has no near names to add on a console).
+# Names from a file: each name's table and the miss after it, in order
+# (ZZZZ has no near names to add on a console), each line narrower than the
+# console, which would break it.
+printf 'highbury\nZZZZ\n' >"$work/short.txt"
 cd "$work" || exit 1
-"$linux_lookup" -f table -t st -c NW --file round.txt >"$work/batch.expected" 2>&1
-console_case "names from a file: their tables and the miss between them" "$work/batch.expected" \
-    -t st -c NW --file round.txt
+"$linux_lookup" -f table --file short.txt >"$work/batch.expected" 2>&1
+console_case "names from a file: their table and the miss after it" "$work/batch.expected" --file short.txt
 cd - >/dev/null || exit 1
 
 # --- 4. The packages ------------------------------------------------------------------
