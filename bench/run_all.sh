@@ -20,7 +20,7 @@ echo "running the scan benchmark..." >&2
 "$build/bench/scan_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=csv >"$tmp/scan.csv" 2>/dev/null
 echo "running the near-miss benchmark..." >&2
-"$build/bench/suggest_bench" --benchmark_filter=BM_Suggest --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+"$build/bench/suggest_bench" --benchmark_filter='BM_Suggest|BM_Explain' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=csv >"$tmp/suggest.csv" 2>/dev/null
 # The load average before each benchmark goes into its rows: the machine's
 # other work shows in the figures.
@@ -80,6 +80,18 @@ while IFS=, read -r name _ real _ unit _; do
     *) what=$label ;;
   esac
   printf '| Near misses, %s | %.3f ms per search | bench/suggest_bench: the five nearest names over all 11,978 records, median of 5 |\n' \
+    "$what" "$(awk "BEGIN { print $real / 1000000 }")"
+done <"$tmp/suggest.csv"
+while IFS=, read -r name _ real _ unit _; do
+  case "$name" in \"BM_Explain*_median\") ;; *) continue ;; esac
+  label=${name#\"BM_Explain}
+  label=${label%_median\"}
+  case "$label" in
+    TypeHid) what="'-t ave kingsway' (the type hid it)" ;; CommunityHid) what="BROADWAY in Burnaby (the community hid it)" ;;
+    NothingNear) what="ZZZZ (nothing near)" ;;
+    *) what=$label ;;
+  esac
+  printf '| No match explained, %s | %.3f ms per search | bench/suggest_bench: ExplainNoMatch, the near misses and where the name is, median of 5 |\n' \
     "$what" "$(awk "BEGIN { print $real / 1000000 }")"
 done <"$tmp/suggest.csv"
 fill_mib=$(field "$tmp/window.txt" "^window_cache " fill_mib)

@@ -1,10 +1,12 @@
-// The terminal tool's searches beyond the window's, over the whole
-// compiled-in index: the near misses offered for a query that found
-// nothing, and the search that takes the query at any word of a name (with
-// the normal search of the same query beside it, for scale). Items
-// processed are records, so the report gives the time per record too.
+// The searches beyond the window's scan, over the whole compiled-in index:
+// the near misses offered for a query that found nothing and the whole
+// account of such a search, as both programs run them; and the search that
+// takes the query at any word of a name (with the normal search of the
+// same query beside it, for scale). Items processed are records, so the
+// report gives the time per record too.
 #include <benchmark/benchmark.h>
 
+#include "no_match.h"
 #include "street_data.h"
 #include "street_search.h"
 #include "street_suggest.h"
@@ -13,11 +15,12 @@
 
 namespace {
 
-void Suggest(benchmark::State& state, const SearchCriteria& criteria, NamePart part)
+// The programs' own driver, as both call it when a search found nothing.
+void Suggest(benchmark::State& state, const StreetRequest& request)
 {
     std::size_t offered = 0;
     for (auto _ : state) {
-        const std::vector<StreetSuggestion> suggestions = SuggestStreets(streets, criteria, part);
+        const std::vector<StreetSuggestion> suggestions = SuggestStreets(streets, request);
         offered = suggestions.size();
         benchmark::DoNotOptimize(suggestions.data());
         benchmark::ClobberMemory();
@@ -28,16 +31,36 @@ void Suggest(benchmark::State& state, const SearchCriteria& criteria, NamePart p
 
 // A letter dropped, changed, doubled and swapped; a long query with the
 // widest band; a community filter; the any-word measure.
-void BM_SuggestDropped(benchmark::State& state) { Suggest(state, {"KINGSWY", -1, "", ""}, NamePart::start); }
-void BM_SuggestChanged(benchmark::State& state) { Suggest(state, {"MACKENSIE", -1, "", ""}, NamePart::start); }
-void BM_SuggestDoubled(benchmark::State& state) { Suggest(state, {"HIGHHBURY", -1, "", ""}, NamePart::start); }
-void BM_SuggestSwapped(benchmark::State& state) { Suggest(state, {"HIHG", -1, "", ""}, NamePart::start); }
-void BM_SuggestLong(benchmark::State& state)
+void BM_SuggestDropped(benchmark::State& state) { Suggest(state, {"KINGSWY", false, -1, "", {}}); }
+void BM_SuggestChanged(benchmark::State& state) { Suggest(state, {"MACKENSIE", false, -1, "", {}}); }
+void BM_SuggestDoubled(benchmark::State& state) { Suggest(state, {"HIGHHBURY", false, -1, "", {}}); }
+void BM_SuggestSwapped(benchmark::State& state) { Suggest(state, {"HIHG", false, -1, "", {}}); }
+void BM_SuggestLong(benchmark::State& state) { Suggest(state, {"CYPRESS BOWL RECRATION", false, -1, "", {}}); }
+void BM_SuggestInCommunity(benchmark::State& state) { Suggest(state, {"KINGSWY", false, -1, "", {"VA"}}); }
+void BM_SuggestAnyWord(benchmark::State& state) { Suggest(state, {"HASTNGS ST", true, -1, "", {}}); }
+
+// The whole account of a search that found nothing, as both programs ask
+// for it: the near misses and the walk that finds whether a filter hid the
+// name.
+void Explain(benchmark::State& state, const StreetRequest& request)
 {
-    Suggest(state, {"CYPRESS BOWL RECRATION", -1, "", ""}, NamePart::start);
+    std::size_t names = 0;
+    for (auto _ : state) {
+        const NoMatch why = ExplainNoMatch(streets, request);
+        names = why.names;
+        benchmark::DoNotOptimize(why.nearest.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * tables::IndexSize());
+    state.counters["names"] = static_cast<double>(names);
 }
-void BM_SuggestInCommunity(benchmark::State& state) { Suggest(state, {"KINGSWY", -1, "", "VA"}, NamePart::start); }
-void BM_SuggestAnyWord(benchmark::State& state) { Suggest(state, {"HASTNGS ST", -1, "", ""}, NamePart::any_word); }
+
+void BM_ExplainTypeHid(benchmark::State& state)
+{
+    Explain(state, {"KINGSWAY", false, tables::TypeIndex("AVENUE"), "", {}});
+}
+void BM_ExplainCommunityHid(benchmark::State& state) { Explain(state, {"BROADWAY", false, -1, "", {"BU"}}); }
+void BM_ExplainNothingNear(benchmark::State& state) { Explain(state, {"ZZZZ", false, -1, "", {}}); }
 
 template <class Scan>
 void CountMatches(benchmark::State& state, Scan scan)
@@ -73,6 +96,9 @@ BENCHMARK(BM_SuggestSwapped);
 BENCHMARK(BM_SuggestLong);
 BENCHMARK(BM_SuggestInCommunity);
 BENCHMARK(BM_SuggestAnyWord);
+BENCHMARK(BM_ExplainTypeHid);
+BENCHMARK(BM_ExplainCommunityHid);
+BENCHMARK(BM_ExplainNothingNear);
 BENCHMARK(BM_AnyWordHastings);
 BENCHMARK(BM_StartHastings);
 

@@ -1,7 +1,7 @@
-// A community as a person types it: by code or name, whole or by a start
-// that only one row has, and for one the table does not have, the rows most
-// likely meant. Pure: it reads only the communities table; the words of a
-// message are the caller's.
+// A community as a person types it, for vellarin-lookup's -c: the row that
+// PickRow (row_pick.h) reads from the communities table, and for one the
+// table does not have, the rows most likely meant. Pure: it reads only the
+// communities table; the words of a message are the caller's.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,7 @@
 struct CommunityPick {
     enum class Outcome {
         found,      // rows holds the one row
-        ambiguous,  // rows holds every row whose name or code the text starts, in table order
+        ambiguous,  // rows holds every row of the step that decided, in table order
         unknown,    // rows holds the rows most likely meant, most likely first; maybe none
     };
     Outcome outcome = Outcome::unknown;
@@ -24,21 +24,17 @@ struct CommunityPick {
 // have: an unknown community, an unknown street type.
 inline constexpr std::size_t kMostTableSuggestions = 4;
 
-// Reads `typed` (Windows-1252, case ignored as FoldCp1252 folds it), in
-// this order:
-// 1. the whole code or the whole name of a row (the first such row): found;
-// 2. a start of the names and codes of exactly one row ("Vanc", "Pitt",
-//    "P.Me" or "p."): found; of several ("Port", "N. Vancouver"): ambiguous;
-// 3. otherwise unknown, with suggestions: the rows whose names share the
-//    most of the typed words ("north vancouver" and "N Vancouver" share two
-//    words with N. Vancouver City and N. Vancouver Dist., one with
-//    Vancouver); a typed word is shared with a word of the name that it
-//    equals or starts ("van" and Vancouver), or with an abbreviated one that
-//    starts it ("north" and "N.", "district" and "Dist."). Among the rows
-//    that share as many words, the nearer name by edit distance comes first,
-//    then table order. When no row shares a word, the rows whose name or
-//    code is within one edit per three typed bytes (at least one), nearest
-//    first.
+// Reads `typed` (Windows-1252, case ignored as FoldCp1252 folds it) as
+// PickRow reads it from CommunityWordTable: a whole code or name ("bu",
+// "Burnaby"), a start of the names ("Vanc", "Port"), of the codes ("P.",
+// "nv") or every typed word a word of the name ("moody", "north",
+// "vancouver dist"); found or ambiguous as PickRow says.
+// Otherwise unknown, with suggestions: the rows whose names share the most
+// of the typed words (WordsShared: "north burnaby" shares one with
+// N. Vancouver City and Dist. and one with Burnaby). Among the rows that
+// share as many words, the nearer name by edit distance comes first, then
+// table order. When no row shares a word, the rows whose name or code is
+// within one edit per three typed bytes (at least one), nearest first.
 // Empty text is unknown with no suggestions: an empty community means any
 // community, which the caller decides before asking.
 CommunityPick PickCommunity(std::string_view typed);

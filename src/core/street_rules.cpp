@@ -102,9 +102,13 @@ std::string QueryWithoutStrayWhitespace(std::string_view typed)
     std::size_t begin = 0;
     while (begin < typed.size() && is_blank(typed[begin]))
         ++begin;
+    // The blanks at the end go from their first line end on: a paste may
+    // bring a line end and the next line's indent or blank lines with it.
     std::size_t end = typed.size();
-    while (end > begin && is_line_end(typed[end - 1]))
-        --end;
+    for (std::size_t at = end; at > begin && is_blank(typed[at - 1]); --at) {
+        if (is_line_end(typed[at - 1]))
+            end = at - 1;
+    }
     std::string query;
     query.reserve(end - begin);
     for (std::size_t i = begin; i < end; ++i) {

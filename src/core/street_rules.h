@@ -1,7 +1,7 @@
 // The rules the window and the terminal tool share about the tables and the
 // index's text: what a community code shows as, the result line, the words
-// of a street type, the direction letters and the whitespace of a query. One home each, so that the two
-// programs cannot drift apart.
+// of a street type, the direction letters and the whitespace of a query. One
+// home each, so that the two programs cannot drift apart.
 #pragma once
 
 #include <cstddef>
@@ -43,8 +43,10 @@ constexpr bool IsDirectionLetter(char c)
 }
 
 // A street name query as the search reads it, with the whitespace that comes
-// along by accident taken out: blanks before it (spaces, tabs, CR, LF) and
-// line ends after it (copied with the text) are dropped, and a tab or line
-// end inside (CR, LF or CR LF) becomes one space. A space at the end stays,
-// since it was typed: "HIGH " asks for the word HIGH, not for HIGHBURY.
+// along by accident taken out: blanks before it (spaces, tabs, CR, LF) are
+// dropped, and so is a line end after it (copied with the text) together
+// with every blank and line end after that ("HIGH\r\n " is HIGH); a tab or
+// line end inside (CR, LF or CR LF) becomes one space. A space at the end
+// before any line end stays, since it was typed: "HIGH " and "HIGH \n" ask
+// for the word HIGH, not for HIGHBURY.
 std::string QueryWithoutStrayWhitespace(std::string_view typed);

@@ -9,19 +9,9 @@
 namespace {
 
 using compat::FoldCp1252;
+using compat::StartsWithNoCase;
 
 bool IsSeparator(char c) { return c == '.' || c == ' '; }
-
-// _strnicmp(text, prefix, strlen(prefix)) == 0, in one pass: a text that
-// ends early differs there, since no byte but NUL folds to NUL.
-bool StartsWithNoCase(const char* text, const char* prefix)
-{
-    for (; *prefix != '\0'; ++text, ++prefix) {
-        if (FoldCp1252(static_cast<unsigned char>(*text)) != FoldCp1252(static_cast<unsigned char>(*prefix)))
-            return false;
-    }
-    return true;
-}
 
 // True when the first `base` bytes of name end with the k bytes of word,
 // case ignored. It compares from the last byte back, where most names

@@ -28,6 +28,13 @@ struct SearchCriteria {
     const char* community;  // empty for any community
 };
 
+// The same criteria with no street name: the type, direction and community
+// filters alone, which every name passes.
+inline SearchCriteria WithoutName(const SearchCriteria& criteria)
+{
+    return {"", criteria.type_index, criteria.direction, criteria.community};
+}
+
 // The community test: a prefix test of the record's code against the chosen
 // one, case ignored, over the chosen code's length; an empty choice takes
 // every record.

@@ -211,14 +211,12 @@ void StreetSuggester::Consider(const StreetRecord& record)
         kept_.pop_back();
 }
 
-std::vector<StreetSuggestion> SuggestStreets(const StreetRecord* index, const SearchCriteria& criteria, NamePart part)
+std::vector<StreetSuggestion> SuggestStreets(const StreetRecord* index, const StreetRequest& request)
 {
-    StreetSuggester suggester(criteria.query, part);
+    StreetSuggester suggester(request.query, request.anywhere ? NamePart::any_word : NamePart::start);
     if (!suggester.Active())
         return {};
-    // The filters as the normal search applies them, before the distance:
-    // its own test with an empty query, which every name passes.
-    const SearchCriteria filters{"", criteria.type_index, criteria.direction, criteria.community};
-    ForEachMatch(index, filters, [&suggester](const StreetRecord& record) { suggester.Consider(record); });
+    // The filters as the search applies them, before the distance.
+    ForEachFilteredRecord(index, request, [&suggester](const StreetRecord& record) { suggester.Consider(record); });
     return suggester.Suggestions();
 }

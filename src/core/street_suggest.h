@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "street_data.h"
-#include "street_search.h"
+#include "street_request.h"
 
 // The edit distance from one query to texts: optimal string alignment (a
 // letter dropped, added or changed, or two neighbours swapped, each one
@@ -112,9 +112,10 @@ private:
     std::vector<StreetSuggestion> kept_;
 };
 
-// The names nearest criteria.query among the records that pass the other
-// three criteria exactly as the normal search filters them, at most
-// kMostNames of them, nearest first, ties in index order; none when the
-// query is shorter than three bytes or nothing is within SuggestionBound.
-std::vector<StreetSuggestion> SuggestStreets(const StreetRecord* index, const SearchCriteria& criteria,
-                                             NamePart part = NamePart::start);
+// The near misses of a search that found nothing: the names nearest the
+// request's query (its start, or with `anywhere` the start of any of its
+// words, measured) among the records its type, direction and communities
+// let through, exactly as the search filters them; at most kMostNames of
+// them, nearest first, ties in index order. None when the query is shorter
+// than three bytes or nothing is within SuggestionBound.
+std::vector<StreetSuggestion> SuggestStreets(const StreetRecord* index, const StreetRequest& request);

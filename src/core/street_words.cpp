@@ -8,14 +8,13 @@ bool NameHasWordStarting(const char* name, const char* query)
 {
     if (query[0] == '\0')
         return true;
-    const std::size_t length = std::strlen(query);
     // The first byte, folded once, rules out most word starts before the
     // whole comparison.
     const unsigned char first = compat::FoldCp1252(static_cast<unsigned char>(query[0]));
     bool word_start = true;
     for (const char* at = name; *at != '\0'; ++at) {
         if (word_start && compat::FoldCp1252(static_cast<unsigned char>(*at)) == first &&
-            compat::_strnicmp(at, query, length) == 0)
+            compat::StartsWithNoCase(at, query))
             return true;
         word_start = IsWordSeparator(*at);
     }
@@ -26,8 +25,6 @@ bool StreetMatchesAnyWord(const StreetRecord& record, const SearchCriteria& crit
 {
     if (!NameHasWordStarting(record.name, criteria.query))
         return false;
-    // The rest as the normal search decides it: its own test with an empty
-    // query, which every name passes.
-    const SearchCriteria without_name{"", criteria.type_index, criteria.direction, criteria.community};
-    return StreetMatches(record, without_name);
+    // The rest as the normal search decides it.
+    return StreetMatches(record, WithoutName(criteria));
 }

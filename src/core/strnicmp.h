@@ -58,4 +58,22 @@ inline bool SameTextNoCase(std::string_view a, const char* b)
     return a.size() == std::strlen(b) && _strnicmp(a.data(), b, a.size()) == 0;
 }
 
+// `text` begins with `start`, case ignored as _strnicmp ignores it. In one
+// pass over NUL-terminated text, for the search's hot loops: a text that ends
+// early differs there, since no byte but NUL folds to NUL.
+inline bool StartsWithNoCase(const char* text, const char* start)
+{
+    for (; *start != '\0'; ++text, ++start) {
+        if (FoldCp1252(static_cast<unsigned char>(*text)) != FoldCp1252(static_cast<unsigned char>(*start)))
+            return false;
+    }
+    return true;
+}
+
+// The same for text that need not end in NUL (a word inside a name).
+inline bool StartsWithNoCase(std::string_view text, std::string_view start)
+{
+    return start.size() <= text.size() && _strnicmp(text.data(), start.data(), start.size()) == 0;
+}
+
 }  // namespace compat

@@ -6,6 +6,7 @@
 
 #include "cp1252.h"
 #include "lookup_args.h"
+#include "row_pick.h"
 #include "street_data.h"
 #include "street_rules.h"
 
@@ -38,8 +39,9 @@ std::vector<CompletionChoice> StreetTypeChoices()
         const StreetTypeWords words = TypeWordsOf(*type);
         for (int i = 0; i < words.count; ++i) {
             // The type the tool reads this word as, by its own rule.
-            const int row = FindStreetType(words.word[i]);
-            const char* read_as = row >= 0 ? street_types[row].name : type->name;
+            const RowPick pick = PickRow(StreetTypeWordTable(), words.word[i]);
+            const char* read_as =
+                pick.outcome == RowPick::Outcome::found ? street_types[pick.rows.front()].name : type->name;
             const bool is_name = std::strcmp(read_as, words.word[i]) == 0;
             AddChoice(choices, seen, Utf8(words.word[i]), is_name ? "" : Utf8(read_as));
         }

@@ -8,10 +8,10 @@
 #include "community_pick.h"
 #include "lookup_options.h"
 #include "lookup_text.h"
+#include "row_pick.h"
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_suggest.h"
-#include "strnicmp.h"
 
 namespace lookup {
 
@@ -110,6 +110,15 @@ std::string ResolveCommunities(const std::vector<std::string>& typed, const std:
     return std::string();
 }
 
+std::vector<std::string> StreetTypeNamesOf(const std::vector<int>& rows)
+{
+    std::vector<std::string> names;
+    names.reserve(rows.size());
+    for (const int row : rows)
+        names.emplace_back(street_types[row].name);
+    return names;
+}
+
 std::vector<std::string> AllStreetTypeWords()
 {
     std::vector<std::string> words;
@@ -149,10 +158,17 @@ std::string ResolveCriteria(const TypedCriteria& typed, const std::string& chars
     // argument that cannot be converted names no row.
     if (!typed.type.empty()) {
         const IndexText word = ToIndexText(typed.type, charset);
-        request.type_index = word.status == IndexText::Status::ok ? FindStreetType(word.text) : -1;
-        if (request.type_index < 0)
+        const RowPick pick =
+            word.status == IndexText::Status::ok ? PickRow(StreetTypeWordTable(), word.text) : RowPick{};
+        switch (pick.outcome) {
+        case RowPick::Outcome::found: request.type_index = pick.rows.front(); break;
+        case RowPick::Outcome::ambiguous:
+            return "street type '" + typed.type + "' is ambiguous" +
+                   NameList(StreetTypeNamesOf(pick.rows), "", charset) + "; see --list-types";
+        case RowPick::Outcome::unknown:
             return WithNearest("unknown street type '" + typed.type + "'; see --list-types", word.text,
                                AllStreetTypeWords(), charset);
+        }
     }
 
     // Index names carry capital direction letters; a small one is taken as
@@ -185,19 +201,6 @@ std::string ResolveCriteria(const TypedCriteria& typed, const std::string& chars
 }
 
 }  // namespace
-
-int FindStreetType(std::string_view word)
-{
-    int row = 0;
-    for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type, ++row) {
-        const StreetTypeWords words = TypeWordsOf(*type);
-        for (int i = 0; i < words.count; ++i) {
-            if (compat::SameTextNoCase(word, words.word[i]))
-                return row;
-        }
-    }
-    return -1;
-}
 
 std::vector<std::string> NearestNames(std::string_view word, const std::vector<std::string>& candidates)
 {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "street_request.h"
+
 namespace lookup {
 
 enum class OutputFormat { automatic, table, tsv, json, lines };
@@ -19,8 +21,9 @@ struct FormatName {
 };
 extern const FormatName kFormatNames[];
 
-// What was asked for, ready to run.
-struct LookupRequest {
+// What was asked for, ready to run: a search (the StreetRequest), or
+// instead of one the help, the version or the lists.
+struct LookupRequest : StreetRequest {
     // Asked for instead of a search; --help first, then --version, then the
     // lists (both when both are asked for).
     bool help = false;
@@ -29,16 +32,9 @@ struct LookupRequest {
     bool list_communities = false;
     bool count_only = false;
 
-    std::string query;      // Windows-1252; empty for any name
-    bool anywhere = false;  // the query may start any word of a name, not only the first
-    int type_index = -1;    // row of street_types, -1 for any
-    std::string direction;  // "N", "S", "E", "W" or empty for any
-    // Codes of communities, each once, in the order given; a street in any
-    // of them matches. Empty for any community.
-    std::vector<std::string> communities;
     OutputFormat format = OutputFormat::automatic;
     bool no_header = false;   // tsv and table without their header line
-    bool no_suggest = false;  // no near misses on standard error when nothing matched
+    bool no_suggest = false;  // no nearest names on standard error when nothing matched
 
     bool AsksForASearch() const { return !help && !version && !list_types && !list_communities; }
 };
@@ -63,11 +59,6 @@ struct ParsedArguments {
 // Reads argv (arguments in `charset`, the terminal's character set) with
 // getopt_long. Not reentrant: getopt keeps its state in globals.
 ParsedArguments ParseArguments(int argc, char* const argv[], const std::string& charset);
-
-// The row of street_types that `word` names, by its name or one of its
-// variants, case ignored; the first row in table order wins, so "LN" is
-// LANE. -1 when no row has that word.
-int FindStreetType(std::string_view word);
 
 // Up to four of `candidates` nearest to `word` (edit distance, case ignored,
 // as the near misses measure it), when one is near enough to be a likely

@@ -28,12 +28,13 @@ constexpr auto kDirectionChoices = [] {
 // the completion scripts follow from the row.
 const LookupOption kLookupOptions[] = {
     Valued("type", 't', "TYPE", ValueList::street_types, &TypedCriteria::type, "only streets of this type",
-           ", by name or variant, case ignored (STREET, st, AVE); LN means LANE"),
+           ", by name or variant or a start that only one type has, case ignored (STREET, st, rd, boul); LN "
+           "means LANE"),
     Valued("direction", 'd', kDirectionChoices.data(), ValueList::directions, &TypedCriteria::direction,
            "only streets with this direction", " (case ignored)"),
     Valued("community", 'c', "C", ValueList::communities, &TypedCriteria::communities, "only streets in this community",
-           ", by code (BU), name (Burnaby) or a start of either that only one community has (Vanc), case "
-           "ignored; given several times, streets in any of them"),
+           ", by code (BU), name (Burnaby), or a start of either or a word of the name that only one community "
+           "has (Vanc, moody), case ignored; given several times, streets in any of them"),
     Flag("anywhere", 'a', &LookupRequest::anywhere, "find STREET at the start of any word of the name",
          ", not only the first (HASTINGS also finds EAST HASTINGS ST.)"),
     Valued("format", 'f', "FORMAT", ValueList::formats, &TypedCriteria::format, "output format",

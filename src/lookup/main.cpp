@@ -16,6 +16,7 @@
 #include "lookup_options.h"
 #include "lookup_search.h"
 #include "lookup_text.h"
+#include "no_match.h"
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_search.h"
@@ -38,8 +39,8 @@ constexpr const char* kHelpStart =
 constexpr const char* kHelpEnd =
     "\n"
     "An empty TYPE, direction or community means any.\n"
-    "When none matched, the nearest street names are shown on standard error if\n"
-    "it is a terminal.\n"
+    "When none matched and standard error is a terminal, it says so there, with\n"
+    "the filters that hid the street name and the nearest street names.\n"
     "Exit status: 0 if a street matched, 1 if none did, 2 on a usage or write error.\n";
 
 // Everything goes to standard output through here, in large writes. The
@@ -150,12 +151,13 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
         out.Append(std::to_string(count) + '\n');
         return count == 0 ? 1 : 0;
     }
+    const lookup::Columns& columns = lookup::ResultColumns();
     if (format == lookup::OutputFormat::table) {
-        std::vector<const StreetRecord*> matches;
+        std::vector<lookup::Row> rows;
         lookup::ForEachRequestedMatch(request, query,
-                                      [&matches](const StreetRecord& record) { matches.push_back(&record); });
-        out.Append(lookup::FormatTable(matches, lookup::IndexTextDecoder(charset), header));
-        return matches.empty() ? 1 : 0;
+                                      [&rows](const StreetRecord& record) { rows.push_back({&record}); });
+        out.Append(lookup::FormatTable(columns, rows, lookup::IndexTextDecoder(charset), header));
+        return rows.empty() ? 1 : 0;
     }
 
     bool matched = false;
@@ -163,11 +165,12 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
         // The whole index may come through here: each line is written in
         // place, in a loop of its own that the compiler can see whole.
         if (header == lookup::Header::shown)
-            out.Append(lookup::kTsvHeader);
+            out.Append(lookup::TsvHeader(columns));
+        lookup::TsvLines tsv(columns);
         lookup::ForEachRequestedMatch(request, query, [&](const StreetRecord& record) {
             matched = true;
-            const lookup::TsvLine tsv = lookup::TsvLineOf(record);
-            out.Commit(lookup::WriteTsvLine(out.Room(tsv.Room()), tsv));
+            const std::size_t room = tsv.Measure({&record});
+            out.Commit(tsv.Write(out.Room(room)));
             out.FlushIfLarge();
         });
         return matched ? 0 : 1;
@@ -175,12 +178,13 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
     const lookup::IndexTextDecoder utf8("UTF-8");
     if (format == lookup::OutputFormat::lines)
         out.SetText(lookup::OutputText::index);
+    const lookup::JsonLines json(columns);
     std::string line;
     lookup::ForEachRequestedMatch(request, query, [&](const StreetRecord& record) {
         matched = true;
         line.clear();
         if (format == lookup::OutputFormat::json) {
-            lookup::AppendJsonRecord(line, record, utf8);
+            json.Append(line, {&record}, utf8);
         } else {
             AppendResultLine(line, record.name, record.page, record.community);
             // The window's own bytes, line end included.
@@ -223,17 +227,19 @@ int ExitStatus(int status, std::error_code write_error)
     return kUsageError;
 }
 
-// A search that found nothing: the nearest names, where a person reads
-// them. Standard error is where they go, so it is the terminal that counts;
-// standard output stays as a script expects it whatever they are.
-void OfferNearMisses(const lookup::LookupRequest& request, const std::string& charset)
+// A search that found nothing: why, and the nearest names unless they were
+// turned off, where a person reads them. Standard error is where they go,
+// so it is the terminal that counts; standard output stays as a script
+// expects it whatever they are.
+void SayWhyNothingMatched(const lookup::LookupRequest& request, const std::string& charset)
 {
-    if (request.no_suggest || !lookup::StderrIsTerminal())
+    if (!lookup::StderrIsTerminal())
         return;
-    const std::string text =
-        lookup::FormatNearMisses(request, lookup::NearMisses(request), lookup::IndexTextDecoder(charset));
-    if (!text.empty())
-        lookup::WriteStderr(std::string(kProgram) + ": " + text);
+    NoMatch why = ExplainNoMatch(streets, request);
+    if (request.no_suggest)
+        why.nearest.clear();
+    const NoMatchWords words = WordNoMatch(request, why);
+    lookup::WriteStderr(std::string(kProgram) + ": " + lookup::FormatNoMatch(words, lookup::IndexTextDecoder(charset)));
 }
 
 // The command line as the platform gives it (terminal.h), parsed.
@@ -265,8 +271,8 @@ int main(int argc, char* argv[])
     const int status =
         request.AsksForASearch() ? PrintMatches(request, charset, out) : PrintInformation(request, charset, out);
     const int exit_status = ExitStatus(status, out.Finish());
-    // After the output, so that on a terminal they come below it.
+    // After the output, so that on a terminal it comes below it.
     if (exit_status == kNothingMatched && request.AsksForASearch())
-        OfferNearMisses(request, charset);
+        SayWhyNothingMatched(request, charset);
     return exit_status;
 }

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <wx/bmpbuttn.h>
 #include <wx/icon.h>
@@ -13,6 +14,8 @@
 #include "Vellarin_wdr.h"
 #include "line_writer.h"
 #include "panel_fit.h"
+#include "row_pick.h"
+#include "result_columns.h"
 #include "street_count.h"
 #include "street_data.h"
 #include "street_rules.h"
@@ -21,11 +24,10 @@
 #include "window_platform.h"
 
 namespace {
-// The window's size and the results columns' widths in device-independent
-// pixels: at 150 % the window is 975 x 780.
+// The window's size in device-independent pixels (as the results columns'
+// widths): at 150 % the window is 975 x 780.
 constexpr int kWidth = 650;
 constexpr int kHeight = 520;
-constexpr int kColumnWidths[] = {180, 70, 100, 150};
 
 // A blank item standing for "any", then each row's name in table order, so
 // that item k is row k - 1. Leaves nothing selected.
@@ -57,6 +59,30 @@ Control& FindControl(wxWindow& window, int id)
 // item and then one item per row of a table of `rows` rows; -1 for the blank
 // item, no item, or an item past the table.
 int RowOfItem(int item, int rows) { return item >= 1 && item <= rows ? item - 1 : -1; }
+
+// The item of such a list that stands for table row `row`; wxNOT_FOUND for
+// no row (-1).
+int ItemOfRow(int row) { return row >= 0 ? row + 1 : wxNOT_FOUND; }
+
+// Typing on the list chooses the item of the row that the core's rule reads
+// from the typed word, in the table of the words its rows are known by.
+void ChooseByTypedWords(wxComboBox& list, const TypingClock& clock, WordTable table)
+{
+    list.PushEventHandler(new ListTyping(list, clock, [table = std::move(table)](std::string_view word) {
+        return ItemOfRow(RowForTypedWord(table, word));
+    }));
+}
+
+// The direction list's rows: each letter as the list shows it, which a
+// translation may change, and the letter itself, as vellarin-lookup -d
+// takes it.
+WordTable DirectionWordTable(const wxComboBox& list)
+{
+    WordTable table;
+    for (int row = 0; row < kDirectionCount; ++row)
+        table.push_back({ToText8(list.GetString(ItemOfRow(row))), {std::string(1, kDirectionLetters[row])}});
+    return table;
+}
 
 // What a screen reader says for the results grid: its caption and how many
 // streets the last search found.
@@ -157,9 +183,11 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     ShowFirstRow();
     m_cellTips = new CutCellTips(*m_resultGrid);
     m_resultGrid->GetGridWindow()->PushEventHandler(m_cellTips);
-    // Typing on a closed list chooses an item.
-    for (wxComboBox* list : {m_typeEntry, m_dirEntry, m_communityEntry})
-        list->PushEventHandler(new ListTyping(*list, m_typingClock));
+    // Typing on a closed list chooses an item by the words its table's rows
+    // are known by, as vellarin-lookup reads -t and -c.
+    ChooseByTypedWords(*m_typeEntry, m_typingClock, StreetTypeWordTable());
+    ChooseByTypedWords(*m_dirEntry, m_typingClock, DirectionWordTable(*m_dirEntry));
+    ChooseByTypedWords(*m_communityEntry, m_typingClock, CommunityWordTable());
     // The four captions in the order they stand, each over its field.
     PanelControls accessible;
     accessible.panel = panel;
@@ -176,6 +204,10 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     m_resultGrid->SetTabBehaviour(wxGrid::Tab_Leave);
     MakePanelAccessible(accessible, ResultsSpokenName(m_streetsFound));
 
+    // Made last: after the grid in the order Tab takes.
+    no_match_message_ =
+        new NoMatchMessage(*m_resultGrid, [this](const wxString& street) { SearchForChosenName(street); });
+
     PinSize();
 }
 
@@ -189,8 +221,8 @@ void VellarinFrame::PinSize()
 
 void VellarinFrame::SetColumnWidths()
 {
-    for (int col = 0; col < int(std::size(kColumnWidths)); ++col)
-        m_resultGrid->SetColSize(col, FromDIP(kColumnWidths[col]));
+    for (int col = 0; col < kResultColumnCount; ++col)
+        m_resultGrid->SetColSize(col, FromDIP(kResultColumns[col].window_width));
 }
 
 VellarinFrame::~VellarinFrame()
@@ -209,10 +241,8 @@ void VellarinFrame::ClearResults()
 {
     // Set on every call, so a column the user resized returns to its width.
     SetColumnWidths();
-    m_resultGrid->SetColLabelValue(0, "Street Name");
-    m_resultGrid->SetColLabelValue(1, "Page");
-    m_resultGrid->SetColLabelValue(2, "Grid Reference");
-    m_resultGrid->SetColLabelValue(3, "Community");
+    for (int col = 0; col < kResultColumnCount; ++col)
+        m_resultGrid->SetColLabelValue(col, wxGetTranslation(kResultColumns[col].label));
     const int rows = m_resultGrid->GetNumberRows();
     if (rows != 0)
         m_resultGrid->DeleteRows(0, rows);
@@ -230,14 +260,11 @@ void VellarinFrame::AppendResult(const char* name, const char* page, const char*
     static wxString cell;
     m_resultGrid->AppendRows(1);
     const int row = m_resultGrid->GetNumberRows() - 1;
-    AssignFromText8(cell, name);
-    m_resultGrid->SetCellValue(row, 0, cell);
-    AssignFromText8(cell, page);
-    m_resultGrid->SetCellValue(row, 1, cell);
-    AssignFromText8(cell, grid);
-    m_resultGrid->SetCellValue(row, 2, cell);
-    AssignFromText8(cell, CommunityDisplayName(community));
-    m_resultGrid->SetCellValue(row, 3, cell);
+    const StreetRecord record{name, community, page, grid};
+    for (int col = 0; col < kResultColumnCount; ++col) {
+        AssignFromText8(cell, ColumnText(kResultColumns[col], record));
+        m_resultGrid->SetCellValue(row, col, cell);
+    }
 }
 
 void VellarinFrame::RunSearch()
@@ -259,6 +286,7 @@ void VellarinFrame::RunSearch()
     const std::string community = community_row >= 0 ? communities[community_row].code : "";
 
     refilling_results_ = true;
+    no_match_message_->Dismiss();
     {
         // The grid redraws and recalculates its scrollbars once, when the run
         // is over, instead of after every row.
@@ -281,9 +309,28 @@ void VellarinFrame::RunSearch()
     refilling_results_ = false;
     ShowStreetCount(*m_resultGrid, m_streetsFound);
     AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(m_streetsFound));
+    if (m_streetsFound == 0) {
+        // Why, over the empty cells; a character the code page lacks is
+        // shown as '?'.
+        StreetRequest asked{query_fits ? query : QueryWithoutStrayWhitespace(ToText8Marked(m_streetEntry->GetValue())),
+                            false,
+                            type_index,
+                            direction,
+                            {}};
+        if (!community.empty())
+            asked.communities.push_back(community);
+        no_match_message_->Explain(asked);
+    }
 
     // A reader of the result lines gets a whole search as soon as it is over.
     stdout_lines::EndSearch();
+}
+
+void VellarinFrame::SearchForChosenName(const wxString& street)
+{
+    m_streetEntry->ChangeValue(street);
+    RunSearch();
+    m_resultGrid->SetFocus();
 }
 
 void VellarinFrame::ShowFirstRow()
@@ -321,10 +368,13 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
     if (row < 0 || row >= m_streetsFound || row >= m_resultGrid->GetNumberRows()) {
         SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
     } else {
-        const wxString text =
-            wxString::Format(wxGetTranslation("%s, page %s, %s, %s, row %d of %d"), m_resultGrid->GetCellValue(row, 0),
-                             m_resultGrid->GetCellValue(row, 1), m_resultGrid->GetCellValue(row, 2),
-                             m_resultGrid->GetCellValue(row, 3), row + 1, m_streetsFound);
+        wxString text;
+        for (int col = 0; col < kResultColumnCount; ++col) {
+            text +=
+                wxString::Format(wxGetTranslation(kResultColumns[col].spoken), m_resultGrid->GetCellValue(row, col));
+            text += ", ";
+        }
+        text += wxString::Format(wxGetTranslation("row %d of %d"), row + 1, m_streetsFound);
         SetResultsSpokenName(*m_resultGrid, text);
     }
 }

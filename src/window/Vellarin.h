@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "list_typing.h"
+#include "no_match_message.h"
 #include "result_cells.h"
 
 class VellarinApp : public wxApp {
@@ -50,6 +51,9 @@ public:
 
 private:
     void RunSearch();
+    // A name the no-match message offered, chosen: put in the street field
+    // and searched for, the results then given the focus.
+    void SearchForChosenName(const wxString& street);
     // The window's fixed size and the results columns' widths, for the
     // screen the window is on.
     void PinSize();
@@ -68,6 +72,10 @@ private:
     TypingClock m_typingClock = std::chrono::steady_clock::now;
     // Pushed onto the grid's cell window, which owns it while it is there.
     CutCellTips* m_cellTips = nullptr;
+
+    // Over the grid's cells when the last search found nothing; the panel
+    // owns it.
+    NoMatchMessage* no_match_message_ = nullptr;
 
     // Records found by the last search, for the grid's spoken name; -1 before
     // the first search.

@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "result_columns.h"
 #include "street_rules.h"
 
 namespace {
@@ -320,7 +321,7 @@ wxSizer* Vellarin(wxWindow* parent, bool call_fit, bool set_sizer)
 
     auto* grid =
         new wxGrid(parent, ID_RESULT_GRID, wxDefaultPosition, layout->Size(kGridSize), wxWANTS_CHARS, wxGridNameStr);
-    grid->CreateGrid(kMinimumResultRows, 4, wxGrid::wxGridSelectRows);
+    grid->CreateGrid(kMinimumResultRows, kResultColumnCount, wxGrid::wxGridSelectRows);
     grid->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString,
                          wxFONTENCODING_DEFAULT));
     layout->Add(*results, grid, wxALIGN_CENTER, 0, kGridSize);

@@ -1,15 +1,9 @@
 #include "list_typing.h"
 
-#include <vector>
+#include <string>
+#include <utility>
 
-namespace {
-
-bool BeginsWith(const wxString& item, const wxString& start)
-{
-    return item.length() >= start.length() && item.Left(start.length()).CmpNoCase(start) == 0;
-}
-
-}  // namespace
+#include "text8.h"
 
 const wxString& TypedWord::Add(wxUniChar character, std::chrono::steady_clock::time_point now)
 {
@@ -25,34 +19,16 @@ bool TypedWord::GoesOn(std::chrono::steady_clock::time_point now) const
     return !word_.empty() && now - last_ < kPause;
 }
 
-int ItemForTypedWord(const wxArrayString& items, const wxString& word)
-{
-    if (word.empty())
-        return wxNOT_FOUND;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (BeginsWith(items[i], word))
-            return static_cast<int>(i);
-    }
-    const wxString lower = word.Lower();
-    if (lower.find_first_not_of(lower[0]) != wxString::npos)
-        return wxNOT_FOUND;
-    std::vector<int> starting;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (BeginsWith(items[i], lower.Left(1)))
-            starting.push_back(static_cast<int>(i));
-    }
-    if (starting.empty())
-        return wxNOT_FOUND;
-    return starting[(word.length() - 1) % starting.size()];
-}
-
 // clang-format off
 wxBEGIN_EVENT_TABLE(ListTyping, wxEvtHandler)
     EVT_CHAR(ListTyping::OnChar)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-ListTyping::ListTyping(wxComboBox& list, const TypingClock& clock) : list_(list), clock_(clock) {}
+ListTyping::ListTyping(wxComboBox& list, const TypingClock& clock, ItemForTypedWord item_for_word)
+    : list_(list), clock_(clock), item_for_word_(std::move(item_for_word))
+{
+}
 
 void ListTyping::OnChar(wxKeyEvent& event)
 {
@@ -72,7 +48,9 @@ void ListTyping::OnChar(wxKeyEvent& event)
         list_.Popup();
         return;
     }
-    const int item = ItemForTypedWord(list_.GetStrings(), word_.Add(typed, now));
+    // A word the code page cannot hold is in no item.
+    std::string word;
+    const int item = TryToText8(word_.Add(typed, now), word) ? item_for_word_(word) : wxNOT_FOUND;
     if (item != wxNOT_FOUND && item != list_.GetCurrentSelection()) {
         // Chosen as the arrow keys choose: the list's own change reaches a
         // screen reader, and the window gets the same selection event.

@@ -1,13 +1,14 @@
 // Typing on a closed read-only list chooses an item, as list boxes do in
 // browsers and file managers: the letters typed within a moment of each other
-// make a word, and the first item that begins with the word is chosen. The
-// same on every toolkit: the lists' characters come here before the control.
+// make a word, and the list's owner says which item the word chooses (the
+// core's rule for the list's table, row_pick.h). The same on every toolkit:
+// the lists' characters come here before the control.
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <string_view>
 
-#include <wx/arrstr.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
 #include <wx/string.h>
@@ -31,25 +32,23 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
-// The item a typed word chooses: the first that begins with the word, case
-// ignored. A word that is one letter typed again and again, which no item
-// begins with ("sss"), steps through the items that begin with that letter,
-// going round: the n-th press chooses the n-th such item. wxNOT_FOUND when
-// no item fits.
-int ItemForTypedWord(const wxArrayString& items, const wxString& word);
+// The item of a list that a typed word, in the index's 8-bit text, chooses;
+// wxNOT_FOUND for none.
+using ItemForTypedWord = std::function<int(std::string_view word)>;
 
 // Takes the typed characters of one list, handed to it with
 // PushEventHandler; the list's owner pops it before the list goes.
 class ListTyping : public wxEvtHandler {
 public:
     // The clock tells the time of each key; it outlives this handler.
-    ListTyping(wxComboBox& list, const TypingClock& clock);
+    ListTyping(wxComboBox& list, const TypingClock& clock, ItemForTypedWord item_for_word);
 
 private:
     void OnChar(wxKeyEvent& event);
 
     wxComboBox& list_;
     const TypingClock& clock_;
+    ItemForTypedWord item_for_word_;
     TypedWord word_;
     int chosen_ = wxNOT_FOUND;  // what the word chose last
 

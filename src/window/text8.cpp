@@ -27,7 +27,11 @@ wxString FromText8(const char* text)
     return out;
 }
 
-bool TryToText8(const wxString& text, std::string& bytes)
+namespace {
+
+// The text in the code page's bytes; a character it cannot hold becomes
+// `stand_in`, or, when that is NUL, ends the conversion with false.
+bool ConvertToText8(const wxString& text, std::string& bytes, char stand_in)
 {
     bytes.clear();
     bytes.reserve(text.length());
@@ -36,17 +40,31 @@ bool TryToText8(const wxString& text, std::string& bytes)
     for (const wxUniChar character : text) {
         unsigned char byte = 0;
         if (!cp1252::FromCharacter(static_cast<char32_t>(character.GetValue()), byte)) {
-            bytes.clear();
-            return false;
+            if (stand_in == '\0') {
+                bytes.clear();
+                return false;
+            }
+            byte = static_cast<unsigned char>(stand_in);
         }
         bytes += static_cast<char>(byte);
     }
     return true;
 }
 
+}  // namespace
+
+bool TryToText8(const wxString& text, std::string& bytes) { return ConvertToText8(text, bytes, '\0'); }
+
 std::string ToText8(const wxString& text)
 {
     std::string bytes;
     TryToText8(text, bytes);
+    return bytes;
+}
+
+std::string ToText8Marked(const wxString& text)
+{
+    std::string bytes;
+    ConvertToText8(text, bytes, '?');
     return bytes;
 }

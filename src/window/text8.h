@@ -21,3 +21,7 @@ std::string ToText8(const wxString& text);
 // A control's text as 8-bit in bytes; false, and bytes empty, when the code
 // page cannot hold it.
 bool TryToText8(const wxString& text, std::string& bytes);
+
+// A control's text as 8-bit for saying it back in a message: each character
+// the code page cannot hold becomes '?'.
+std::string ToText8Marked(const wxString& text);

@@ -30,6 +30,10 @@ const Case kCases[] = {
     {"copied with its line end", "HIGH ST.\n", "HIGH ST."},
     {"copied with a CR LF", "HIGH ST.\r\n", "HIGH ST."},
     {"several line ends at the end", "HIGH ST.\r\n\n\r", "HIGH ST."},
+    {"blanks after the line end", "HIGH\r\n ", "HIGH"},
+    {"the next line's indent and a blank line", "HIGH\n\t \r\n  \n", "HIGH"},
+    {"a typed space, then a line end and blanks", "HIGH \n  ", "HIGH "},
+    {"a line end inside, blanks after the last", "THE\nHIGH\n ", "THE HIGH"},
     {"leading spaces", "  high", "high"},
     {"leading tabs and line ends", "\t\r\n \thigh", "high"},
     {"tab inside", "high\tst", "high st"},
@@ -58,8 +62,8 @@ TEST(QueryWhitespace, AQueryFindsWhatItsCleanFormFinds)
     const struct {
         const char* typed;
         const char* clean;
-    } cases[] = {
-        {"HIGH ST.\n", "HIGH ST."}, {"  high", "high"}, {"high\tst", "high st"}, {"\r\nTHE HIGH\r\n", "THE HIGH"}};
+    } cases[] = {{"HIGH ST.\n", "HIGH ST."},       {"  high", "high"},    {"high\tst", "high st"},
+                 {"\r\nTHE HIGH\r\n", "THE HIGH"}, {"HIGH\r\n ", "HIGH"}, {"HIGH \r\n\t", "HIGH "}};
     for (const auto& c : cases) {
         const std::vector<const StreetRecord*> clean = Matches(c.clean);
         EXPECT_FALSE(clean.empty()) << c.clean;

@@ -1,6 +1,8 @@
 // Case folding of the index's code page, independent of the process locale.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "strnicmp.h"
 
 TEST(Strnicmp, ComparesAtMostNBytesIgnoringCase)
@@ -28,4 +30,33 @@ TEST(Strnicmp, StopsAtTheFirstNul)
     const char a[] = {'A', '\0', 'X'};
     const char b[] = {'a', '\0', 'Y'};
     EXPECT_EQ(compat::_strnicmp(a, b, 3), 0);
+}
+
+// Both forms of the prefix test, for NUL-terminated text and for a view,
+// give the same answer.
+TEST(Strnicmp, StartsWithIgnoringCase)
+{
+    const struct {
+        const char* text;
+        const char* start;
+        bool starts;
+    } cases[] = {
+        {"HIGH ST.", "high", true},
+        {"HIGH", "HIGH", true},
+        {"HIGH", "HIGHS", false},
+        {"HIGH", "", true},
+        {"", "", true},
+        {"", "a", false},
+        {"THEA DR.", "THE ", false},
+        {"\xC9\x43OLE", "\xE9", true},
+        {"ECOLE", "\xE9", false},
+        {"[", "{", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(compat::StartsWithNoCase(c.text, c.start), c.starts) << '"' << c.text << "\" \"" << c.start << '"';
+        EXPECT_EQ(compat::StartsWithNoCase(std::string_view(c.text), std::string_view(c.start)), c.starts)
+            << '"' << c.text << "\" \"" << c.start << '"';
+    }
+    // A view ends where it ends, not at a NUL.
+    EXPECT_FALSE(compat::StartsWithNoCase(std::string_view("HIGHWAY", 3), std::string_view("HIGH")));
 }

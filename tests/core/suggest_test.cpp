@@ -241,6 +241,20 @@ int PlainNameDistance(const std::string& query, const std::string& name, NamePar
     return d;
 }
 
+// The request a search of these criteria makes, its name measured as `part`
+// says.
+StreetRequest RequestOf(const SearchCriteria& criteria, NamePart part = NamePart::start)
+{
+    StreetRequest request;
+    request.query = criteria.query;
+    request.anywhere = part == NamePart::any_word;
+    request.type_index = criteria.type_index;
+    request.direction = criteria.direction;
+    if (criteria.community[0] != '\0')
+        request.communities.emplace_back(criteria.community);
+    return request;
+}
+
 // Every filtered record measured in full, sorted (stable, so ties keep
 // index order), grouped by name: what SuggestStreets must offer.
 std::vector<Offer> PlainSuggestions(const SearchCriteria& criteria, NamePart part)
@@ -300,7 +314,8 @@ TEST(SuggestStreets, OffersWhatTheWholeMatrixFindsOverTheIndex)
                     if (criteria.community[0] == '\0' && criteria.direction[0] == '\0' && part == NamePart::any_word &&
                         k > 0)
                         continue;
-                    EXPECT_EQ(OffersOf(SuggestStreets(streets, criteria, part)), PlainSuggestions(criteria, part))
+                    EXPECT_EQ(OffersOf(SuggestStreets(streets, RequestOf(criteria, part))),
+                              PlainSuggestions(criteria, part))
                         << '"' << slip << "\" community '" << criteria.community << "' type " << criteria.type_index
                         << " direction '" << criteria.direction << "' "
                         << (part == NamePart::start ? "start" : "any word");
@@ -315,7 +330,7 @@ TEST(SuggestStreets, OffersWhatTheWholeMatrixFindsOverTheIndex)
 TEST(SuggestStreets, NothingForAQueryOfFewerThanThreeBytes)
 {
     for (const char* query : {"", "H", "HX"})
-        EXPECT_TRUE(SuggestStreets(streets, {query, -1, "", ""}).empty()) << query;
+        EXPECT_TRUE(SuggestStreets(streets, RequestOf({query, -1, "", ""})).empty()) << query;
     EXPECT_FALSE(StreetSuggester("HX", NamePart::start).Active());
     EXPECT_TRUE(StreetSuggester("HXQ", NamePart::start).Active());
 }
@@ -392,7 +407,7 @@ TEST_P(Slips, OfferTheNamesMeant)
     int matches = 0;
     ForEachMatch(streets, criteria, [&matches](const StreetRecord&) { ++matches; });
     EXPECT_EQ(matches, 0) << "a slip that the search finds is no slip";
-    EXPECT_EQ(OffersOf(SuggestStreets(streets, criteria, c.part)), c.offered);
+    EXPECT_EQ(OffersOf(SuggestStreets(streets, RequestOf(criteria, c.part))), c.offered);
 }
 
 // What KINGSWY brings, in whatever case, with no type or community chosen.
@@ -662,15 +677,19 @@ const CommunityCase kCommunities[] = {
     {"nv", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
     {"n", Outcome::ambiguous, {"New Westminster", "N. Vancouver City", "N. Vancouver Dist."}},
     {"P", Outcome::ambiguous, {"Pitt Meadows", "Point Roberts", "Port Coquitlam", "Port Moody"}},
+    // Every typed word a word of the name, or abbreviated in it ("N."): one
+    // row, or all of them.
+    {"north vancouver district", Outcome::found, {"N. Vancouver Dist."}},
+    {"Westminster", Outcome::found, {"New Westminster"}},
+    {"meadows", Outcome::found, {"Pitt Meadows"}},
+    {"Univ of BC", Outcome::found, {"University of BC"}},
+    {"north vancouver", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
+    {"North Van", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
+    {"N Vancouver", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
     // Unknown: the names that share the most typed words, then the nearest.
-    {"north vancouver", Outcome::unknown, {"N. Vancouver City", "N. Vancouver Dist."}},
-    {"North Van", Outcome::unknown, {"N. Vancouver City", "N. Vancouver Dist."}},
-    {"N Vancouver", Outcome::unknown, {"N. Vancouver City", "N. Vancouver Dist."}},
-    {"north vancouver district", Outcome::unknown, {"N. Vancouver Dist."}},
     {"north vancuver", Outcome::unknown, {"N. Vancouver City", "N. Vancouver Dist."}},
-    {"Westminster", Outcome::unknown, {"New Westminster"}},
-    {"meadows", Outcome::unknown, {"Pitt Meadows"}},
-    {"Univ of BC", Outcome::unknown, {"University of BC"}},
+    {"north burnaby", Outcome::unknown, {"Burnaby", "N. Vancouver City", "N. Vancouver Dist."}},
+    {"west van city", Outcome::unknown, {"West Vancouver", "N. Vancouver City"}},
     // Unknown and sharing no word: within one edit per three letters.
     {"Burnabee", Outcome::unknown, {"Burnaby"}},
     {"Richmnod", Outcome::unknown, {"Richmond"}},

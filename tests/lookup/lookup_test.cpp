@@ -250,7 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, UsageErrors,
     ::testing::Values(
         UsageCase{{"-t", "STRET", "HIGH"}, "unknown street type 'STRET'; see --list-types (nearest: STREET)"},
-        UsageCase{{"-t", "STR"}, "unknown street type 'STR'; see --list-types (nearest: ST, TR)"},
+        UsageCase{{"-t", "XT"}, "unknown street type 'XT'; see --list-types (nearest: CT, EXT, GT, PT)"},
+        UsageCase{{"-t", "pa"}, "street type 'pa' is ambiguous (PARK, PASS, PATH, PATHWAY); see --list-types"},
         UsageCase{{"-t", "BOGUSTYPE"}, "unknown street type 'BOGUSTYPE'; see --list-types"},
         UsageCase{{"-t", "Ж"}, "unknown street type 'Ж'; see --list-types"},
         UsageCase{{"-c", "Burnabee"}, "unknown community 'Burnabee'; see --list-communities (nearest: Burnaby)"},
@@ -260,7 +261,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "community 'N. Vancouver' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see "
                   "--list-communities"},
         UsageCase{{"-c", "north vancouver"},
-                  "unknown community 'north vancouver'; see --list-communities (nearest: N. Vancouver City, "
+                  "community 'north vancouver' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see "
+                  "--list-communities"},
+        UsageCase{{"-c", "north"},
+                  "community 'north' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see --list-communities"},
+        UsageCase{{"-c", "north burnaby"},
+                  "unknown community 'north burnaby'; see --list-communities (nearest: Burnaby, N. Vancouver City, "
                   "N. Vancouver Dist.)"},
         UsageCase{{"-c", "BU", "-c", "Burnabee", "HIGH"},
                   "unknown community 'Burnabee'; see --list-communities (nearest: Burnaby)"},
@@ -334,18 +340,18 @@ TEST(LookupTable, StandInAlignsEveryRowOfHigh)
     }
 }
 
-// A type by its name or any variant, case ignored, selects the same streets
-// as by its name; "LN", a variant of both LANE and LINE, reads as LANE, the
-// first.
+// A type by its name or any variant, case ignored, or a start that only one
+// type has, selects the same streets as by its name; "LN", a variant of both
+// LANE and LINE, reads as LANE, the first.
 TEST(LookupTypes, NameAndVariantsInAnyCaseSelectTheSameStreets)
 {
     const struct {
         const char* name;
         std::vector<const char*> spellings;
     } cases[] = {
-        {"AVENUE", {"avenue", "AVE", "Ave"}},
-        {"CRESCENT", {"cr", "CRE", "Cres"}},
-        {"LANE", {"LN", "ln", "Ln"}},
+        {"AVENUE", {"avenue", "AVE", "Ave"}}, {"CRESCENT", {"cr", "CRE", "Cres"}},
+        {"LANE", {"LN", "ln", "Ln"}},         {"ROAD", {"rd", "RD"}},
+        {"STREET", {"str", "Stree"}},         {"BOULEVARD", {"boul", "bv"}},
     };
     for (const auto& c : cases) {
         const Finished by_name = RunProgram({"-f", "lines", "-t", c.name});
@@ -792,8 +798,24 @@ struct NearMissCase {
 
 class NearMisses : public ::testing::TestWithParam<NearMissCase> {};
 
-// Offered on standard error when it is a terminal; with it a pipe, or with
-// --no-suggest, nothing. Standard output and the status stay as they were.
+// What a no-match message says without its nearest names: the lines
+// before them, the last without its "; nearest:".
+std::string WithoutNames(const std::string& shown)
+{
+    std::string kept;
+    for (const std::string& line : Lines(shown)) {
+        if (line.rfind("  ", 0) != 0)
+            kept += line + "\n";
+    }
+    const std::string nearest = "; nearest:\n";
+    if (kept.size() >= nearest.size() && kept.compare(kept.size() - nearest.size(), nearest.size(), nearest) == 0)
+        kept.replace(kept.size() - nearest.size(), nearest.size(), "\n");
+    return kept;
+}
+
+// Offered on standard error when it is a terminal; with it a pipe, nothing,
+// and with --no-suggest the message without them. Standard output and the
+// status stay as they were.
 TEST_P(NearMisses, AreOfferedOnATerminalAndChangeNothingElse)
 {
     const NearMissCase& c = GetParam();
@@ -813,7 +835,7 @@ TEST_P(NearMisses, AreOfferedOnATerminalAndChangeNothingElse)
     const Finished turned_off = RunAt(not_asked, Stream::pipe, Stream::terminal);
     EXPECT_EQ(turned_off.exit_status, 1);
     EXPECT_EQ(turned_off.out, c.out);
-    EXPECT_EQ(turned_off.terminal, "");
+    EXPECT_EQ(turned_off.terminal, WithoutNames(c.shown));
 }
 
 const char kKingswayNearest[] =
@@ -856,15 +878,15 @@ const NearMissCase kNearMisses[] = {
      "vellarin-lookup: no street name starts with 'THE HIHG'; nearest:\n  THE HIGH ST. (New Westminster)\n"},
     {{"-f", "lines", "-d", "E", "HASTINGZ"},  // a letter changed, with a direction
      "",
-     "vellarin-lookup: no street name starts with 'HASTINGZ'; nearest:\n  HASTINGS ST. E (Burnaby)\n"},
+     "vellarin-lookup: no street name starts with 'HASTINGZ' (direction E); nearest:\n  HASTINGS ST. E (Burnaby)\n"},
     {{"-f", "lines", "-t", "way", "KINGSWY"},
      "",
-     "vellarin-lookup: no street name starts with 'KINGSWY'; nearest:\n"
+     "vellarin-lookup: no street name starts with 'KINGSWY' (type WAY); nearest:\n"
      "  KINGSWAY (Burnaby, Vancouver)\n"
      "  KINGSWOOD WY. (Fraser Valley Dist.)\n"},
     {{"-f", "lines", "-c", "Vanc", "KINGSWY"},
      "",
-     "vellarin-lookup: no street name starts with 'KINGSWY'; nearest:\n"
+     "vellarin-lookup: no street name starts with 'KINGSWY' (in Vancouver); nearest:\n"
      "  KINGSWAY (Vancouver)\n"
      "  KINGSWOOD ST. (Vancouver)\n"
      "  KINGSLEY PL. (Vancouver)\n"},
@@ -872,7 +894,7 @@ const NearMissCase kNearMisses[] = {
     // and two slips) and Langley's KINGSWOOD DR. (one), nearest first.
     {{"-f", "lines", "-c", "WH", "-c", "LN", "KINGSWY"},
      "",
-     "vellarin-lookup: no street name starts with 'KINGSWY'; nearest:\n"
+     "vellarin-lookup: no street name starts with 'KINGSWY' (in Whistler or Langley); nearest:\n"
      "  KINGSWOOD AVE. (Whistler)\n"
      "  KINGSWOOD DR. (Langley)\n"
      "  KINGSTONE RD. (Whistler)\n"},
@@ -896,8 +918,71 @@ const NearMissCase kNearMisses[] = {
 
 INSTANTIATE_TEST_SUITE_P(StandInSlips, NearMisses, ::testing::ValuesIn(kNearMisses));
 
-// Only what a person reads gets them, only when nothing matched, and only
-// for a query long enough to have slips.
+// A search that found nothing is always answered at a terminal: what was
+// looked for with its filters; when the filters hid the name, where it is
+// and which filter hid it; and the nearest names the filters let through.
+const NearMissCase kNoMatches[] = {
+    // Nothing near, and too short to have slips: the first line alone.
+    {{"zzzz"}, kTsvHeader, "vellarin-lookup: no street name starts with 'zzzz'\n"},
+    {{"-f", "lines", "KX"}, "", "vellarin-lookup: no street name starts with 'KX'\n"},
+    {{"-f", "lines", "-c", "HHS", "KINGSWY"},
+     "",
+     "vellarin-lookup: no street name starts with 'KINGSWY' (in Harrison Hot Springs)\n"},
+    // The type hid the one name; the nearest names of that type.
+    {{"-f", "lines", "-t", "ave", "kingsway"},
+     "",
+     "vellarin-lookup: no street name starts with 'kingsway' (type AVENUE)\n"
+     "KINGSWAY is in Burnaby and Vancouver; none is an AVENUE; nearest:\n"
+     "  KINGSLEY AVE. (Burnaby)\n"
+     "  KINGSWOOD AVE. (Whistler)\n"},
+    // The community hid three names; nothing near in Burnaby.
+    {{"-f", "lines", "-c", "Burnaby", "broadway"},
+     "",
+     "vellarin-lookup: no street name starts with 'broadway' (in Burnaby)\n"
+     "3 street names start with 'broadway', in Port Moody and Vancouver; none is in Burnaby\n"},
+    {{"-n", "-c", "WH", "-c", "LN", "kingsway"},
+     "0\n",
+     "vellarin-lookup: no street name starts with 'kingsway' (in Whistler or Langley)\n"
+     "KINGSWAY is in Burnaby and Vancouver; none is in Whistler or Langley; nearest:\n"
+     "  KINGSWOOD AVE. (Whistler)\n"
+     "  KINGSWOOD DR. (Langley)\n"},
+    // The direction hid it; the community did not.
+    {{"-f", "lines", "-d", "N", "-c", "BU", "hastings"},
+     "",
+     "vellarin-lookup: no street name starts with 'hastings' (direction N, in Burnaby)\n"
+     "HASTINGS ST. E is in Burnaby; none has the direction N\n"},
+    // Two filters each hid it.
+    {{"-f", "json", "-t", "ave", "-c", "WH", "kingsway"},
+     "",
+     "vellarin-lookup: no street name starts with 'kingsway' (type AVENUE, in Whistler)\n"
+     "KINGSWAY is in Burnaby and Vancouver; none is an AVENUE and none is in Whistler; nearest:\n"
+     "  KINGSWOOD AVE. (Whistler)\n"},
+    // Each filter lets some through, the two together none; past four
+    // communities, how many more.
+    {{"-f", "lines", "-t", "st", "-c", "BU", "high"},
+     "",
+     "vellarin-lookup: no street name starts with 'high' (type STREET, in Burnaby)\n"
+     "17 street names start with 'high', in N. Vancouver Dist., Richmond, West Vancouver, Vancouver and 13 more; "
+     "none is a STREET in Burnaby\n"},
+    // A later word of the name.
+    {{"-f", "lines", "-a", "-c", "BU", "recreation"},
+     "",
+     "vellarin-lookup: no street name has a word starting with 'recreation' (in Burnaby)\n"
+     "CYPRESS BOWL RECREATION RD. is in West Vancouver; none is in Burnaby\n"},
+    // The name in the terminal's character set.
+    {{"-f", "lines", "-c", "BU", "BR\xC3\x93L"},
+     "",
+     "vellarin-lookup: no street name starts with 'BR\xC3\x93L' (in Burnaby)\n"
+     "BR\xC3\xB3L\xC6\x92 MS. is in Vancouver; none is in Burnaby\n"},
+    // No street name asked for: the filters alone found nothing.
+    {{"-f", "lines", "-c", "bu", "-t", "lane", "-d", "N"},
+     "",
+     "vellarin-lookup: no street found (type LANE, direction N, in Burnaby)\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(StandInNoMatch, NearMisses, ::testing::ValuesIn(kNoMatches));
+
+// Only what a person reads gets them, and only when nothing matched.
 TEST(LookupNearMisses, StandInOnlyOnATerminalStandardErrorWhenNothingMatched)
 {
     // Standard output a terminal, standard error a pipe: a person may not
@@ -912,11 +997,12 @@ TEST(LookupNearMisses, StandInOnlyOnATerminalStandardErrorWhenNothingMatched)
     EXPECT_EQ(both.exit_status, 1);
     EXPECT_EQ(both.terminal, kTsvHeader + kKingswyShown);
 
-    // Something matched; too short to tell a slip; nothing near.
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"-f", "lines", "KINGSWAY"}, {"KX"}, {"XYZQ"}, {"-c", "HHS", "KINGSWY"}}) {
+    // Something matched: nothing to say, also with --count.
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"-f", "lines", "KINGSWAY"}, {"-n", "-c", "BU", "KINGSWAY"}}) {
         SCOPED_TRACE(Describe(args));
         const Finished run = RunAt(args, Stream::pipe, Stream::terminal);
+        EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.terminal, "");
     }
 

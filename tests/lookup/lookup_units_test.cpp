@@ -42,13 +42,70 @@ TEST(LookupJson, RecordCarriesTheCommunityNameAndCode)
     const StreetRecord unknown{"X ST.", "bu", "1", "A-1"};  // codes are matched exactly, as in the window
     const IndexTextDecoder utf8("UTF-8");
     std::string out;
-    lookup::AppendJsonRecord(out, known, utf8);
-    lookup::AppendJsonRecord(out, unknown, utf8);
+    const lookup::JsonLines json(lookup::ResultColumns());
+    json.Append(out, {&known}, utf8);
+    json.Append(out, {&unknown}, utf8);
     EXPECT_EQ(out,
               "{\"name\":\"ABBEY AVE.\",\"page\":\"28\",\"grid\":\"N-17\",\"community\":\"Burnaby\","
               "\"community_code\":\"BU\"}\n"
               "{\"name\":\"X ST.\",\"page\":\"1\",\"grid\":\"A-1\",\"community\":\"bu\","
               "\"community_code\":\"bu\"}\n");
+}
+
+// A column put before the results' own, as a batch of searches puts the
+// query that found each row: every format shows it first, from the row.
+TEST(LookupColumns, AColumnPutFirstLeadsEveryFormat)
+{
+    lookup::Columns columns = lookup::ResultColumns();
+    columns.insert(columns.begin(),
+                   {"Code", "code", nullptr, [](const lookup::Row& row) { return row.record->community; }});
+    const StreetRecord abbey{"ABBEY AVE.", "BU", "28", "N-17"};
+    const StreetRecord accented{"BR\xF3L\x83 MS.", "VA", "103", "INS R-17"};
+    const std::vector<lookup::Row> rows = {{&abbey}, {&accented}};
+    const IndexTextDecoder utf8("UTF-8");
+
+    EXPECT_EQ(lookup::TsvHeader(columns), "Code\tStreet Name\tPage\tGrid Reference\tCommunity\n");
+    lookup::TsvLines tsv(columns);
+    std::string lines;
+    for (const lookup::Row& row : rows) {
+        const std::size_t room = tsv.Measure(row);
+        const std::size_t at = lines.size();
+        lines.resize(at + room);
+        lines.resize(static_cast<std::size_t>(tsv.Write(&lines[at]) - lines.data()));
+    }
+    EXPECT_EQ(lines, "BU\tABBEY AVE.\t28\tN-17\tBurnaby\nVA\tBRóLƒ MS.\t103\tINS R-17\tVancouver\n");
+
+    EXPECT_EQ(lookup::FormatTable(columns, rows, utf8),
+              "Code  Street Name  Page  Grid Reference  Community\n"
+              "BU    ABBEY AVE.   28    N-17            Burnaby\n"
+              "VA    BRóLƒ MS.    103   INS R-17        Vancouver\n");
+    EXPECT_EQ(lookup::FormatTable(columns, rows, utf8, lookup::Header::left_out),
+              "BU  ABBEY AVE.  28   N-17      Burnaby\n"
+              "VA  BRóLƒ MS.   103  INS R-17  Vancouver\n");
+
+    std::string json;
+    lookup::JsonLines(columns).Append(json, rows[0], utf8);
+    EXPECT_EQ(json,
+              "{\"code\":\"BU\",\"name\":\"ABBEY AVE.\",\"page\":\"28\",\"grid\":\"N-17\","
+              "\"community\":\"Burnaby\",\"community_code\":\"BU\"}\n");
+    EXPECT_EQ(lookup::JsonKeys(columns),
+              (std::vector<std::string>{"code", "name", "page", "grid", "community", "community_code"}));
+}
+
+// The tsv writes the results' columns, known when the program is built,
+// after the tool's own: any other list is a programming error, stopped at
+// once rather than written wrong.
+TEST(LookupColumnsDeathTest, TsvRefusesColumnsOutOfItsOrder)
+{
+    const lookup::Columns& results = lookup::ResultColumns();
+    lookup::Columns reordered = results;
+    std::swap(reordered[0], reordered[1]);
+    lookup::Columns added_last = results;
+    added_last.push_back({"Code", "code", nullptr, [](const lookup::Row& row) { return row.record->community; }});
+    lookup::Columns cut(results.begin(), results.end() - 1);
+    for (const lookup::Columns* columns : {&reordered, &added_last, &cut})
+        EXPECT_DEATH(lookup::TsvLines{*columns},
+                     "a tsv line takes up to [0-9]+ columns of its own, then the results' [0-9]+");
 }
 
 TEST(LookupDecoder, UndefinedWindows1252BytesBecomeReplacementCharacters)
@@ -121,17 +178,6 @@ TEST(LookupArguments, MessageFragmentsReachOtherCharacterSets)
         EXPECT_EQ(lookup::ToTerminalText(c.utf8, c.charset), c.shown) << c.utf8 << " in " << c.charset;
 }
 
-TEST(LookupArguments, TypesAndCommunitiesByAnySpellingInAnyCase)
-{
-    EXPECT_EQ(lookup::FindStreetType("STREET"), tables::TypeIndex("STREET"));
-    EXPECT_EQ(lookup::FindStreetType("st"), tables::TypeIndex("STREET"));
-    EXPECT_EQ(lookup::FindStreetType("Courtway"), tables::TypeIndex("COURT"));
-    EXPECT_EQ(lookup::FindStreetType("ln"), tables::TypeIndex("LANE"));
-    EXPECT_EQ(lookup::FindStreetType("LINE"), tables::TypeIndex("LINE"));
-    EXPECT_EQ(lookup::FindStreetType("STREETS"), -1);
-    EXPECT_EQ(lookup::FindStreetType(""), -1);
-}
-
 // The request that `args` (after the program's name) make, or the error.
 lookup::ParsedArguments Parse(std::vector<std::string> args)
 {
@@ -141,6 +187,38 @@ lookup::ParsedArguments Parse(std::vector<std::string> args)
         argv.push_back(&a[0]);
     argv.push_back(nullptr);
     return lookup::ParseArguments(static_cast<int>(args.size()), argv.data(), "UTF-8");
+}
+
+// -t takes the words the window's type list takes (the core's rule, whose
+// table of cases is in row_pick_test.cpp): a name or variant in any case, a
+// start that only one type has; a start several types have is refused with
+// them named, where the list chooses the first.
+TEST(LookupArguments, TypesByTheWordsTheTypeListTakes)
+{
+    const struct {
+        const char* type;
+        const char* read_as;  // null: refused
+        const char* error;
+    } cases[] = {
+        {"STREET", "STREET", ""},
+        {"st", "STREET", ""},
+        {"Courtway", "COURT", ""},
+        {"rd", "ROAD", ""},
+        {"ave", "AVENUE", ""},
+        {"cres", "CRESCENT", ""},
+        {"ln", "LANE", ""},  // a variant of LANE and of LINE: the first
+        {"LINE", "LINE", ""},
+        {"boul", "BOULEVARD", ""},
+        {"rdw", "ROADWAY", ""},
+        {"pa", nullptr, "street type 'pa' is ambiguous (PARK, PASS, PATH, PATHWAY); see --list-types"},
+        {"STREETS", nullptr, "unknown street type 'STREETS'; see --list-types (nearest: STREET)"},
+        {"", nullptr, ""},  // any
+    };
+    for (const auto& c : cases) {
+        const lookup::ParsedArguments parsed = Parse({"-t", c.type});
+        EXPECT_EQ(parsed.error, c.error) << c.type;
+        EXPECT_EQ(parsed.request.type_index, c.read_as == nullptr ? -1 : tables::TypeIndex(c.read_as)) << c.type;
+    }
 }
 
 // Each -c counts: by code, name or a unique start of either, in any case,
@@ -155,6 +233,12 @@ TEST(LookupArguments, CommunitiesGivenAgainAllCount)
         {{"-c", "n. vancouver dist."}, {"NVD"}},
         {{"-c", "P.ME"}, {"P.Me"}},
         {{"-c", "Burn"}, {"BU"}},
+        // The words the window's community list takes: a code, a word of
+        // the name that only one community has.
+        {{"-c", "nvd"}, {"NVD"}},
+        {{"-c", "moody"}, {"PM"}},
+        {{"-c", "north van dist"}, {"NVD"}},
+        {{"-c", "west"}, {"WV"}},
         {{"-c", "BU", "-c", "RI"}, {"BU", "RI"}},
         {{"--community=richmond", "-c", "Burnaby", "-cRI", "-c", "bu"}, {"RI", "BU"}},
         {{"-c", "BU", "-c", ""}, {}},
@@ -170,6 +254,10 @@ TEST(LookupArguments, CommunitiesGivenAgainAllCount)
     // empty one.
     EXPECT_EQ(Parse({"-c", "", "-c", "BU", "-c", "Xyzzy", "-c", "Port"}).error,
               "unknown community 'Xyzzy'; see --list-communities");
+    // A word two communities share is refused with both, where the list
+    // chooses the first.
+    EXPECT_EQ(Parse({"-c", "north"}).error,
+              "community 'north' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see --list-communities");
 }
 
 TEST(LookupArguments, NearestNamesAreLikelySlipsOnly)

@@ -40,7 +40,7 @@ TEST(LookupWhitespace, TheStreetNameIsReadWithoutStrayWhitespace)
     } cases[] = {
         {{"  high"}, "high"},      {{"HIGH ST.\n"}, "HIGH ST."},
         {{"high\tst"}, "high st"}, {{"\r\nTHE", "HIGH\r\n"}, "THE HIGH"},
-        {{"HIGH "}, "HIGH "},
+        {{"HIGH "}, "HIGH "},      {{"HIGH\r\n "}, "HIGH"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(QueryOf(c.words), c.query) << c.query;

@@ -6,9 +6,10 @@ Usage: accessibility_probe.py <program's standard output file> <source folder> <
 
 Checks that each caption labels its own control, that every control has a
 name, that the results grid is named after the last search with the count
-of streets it found and reads out the row under its cursor, and that Tab
-leaves the grid. The expected row text is taken from the program's own
-output and the street index, not written here.
+of streets it found and reads out the row under its cursor, that Tab leaves
+the grid, and that a search that finds nothing is told with its nearest
+names, which keys reach and choose. The expected row text is taken from the
+program's own output and the street index, not written here.
 Exits 0 when every check passes.
 """
 import re
@@ -248,6 +249,58 @@ check(wait_until(lambda: type_field.queryText().getText(0, -1) == "STREET", 5),
       "typing s three times chooses STREET")
 check(wait_until(lambda: "STREET" in (lists[0].description, type_field.description), 5),
       "the Type list tells its whole choice, STREET, in its description")
+
+# ---- A search that finds nothing --------------------------------------------
+# The message over the empty results is a notification, read whole as it
+# appears, its lines labels and its nearest names buttons; Tab reaches the
+# names from the grid and Enter searches for one.
+key("Home")  # the Type list back to its blank item: any type
+check(wait_until(lambda: type_field.queryText().getText(0, -1) == "", 5), "Home chooses the Type list's blank item")
+street.queryComponent().grabFocus()
+check(wait_until(lambda: focused(app) == street), "the street name field takes the focus again")
+key("ctrl+a")
+subprocess.run(["xdotool", "type", "--delay", "60", "obrien"], check=True)
+key("Return")
+
+
+def message():
+    return next((n for n in walk(app) if n.getRoleName() == "notification"
+                 and n.getState().contains(pyatspi.STATE_SHOWING)), None)
+
+
+shown = wait_until(message, 10)
+if check(shown is not None, "after a search for obrien a notification is shown"):
+    parts = [(n.getRoleName(), n.name) for n in shown]
+    lines = [name for role, name in parts if role == "label"]
+    names = [name for role, name in parts if role == "push button"]
+    check(lines[:1] == ["no street name starts with 'obrien'; nearest:"],
+          "its first line says what was looked for (got %r)" % lines)
+    check(shown.name == " ".join(lines) + " " + ", ".join(names),
+          "the notification is named with its lines and names (got %r)" % shown.name)
+    # Each offered name is a street of the index, with its communities.
+    index_names = {(name, community_names.get(code, code)) for name, code, _, _ in index}
+    for offered in names:
+        street_name, places = re.fullmatch(r"(.*) \((.*)\)", offered).groups()
+        check(all((street_name, place) in index_names for place in places.split(", ")),
+              "the offered name %r is a street of the index in those communities" % offered)
+    check(len(names) >= 1, "at least one nearest name is offered (got %d)" % len(names))
+    if names:
+        for _ in range(10):
+            now = focused(app)
+            if now is not None and (now.getRoleName(), now.name) == ("push button", names[0]):
+                break
+            key("Tab")
+            time.sleep(0.1)
+        now = focused(app)
+        check(now is not None and (now.getRoleName(), now.name) == ("push button", names[0]),
+              "Tab from the street name field through the grid reaches the first name (at %s)" % describe(now))
+        chosen = names[0].rsplit(" (", 1)[0]
+        key("Return")
+        check(wait_until(lambda: street.queryText().getText(0, -1) == chosen, 5),
+              "Enter on the name puts %r in the street name field" % chosen)
+        check(wait_until(lambda: re.fullmatch(r"Results, \d+ streets?", grid.name) and grid.name != "Results, 0 streets",
+                         5), "and its search fills the grid (named %r)" % grid.name)
+        check(wait_until(lambda: message() is None, 5), "the notification is gone after that search")
 
 print("%d check(s) failed" % len(failures) if failures else "every check passed")
 sys.exit(1 if failures else 0)

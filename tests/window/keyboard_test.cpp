@@ -352,7 +352,10 @@ void Type(TypingTime& time, const std::vector<int>& keys)
 
 }  // namespace
 
-TEST_F(Triggers, ClosedListsChooseTheFirstItemThatBeginsWithTheTypedWord)
+// The lists take the words vellarin-lookup takes after -t and -c, by the
+// core's rule (its own table of cases is in row_pick_test.cpp); these are
+// typed with real keys.
+TEST_F(Triggers, ClosedListsChooseTheItemTheTypedWordNames)
 {
     const int none = wxNOT_FOUND;
     const ClosedListCase cases[] = {
@@ -361,7 +364,14 @@ TEST_F(Triggers, ClosedListsChooseTheFirstItemThatBeginsWithTheTypedWord)
         {"st", TypeList(), none, Typed("st"), "STREET"},
         {"from another choice", TypeList(), 1, Typed("st"), "STREET"},
         {"a word no item begins with changes nothing", CommunityList(), 4, Typed("q"), "Burnaby"},
-        {"nvd: n chooses, v and d find nothing more", CommunityList(), none, Typed("nvd"), "New Westminster"},
+        {"rd: a variant of a type", TypeList(), none, Typed("rd"), "ROAD"},
+        {"ave", TypeList(), none, Typed("ave"), "AVENUE"},
+        {"cres", TypeList(), none, Typed("cres"), "CRESCENT"},
+        {"nvd: the code of a community", CommunityList(), none, Typed("nvd"), "N. Vancouver Dist."},
+        {"bu: a code, though b chose Belcarra", CommunityList(), none, Typed("bu"), "Burnaby"},
+        {"north: a word of two names, the first", CommunityList(), none, Typed("north"), "N. Vancouver City"},
+        {"west", CommunityList(), none, Typed("west"), "West Vancouver"},
+        {"moody: a later word of a name", CommunityList(), 4, Typed("moody"), "Port Moody"},
         {"a space goes on with the word", CommunityList(), none, Typed("n. vancouver d"), "N. Vancouver Dist."},
         {"after a pause a new word starts", CommunityList(), none, Typed("w|h"), "Harrison Hot Springs"},
         {"a moment short of the pause the word goes on", CommunityList(), none, Typed("w~h"), "Whistler"},
@@ -383,6 +393,28 @@ TEST_F(Triggers, ClosedListsChooseTheFirstItemThatBeginsWithTheTypedWord)
         });
     }
     EXPECT_EQ(GridRows(), rows_before);
+}
+
+// A type chosen by its variant narrows the search as one chosen with the
+// arrows does: "rd" is ROAD, and NO. 3 finds the NO. 3 RD. streets.
+TEST_F(Triggers, StandInTypedVariantChoosesTheTypeTheSearchUses)
+{
+    SetCriteria("no. 3");
+    TypingTime time;
+    FocusOn(TypeList());
+    time.Pass(std::chrono::seconds(10));
+    Type(time, Typed("rd"));
+    ASSERT_EQ(TypeList().GetValue(), "ROAD");
+    PressKey(WXK_RETURN);
+    std::vector<std::string> found;
+    for (const std::string& row : GridRows()) {
+        if (!row.empty())
+            found.push_back(row);
+    }
+    ASSERT_EQ(found.size(), 5u);
+    for (const std::string& row : found)
+        EXPECT_EQ(row.rfind("NO. 3 RD.|", 0), 0u) << row;
+    Choose(TypeList(), wxNOT_FOUND);
 }
 
 #ifdef __WXGTK3__
@@ -479,44 +511,7 @@ TEST_F(Triggers, StandInTabIntoTheGridShowsItsCursorAtOnce)
         << "the cursor still drawn after the focus left";
 }
 
-// ---- The typed-word rule on its own -------------------------------------------
-
-TEST(TypedWords, ChooseTheFirstItemThatBeginsWithTheWord)
-{
-    wxArrayString items;
-    for (const char* item : {"", "Belcarra", "Burnaby", "N. Vancouver City", "N. Vancouver Dist.", "Richmond", "STREET",
-                             "SQUARE", "Surrey"})
-        items.Add(item);
-    const struct {
-        const char* word;
-        const char* chosen;  // null: no item
-    } cases[] = {
-        {"richm", "Richmond"},
-        {"RICHM", "Richmond"},
-        {"s", "STREET"},
-        {"st", "STREET"},
-        {"sq", "SQUARE"},
-        {"su", "Surrey"},
-        {"n. vancouver d", "N. Vancouver Dist."},
-        {"n. vancouver", "N. Vancouver City"},
-        {"b", "Belcarra"},
-        {"bb", "Burnaby"},
-        {"bbb", "Belcarra"},  // round to the first again
-        {"sss", "Surrey"},
-        {"ssss", "STREET"},
-        {"nvd", nullptr},
-        {"q", nullptr},
-        {"richmondx", nullptr},
-        {"", nullptr},
-    };
-    for (const auto& c : cases) {
-        const int item = ItemForTypedWord(items, c.word);
-        if (c.chosen == nullptr)
-            EXPECT_EQ(item, wxNOT_FOUND) << c.word;
-        else
-            EXPECT_EQ(item, items.Index(c.chosen)) << c.word;
-    }
-}
+// ---- The typed word's timing on its own -----------------------------------------
 
 TEST(TypedWords, APauseOfASecondStartsANewWord)
 {

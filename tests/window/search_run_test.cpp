@@ -101,8 +101,8 @@ TEST(SearchRun, StandInCommunityAloneListsThatCommunity)
         const std::vector<std::string> rows = GridRows();
         ASSERT_EQ(int(rows.size()), c.count) << c.name;
         EXPECT_EQ(int(lines.size()), c.count);
-        for (const std::string& row : rows)
-            ASSERT_EQ(row.substr(row.rfind('|') + 1), c.name) << row;
+        for (int row = 0; row < c.count; ++row)
+            ASSERT_EQ(CellText8(row, 3), c.name) << rows[row];
     }
 }
 
@@ -168,10 +168,11 @@ TEST(SearchRun, FewMatchesAreToppedUpToTenRows)
 TEST(SearchRun, StandInDuplicateRecordsAreListedTwice)
 {
     Search("AINTREE DR.", -1, -1, kNorthVanDistItem);
-    const std::vector<std::string> rows = GridRows();
     int copies = 0;
-    for (const std::string& row : rows)
-        copies += row == "AINTREE DR.|6|D-11|N. Vancouver Dist.";
+    for (int row = 0; row < ResultGrid().GetNumberRows(); ++row) {
+        copies += CellText8(row, 0) == "AINTREE DR." && CellText8(row, 1) == "6" && CellText8(row, 2) == "D-11" &&
+                  CellText8(row, 3) == "N. Vancouver Dist.";
+    }
     EXPECT_EQ(copies, 2);
 }
 
@@ -472,9 +473,8 @@ TEST(ResultGrid, StandInCellsTooLongForTheirColumnsEndInAnEllipsisAndKeepTheirVa
         EXPECT_EQ(CellText8(row, c.col), c.value);
     }
     // The columns keep their widths.
-    const int widths[] = {180, 70, 100, 150};
-    for (int col = 0; col < 4; ++col)
-        EXPECT_EQ(ResultGrid().GetColSize(col), widths[col]);
+    for (int col = 0; col < kResultColumnCount; ++col)
+        EXPECT_EQ(ResultGrid().GetColSize(col), kResultColumns[col].window_width) << kResultColumns[col].label;
 }
 
 TEST(ResultGrid, StandInCellsThatFitAreDrawnWhole)
@@ -619,6 +619,7 @@ TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
     } cases[] = {
         {"pasted with its line end", [&] { paste("HIGH ST.\n"); }, "HIGH ST."},
         {"pasted with a CR LF", [&] { paste("THE HIGH ST.\r\n"); }, "THE HIGH ST."},
+        {"pasted with a line end and blanks", [&] { paste("HIGH\r\n "); }, "HIGH"},
         {"typed after spaces", [] { TypeText("  high"); }, "high"},
         {"pasted with a tab inside", [&] { paste("high\tst"); }, "high st"},
     };

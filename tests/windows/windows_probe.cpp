@@ -15,10 +15,14 @@
 //                                    centre finds, whether it is inside its
 //                                    table or window
 //   windows_probe watch TITLE SECONDS UNTIL
-//                                    prints "ready", then each focus event of
-//                                    the window's process ("focus", role and
-//                                    name), until one's role and name are
-//                                    UNTIL ("role<TAB>name") or SECONDS pass
+//                                    prints "ready", then each focus and
+//                                    alert event of the window's process
+//                                    ("focus" or "alert", role and name),
+//                                    until one's role and name are UNTIL
+//                                    ("role<TAB>name") or SECONDS pass
+//   windows_probe message TITLE      the shown alert (a search that found
+//                                    nothing): "alert", its name, then role
+//                                    and name of each control inside it
 //   windows_probe layout TITLE       the window's DPI, DPI awareness, outer
 //                                    and client size, and every visible child
 //                                    window's rectangle in client pixels
@@ -309,7 +313,10 @@ void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object_id
         return;
     const Element e{object, child.vt == VT_I4 ? child.lVal : CHILDID_SELF};
     const std::string what = RoleText(Role(e)) + "\t" + Name(e);
-    Print(std::string(event == EVENT_OBJECT_FOCUS ? "focus" : "event") + "\t" + what);
+    Print(std::string(event == EVENT_OBJECT_FOCUS   ? "focus"
+                      : event == EVENT_SYSTEM_ALERT ? "alert"
+                                                    : "event") +
+          "\t" + what);
     object->Release();
     if (what == watched_until) {
         watched_all = true;
@@ -324,7 +331,9 @@ int Watch(HWND window, int seconds, const char* until)
     watched_until = until;
     HWINEVENTHOOK hook =
         SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, OnWinEvent, process, 0, WINEVENT_OUTOFCONTEXT);
-    if (hook == nullptr) {
+    HWINEVENTHOOK alerts =
+        SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, OnWinEvent, process, 0, WINEVENT_OUTOFCONTEXT);
+    if (hook == nullptr || alerts == nullptr) {
         std::fprintf(stderr, "windows_probe: cannot watch the window's events\n");
         return 1;
     }
@@ -337,7 +346,27 @@ int Watch(HWND window, int seconds, const char* until)
         DispatchMessageW(&message);
     }
     UnhookWinEvent(hook);
+    UnhookWinEvent(alerts);
     return watched_all ? 0 : 1;
+}
+
+// The alert shown in the window, and the controls inside it, as a reader
+// walks them.
+int Message(HWND window)
+{
+    int found = 0;
+    ForEachControl(window, [&](HWND control, IAccessible* object) {
+        const Element self{object, CHILDID_SELF};
+        if (!IsWindowVisible(control) || Role(self) != ROLE_SYSTEM_ALERT)
+            return;
+        ++found;
+        Print("alert\t" + Name(self));
+        ForEachControl(control, [](HWND, IAccessible* part) {
+            const Element e{part, CHILDID_SELF};
+            Print(RoleText(Role(e)) + "\t" + Name(e));
+        });
+    });
+    return found > 0 ? 0 : 1;
 }
 
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
@@ -410,9 +439,10 @@ int Manifest(const char* exe)
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: windows_probe names|cells|focus|layout TITLE | cells TITLE MAX | watch TITLE SECONDS UNTIL"
-                 " | manifest EXE\n");
+    std::fprintf(
+        stderr,
+        "usage: windows_probe names|cells|focus|message|layout TITLE | cells TITLE MAX | watch TITLE SECONDS UNTIL"
+        " | manifest EXE\n");
     return 2;
 }
 
@@ -444,6 +474,8 @@ int main(int argc, char** argv)
         status = Focus(window);
     else if (command == "watch" && argc == 5)
         status = Watch(window, std::atoi(argv[3]), argv[4]);
+    else if (command == "message" && argc == 3)
+        status = Message(window);
     else if (command == "layout" && argc == 3)
         status = Layout(window);
     else

@@ -26,7 +26,9 @@
 #     the focus on the grid cursor's cell as Tab and Down move it and as a
 #     search from the grid refills it with other streets (one focus event for
 #     each move, the refilled grid's first cell told once, the table named
-#     with the new count), and Tab and Shift+Tab leaving the grid.
+#     with the new count), and Tab and Shift+Tab leaving the grid; a search that finds nothing: an alert with
+#     the core's lines and nearest names, an alert event, Tab from the grid
+#     to the first name and Enter on it searching for it.
 #  7. The manifest built into the program: per-monitor (v2) DPI aware, with
 #     themed controls. (Wine makes every program DPI-aware whatever its
 #     manifest says.)
@@ -314,12 +316,13 @@ expect_focus() {
         fail "$what: the focus is on '$(focus_now)', not '$want'"
     fi
 }
-# Presses a key up to five times until the focus leaves the results table;
-# echoes how many presses it took (6: it never left).
+# Presses a key up to once more than the results have columns until the
+# focus leaves the results table; echoes how many presses it took (two more
+# than the columns: it never left).
 presses_to_leave_table() {
     local key=$1 presses=0 before now
     now=$(focus_now)
-    while [ "$presses" -lt 5 ]; do
+    while [ "$presses" -le "$columns" ]; do
         before=$now
         xdotool key "$key"
         presses=$((presses + 1))
@@ -327,7 +330,7 @@ presses_to_leave_table() {
         wait_for 20 changed || break
         [ "${now%%$'\t'*}" != cell ] && { echo "$presses"; return; }
     done
-    echo 6
+    echo $((columns + 2))
 }
 if [ ! -x "$probe_exe" ]; then
     fail "no $probe_exe"
@@ -346,27 +349,28 @@ elif start_program "$work/out" "$program"; then
     done
     grep -q "${tab}table${tab}Results\$" "$work/names" && echo "ok: the results grid is a table named 'Results'" ||
         fail "no table named 'Results' among: $(cut -f3,4 "$work/names" | tr '\t\n' ' ;')"
-    # Before any search: ten empty rows.
+    # Before any search: ten empty rows, a cell per column of the results.
+    "$expected_lines" --labels >"$work/labels"
+    columns=$(wc -l <"$work/labels")
     probe cells Vellarin >"$work/cells"
-    if [ "$(sed -n 1p "$work/cells")" = "table${tab}Results${tab}40 cells" ] &&
-        [ "$(sed 1d "$work/cells" | grep -cv ': empty$')" = 0 ] && [ "$(sed -n 2p "$work/cells")" = "Street Name: empty" ]; then
-        echo "ok: before a search the table has 40 cells, each read as empty"
+    if [ "$(sed -n 1p "$work/cells")" = "table${tab}Results${tab}$((10 * columns)) cells" ] &&
+        [ "$(sed 1d "$work/cells" | grep -cv ': empty$')" = 0 ] &&
+        sed -n "2,$((columns + 1))p" "$work/cells" | cmp -s - <(sed 's/$/: empty/' "$work/labels"); then
+        echo "ok: before a search the table has $((10 * columns)) cells, each read as empty after its column"
     else
         fail "before a search the table reads:"
         head -n 5 "$work/cells"
     fi
     expect_focus "text${tab}Street Name" "the street name field has the focus at the start"
     search HIGH
-    # The cells a reader walks: each row's four, named by their column.
-    "$expected_lines" --grid HIGH | iconv -f CP1252 -t UTF-8 |
-        awk -F'|' '{print "Street Name: " $1; print "Page: " $2; print "Grid Reference: " $3; print "Community: " $4}' \
-            >"$work/expected-cells"
-    rows=$(($(wc -l <"$work/expected-cells") / 4))
+    # The cells a reader walks: each row's, named by their column.
+    "$expected_lines" --cells HIGH | iconv -f CP1252 -t UTF-8 >"$work/expected-cells"
+    rows=$(($(wc -l <"$work/expected-cells") / columns))
     probe cells Vellarin >"$work/cells"
-    if [ "$(sed -n 1p "$work/cells")" = "table${tab}Results, $rows streets${tab}$((rows * 4)) cells" ] &&
+    if [ "$(sed -n 1p "$work/cells")" = "table${tab}Results, $rows streets${tab}$((rows * columns)) cells" ] &&
         sed 1d "$work/cells" | cmp -s - "$work/expected-cells"; then
-        echo "ok: after a search for HIGH the table 'Results, $rows streets' has the $((rows * 4)) cells of the core's $rows rows"
-        echo "   $(sed -n 1p "$work/cells" | tr '\t' ' '); first row: $(sed -n 2,5p "$work/cells" | paste -sd '|' | sed 's/|/; /g')"
+        echo "ok: after a search for HIGH the table 'Results, $rows streets' has the $((rows * columns)) cells of the core's $rows rows"
+        echo "   $(sed -n 1p "$work/cells" | tr '\t' ' '); first row: $(sed -n "2,$((columns + 1))p" "$work/cells" | paste -sd '|' | sed 's/|/; /g')"
     else
         fail "the table after a search for HIGH does not read as the core's rows (expected, got):"
         diff <(sed 1d "$work/cells") "$work/expected-cells" | head -n 10
@@ -376,8 +380,8 @@ elif start_program "$work/out" "$program"; then
     # The next search, from the grid, finds other streets: HIGHB, typed
     # without a search.
     xdotool type --delay 20 B
-    "$expected_lines" --grid HIGHB | iconv -f CP1252 -t UTF-8 >"$work/highb-rows"
-    highb=$(wc -l <"$work/highb-rows")
+    "$expected_lines" --cells HIGHB | iconv -f CP1252 -t UTF-8 >"$work/highb-cells"
+    highb=$(($(wc -l <"$work/highb-cells") / columns))
     # The focus through the grid, and the events a reader hears, until the
     # focus is back in the street name field.
     rm -f "$work/events"
@@ -411,14 +415,14 @@ elif start_program "$work/out" "$program"; then
     # the focus on its first cell, the table named with its count.
     xdotool key Return
     "$wm_ping" "$window" 600000 || fail "the window did not answer after a search from the grid"
-    new_first=$(awk -F'|' 'NR == 1 { print "Street Name: " $1 }' "$work/highb-rows")
+    new_first=$(sed -n 1p "$work/highb-cells")
     expect_focus "cell${tab}$new_first" "after a search from the grid refills it, the focus is on its new first row"
     expect_table_name "$highb" 10
     leave=$(presses_to_leave_table Tab)
-    if [ "$leave" -le 4 ] && focus_is "text${tab}Street Name"; then
+    if [ "$leave" -le "$columns" ] && focus_is "text${tab}Street Name"; then
         echo "ok: Tab leaves the grid for the street name field after walking its row ($leave presses)"
     else
-        fail "Tab did not leave the grid for the street name field within 4 presses (focus: $(focus_now))"
+        fail "Tab did not leave the grid for the street name field within $columns presses (focus: $(focus_now))"
     fi
     watcher_done() { ! kill -0 "$watcher" 2>/dev/null; }
     if wait_for 30 watcher_done; then
@@ -430,8 +434,7 @@ elif start_program "$work/out" "$program"; then
             >"$work/focus-events"
         {
             printf 'focus\tcell\t%s\n' "$first" "$second" "$new_first"
-            awk -F'|' 'NR == 1 { printf "focus\tcell\tPage: %s\nfocus\tcell\tGrid Reference: %s\nfocus\tcell\tCommunity: %s\n", $2, $3, $4 }' \
-                "$work/highb-rows"
+            sed -n "2,${columns}p" "$work/highb-cells" | sed 's/^/focus\tcell\t/'
             printf 'focus\ttext\tStreet Name\n'
         } >"$work/expected-events"
         if cmp -s "$work/expected-events" "$work/focus-events"; then
@@ -452,10 +455,64 @@ elif start_program "$work/out" "$program"; then
     focus_in_cell() { [ "$(focus_now | cut -f1)" = cell ]; }
     wait_for 20 focus_in_cell || fail "Shift+Tab from the street name field did not go back into the grid"
     leave=$(presses_to_leave_table shift+Tab)
-    if [ "$leave" -le 4 ] && focus_is "client${tab}Search"; then
+    if [ "$leave" -le "$columns" ] && focus_is "client${tab}Search"; then
         echo "ok: Shift+Tab leaves the grid for the Search button after walking back ($leave presses)"
     else
-        fail "Shift+Tab did not leave the grid for the Search button within 4 presses (focus: $(focus_now))"
+        fail "Shift+Tab did not leave the grid for the Search button within $columns presses (focus: $(focus_now))"
+    fi
+
+    # A search that finds nothing: an alert over the empty grid, told as it
+    # appears, holding the core's lines and its nearest names as links; Tab
+    # from the grid's last cell reaches the first name, and Enter on it
+    # searches for that name.
+    xdotool key shift+Tab shift+Tab shift+Tab shift+Tab  # Community, Dir and Type lists, the street name field
+    expect_focus "text${tab}Street Name" "Shift+Tab from Search back to the street name field"
+    "$expected_lines" --no-match obrien | iconv -f CP1252 -t UTF-8 >"$work/no-match"
+    text_lines=$(grep -c -v ' (.*)$' "$work/no-match")
+    spoken=$(head -n "$text_lines" "$work/no-match" | paste -sd ' ')" $(sed "1,${text_lines}d" "$work/no-match" | paste -sd ',' | sed 's/,/, /g')"
+    first_name=$(sed -n "$((text_lines + 1))p" "$work/no-match")
+    rm -f "$work/events"
+    wine "$probe_exe" watch Vellarin 120 "alert${tab}$spoken" >"$work/events" 2>>"$work/probe-errors" &
+    watcher=$!
+    wait_for 30 watching || fail "the alert events could not be watched"
+    xdotool key ctrl+a
+    search obrien
+    probe message Vellarin >"$work/message"
+    if [ "$(sed -n 1p "$work/message")" = "alert${tab}$spoken" ]; then
+        echo "ok: after a search for obrien an alert reads: $spoken"
+    else
+        fail "after a search for obrien the alert reads '$(sed -n 1p "$work/message")', not '$spoken'"
+    fi
+    while IFS= read -r line; do
+        if [ "$(grep -c -F -x -e "text${tab}$line" -e "link${tab}$line" "$work/message")" = 1 ]; then
+            echo "ok: inside the alert: $(grep -F -x -e "text${tab}$line" -e "link${tab}$line" "$work/message" | tr '	' ' ')"
+        else
+            fail "the alert holds no text or link '$line':"
+            cat "$work/message"
+        fi
+    done <"$work/no-match"
+    if wait_for 30 watcher_done; then
+        echo "ok: an alert event told the message as it appeared"
+    else
+        fail "no alert event told the message:"
+        tr -d '\r' <"$work/events"
+        kill "$watcher" 2>/dev/null
+    fi
+    wait "$watcher" 2>/dev/null
+    xdotool key Tab Tab Tab Tab Tab  # the lists, Search, the grid
+    leave=$(presses_to_leave_table Tab)
+    if [ "$leave" -le 4 ] && focus_is "link${tab}$first_name"; then
+        echo "ok: Tab leaves the empty grid for the first nearest name ($leave presses)"
+    else
+        fail "Tab did not leave the empty grid for '$first_name' within 4 presses (focus: $(focus_now))"
+    fi
+    xdotool key Return
+    "$wm_ping" "$window" 600000 || fail "the window did not answer after choosing a nearest name"
+    chosen_table() { probe cells Vellarin 0 | grep -q "^table${tab}Results, 1 street${tab}40 cells\$"; }
+    if wait_for 20 chosen_table && ! probe message Vellarin >/dev/null; then
+        echo "ok: Enter on the name searched for it: the table is 'Results, 1 street' and the alert is gone"
+    else
+        fail "after Enter on '$first_name' the table reads '$(probe cells Vellarin 0)' and the alert: $(probe message Vellarin | head -n 1)"
     fi
     close_program
     if grep -q . "$work/probe-errors"; then

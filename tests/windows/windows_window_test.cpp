@@ -33,7 +33,9 @@
 
 #include "Vellarin.h"
 #include "Vellarin_wdr.h"
+#include "no_match_message.h"
 #include "gui_wait.h"
+#include "result_columns.h"
 #include "street_count.h"
 
 namespace {
@@ -224,9 +226,9 @@ TEST(Scale, EveryControlIsInsideTheWindowAtItsSize)
 TEST(Scale, GridColumnsAndRowsScaleWithItsFont)
 {
     wxGrid& grid = Find<wxGrid>(ID_RESULT_GRID);
-    const int widths[] = {180, 70, 100, 150};
-    for (int col = 0; col < 4; ++col)
-        EXPECT_EQ(grid.GetColSize(col), Frame().FromDIP(widths[col])) << col;
+    ASSERT_EQ(grid.GetNumberCols(), kResultColumnCount);
+    for (int col = 0; col < kResultColumnCount; ++col)
+        EXPECT_EQ(grid.GetColSize(col), Frame().FromDIP(kResultColumns[col].window_width)) << col;
     int text_height = 0;
     const wxFont cell_font = grid.GetDefaultCellFont();
     grid.GetGridWindow()->GetTextExtent("Ag", nullptr, &text_height, nullptr, nullptr, &cell_font);
@@ -235,9 +237,11 @@ TEST(Scale, GridColumnsAndRowsScaleWithItsFont)
     // As many whole rows show at any scale as at 100 %.
     const int shown = grid.GetGridWindow()->GetClientSize().y / grid.GetDefaultRowSize();
     EXPECT_GE(shown, 6);
-    std::printf("   at %d DPI: rows %d pixels high, %d whole rows show; columns %d %d %d %d\n", Dpi(),
-                grid.GetDefaultRowSize(), shown, grid.GetColSize(0), grid.GetColSize(1), grid.GetColSize(2),
-                grid.GetColSize(3));
+    std::string columns;
+    for (int col = 0; col < kResultColumnCount; ++col)
+        columns += " " + std::to_string(grid.GetColSize(col));
+    std::printf("   at %d DPI: rows %d pixels high, %d whole rows show; columns%s\n", Dpi(), grid.GetDefaultRowSize(),
+                shown, columns.c_str());
 }
 
 TEST(Scale, PicturesAreMadeFromTheOnesDrawnForTheScale)
@@ -325,6 +329,44 @@ TEST(Scale, MovingToAScreenOfAnotherScaleLaysTheWindowOutAgain)
     }
     const wxImage banner = HeldByStatic(Find<wxStaticBitmap>(ID_STATICBITMAP));
     EXPECT_EQ(banner.GetSize(), Dip(612, 220));
+}
+
+// A search that finds nothing at this scale: the message lies inside the
+// grid's visible cells, every line and name of it whole, and the next
+// search takes it away. What a reader hears of it is asked from outside
+// (windows_program_test.sh).
+TEST(Scale, NoMatchMessageLiesWholeInsideTheEmptyCells)
+{
+    auto search = [](const char* street) {
+        Find<wxTextCtrl>(ID_STREET_ENTRY).ChangeValue(street);
+        wxCommandEvent click(wxEVT_BUTTON, ID_SEARCH);
+        click.SetEventObject(&Find<wxBitmapButton>(ID_SEARCH));
+        Find<wxBitmapButton>(ID_SEARCH).ProcessWindowEvent(click);
+        WaitForQueuedEvents();
+    };
+    NoMatchMessage* message = nullptr;
+    for (wxWindow* child : Panel().GetChildren()) {
+        if (auto* found = dynamic_cast<NoMatchMessage*>(child))
+            message = found;
+    }
+    ASSERT_NE(message, nullptr);
+    search("obrien");
+    ASSERT_TRUE(WaitUntil([message] { return message->IsShownOnScreen(); }));
+    wxWindow& cells = *Find<wxGrid>(ID_RESULT_GRID).GetGridWindow();
+    const wxRect area(cells.ClientToScreen(wxPoint(0, 0)), cells.GetClientSize());
+    EXPECT_TRUE(area.Contains(message->GetScreenRect()));
+    EXPECT_EQ(message->NameLinks().size(), 5u);
+    for (wxWindow* part : message->GetChildren()) {
+        SCOPED_TRACE(part->GetLabel().ToStdString());
+        EXPECT_TRUE(message->GetScreenRect().Contains(part->GetScreenRect()));
+        EXPECT_GE(part->GetSize().x, part->GetBestSize().x);
+        EXPECT_GE(part->GetSize().y, part->GetBestSize().y);
+    }
+    std::printf("   at %d DPI: the message at %d,%d, %d x %d, in cells %d x %d\n", Dpi(),
+                message->GetScreenRect().x - area.x, message->GetScreenRect().y - area.y, message->GetSize().x,
+                message->GetSize().y, area.width, area.height);
+    search("HIGH");
+    EXPECT_FALSE(message->IsShown());
 }
 
 // A failed toolkit assertion fails the test that ran into it, instead of

@@ -255,3 +255,11 @@ void SetResultsSpokenName(wxGrid& grid, const wxString& name)
 
 // A changed name is spoken as it changes; nothing else needs telling.
 void AnnounceRefilledResults(wxGrid& grid, const wxString& results_name) { SetResultsSpokenName(grid, results_name); }
+
+void AnnounceMessage(wxWindow& message, const wxString& text)
+{
+    // A notification: screen readers speak one as it comes into view.
+    AtkObject* accessible = gtk_widget_get_accessible(message.GetHandle());
+    atk_object_set_role(accessible, ATK_ROLE_NOTIFICATION);
+    atk_object_set_name(accessible, text.utf8_str().data());
+}

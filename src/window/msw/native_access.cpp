@@ -203,6 +203,34 @@ private:
     bool focus_telling_queued_ = false;
 };
 
+// A message in the window: an alert with its text as its name; its children
+// are its windows, as the system finds them.
+class MessageAlert : public wxAccessible {
+public:
+    MessageAlert(wxWindow* message, const wxString& text) : wxAccessible(message), m_text(text) {}
+
+    void SetText(const wxString& text) { m_text = text; }
+
+    wxAccStatus GetRole(int child, wxAccRole* role) override
+    {
+        if (child != wxACC_SELF)
+            return wxACC_NOT_IMPLEMENTED;
+        *role = wxROLE_SYSTEM_ALERT;
+        return wxACC_OK;
+    }
+
+    wxAccStatus GetName(int child, wxString* name) override
+    {
+        if (child != wxACC_SELF)
+            return wxACC_NOT_IMPLEMENTED;
+        *name = m_text;
+        return wxACC_OK;
+    }
+
+private:
+    wxString m_text;
+};
+
 ResultsTable* TableOf(wxGrid& grid) { return dynamic_cast<ResultsTable*>(grid.GetGridWindow()->GetAccessible()); }
 
 // Tells a screen reader where the focus is in the grid, once the grid has
@@ -269,4 +297,13 @@ void AnnounceRefilledResults(wxGrid& grid, const wxString& results_name)
     // Its children are others now.
     wxAccessible::NotifyEvent(wxACC_EVENT_OBJECT_REORDER, grid.GetGridWindow(), wxOBJID_CLIENT, wxACC_SELF);
     AnnounceFocus(grid);
+}
+
+void AnnounceMessage(wxWindow& message, const wxString& text)
+{
+    if (auto* alert = dynamic_cast<MessageAlert*>(message.GetAccessible()))
+        alert->SetText(text);
+    else
+        message.SetAccessible(new MessageAlert(&message, text));
+    wxAccessible::NotifyEvent(wxACC_EVENT_SYSTEM_ALERT, &message, wxOBJID_CLIENT, wxACC_SELF);
 }

@@ -6,3 +6,5 @@ void MakePanelAccessible(const PanelControls& /*controls*/, const wxString& /*re
 void SetResultsSpokenName(wxGrid& /*grid*/, const wxString& /*name*/) {}
 
 void AnnounceRefilledResults(wxGrid& /*grid*/, const wxString& /*results_name*/) {}
+
+void AnnounceMessage(wxWindow& /*message*/, const wxString& /*text*/) {}

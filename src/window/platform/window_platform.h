@@ -64,3 +64,9 @@ void SetResultsSpokenName(wxGrid& grid, const wxString& name);
 // After a search has refilled the grid: its new name told, and the focus
 // told again if it is in the grid.
 void AnnounceRefilledResults(wxGrid& grid, const wxString& results_name);
+
+// A message that appears in the window (a search that found nothing): a
+// screen reader is told it as a whole, `text`, as it appears (a
+// notification, an alert), its lines and links staying objects of their
+// own.
+void AnnounceMessage(wxWindow& message, const wxString& text);

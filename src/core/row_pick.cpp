@@ -1,0 +1,163 @@
+#include "row_pick.h"
+
+#include <algorithm>
+
+#include "street_data.h"
+#include "street_rules.h"
+#include "street_words.h"
+#include "strnicmp.h"
+
+namespace {
+
+using compat::FoldCp1252;
+using compat::SameTextNoCase;
+using compat::StartsWithNoCase;
+
+// A word of a name or of the typed text, and whether a '.' ends it, as in
+// "N." and "Dist.".
+struct Word {
+    std::string_view text;
+    bool abbreviated;
+};
+
+std::vector<Word> WordsOf(std::string_view text)
+{
+    std::vector<Word> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (IsWordSeparator(text[at])) {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        while (at < text.size() && !IsWordSeparator(text[at]))
+            ++at;
+        words.push_back({text.substr(start, at - start), at < text.size() && text[at] == '.'});
+    }
+    return words;
+}
+
+// The steps of PickRow, in their order.
+enum class Step { whole_word, name_start, other_start, name_words };
+
+bool Passes(const RowWords& row, std::string_view typed, Step step)
+{
+    const auto any_other = [&](auto&& test) { return std::any_of(row.others.begin(), row.others.end(), test); };
+    switch (step) {
+    case Step::whole_word:
+        return SameTextNoCase(typed, row.name.c_str()) ||
+               any_other([&](const std::string& other) { return SameTextNoCase(typed, other.c_str()); });
+    case Step::name_start: return StartsWithNoCase(row.name, typed);
+    case Step::other_start: return any_other([&](const std::string& other) { return StartsWithNoCase(other, typed); });
+    case Step::name_words: {
+        const SharedWords words = WordsShared(typed, row.name);
+        return words.typed > 0 && words.shared == words.typed;
+    }
+    }
+    return false;
+}
+
+std::vector<int> RowsPassing(const WordTable& table, std::string_view typed, Step step)
+{
+    std::vector<int> rows;
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        if (Passes(table[row], typed, step))
+            rows.push_back(static_cast<int>(row));
+    }
+    return rows;
+}
+
+// One letter typed more than once, case ignored ("sss", "sS").
+bool IsRepeatedLetter(std::string_view typed)
+{
+    if (typed.size() < 2)
+        return false;
+    const unsigned char first = FoldCp1252(static_cast<unsigned char>(typed[0]));
+    return std::all_of(typed.begin(), typed.end(),
+                       [first](char c) { return FoldCp1252(static_cast<unsigned char>(c)) == first; });
+}
+
+WordTable MakeStreetTypeWordTable()
+{
+    WordTable table;
+    for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type) {
+        const StreetTypeWords words = TypeWordsOf(*type);
+        table.push_back({words.word[0], std::vector<std::string>(words.word + 1, words.word + words.count)});
+    }
+    return table;
+}
+
+WordTable MakeCommunityWordTable()
+{
+    WordTable table;
+    for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry)
+        table.push_back({entry->name, {entry->code}});
+    return table;
+}
+
+// The first of the steps from `first` to `last` that some row passes
+// decides, as PickRow describes.
+RowPick PickInSteps(const WordTable& table, std::string_view typed, Step first, Step last)
+{
+    RowPick pick;
+    if (typed.empty())
+        return pick;
+    for (int step = static_cast<int>(first); step <= static_cast<int>(last); ++step) {
+        pick.rows = RowsPassing(table, typed, static_cast<Step>(step));
+        if (pick.rows.empty())
+            continue;
+        // A whole word is read as the first row that has it.
+        if (static_cast<Step>(step) == Step::whole_word)
+            pick.rows.resize(1);
+        pick.outcome = pick.rows.size() == 1 ? RowPick::Outcome::found : RowPick::Outcome::ambiguous;
+        return pick;
+    }
+    return pick;
+}
+
+}  // namespace
+
+const WordTable& StreetTypeWordTable()
+{
+    static const WordTable table = MakeStreetTypeWordTable();
+    return table;
+}
+
+const WordTable& CommunityWordTable()
+{
+    static const WordTable table = MakeCommunityWordTable();
+    return table;
+}
+
+RowPick PickRow(const WordTable& table, std::string_view typed)
+{
+    return PickInSteps(table, typed, Step::whole_word, Step::name_words);
+}
+
+int RowForTypedWord(const WordTable& table, std::string_view typed)
+{
+    RowPick pick = PickInSteps(table, typed, Step::whole_word, Step::other_start);
+    if (pick.outcome == RowPick::Outcome::unknown && IsRepeatedLetter(typed)) {
+        const std::vector<int> rows = RowsPassing(table, typed.substr(0, 1), Step::name_start);
+        return rows.empty() ? -1 : rows[(typed.size() - 1) % rows.size()];
+    }
+    if (pick.outcome == RowPick::Outcome::unknown)
+        pick = PickInSteps(table, typed, Step::name_words, Step::name_words);
+    return pick.rows.empty() ? -1 : pick.rows.front();
+}
+
+SharedWords WordsShared(std::string_view typed, std::string_view name)
+{
+    const std::vector<Word> typed_words = WordsOf(typed);
+    const std::vector<Word> name_words = WordsOf(name);
+    SharedWords words;
+    words.typed = static_cast<int>(typed_words.size());
+    for (const Word& word : typed_words) {
+        if (std::any_of(name_words.begin(), name_words.end(), [&](const Word& name_word) {
+                return StartsWithNoCase(name_word.text, word.text) ||
+                       (name_word.abbreviated && StartsWithNoCase(word.text, name_word.text));
+            }))
+            ++words.shared;
+    }
+    return words;
+}

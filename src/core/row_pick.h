@@ -1,0 +1,67 @@
+// A row of a table as a person types it: the window's lists and
+// vellarin-lookup's -t and -c read a typed word by this one rule, so that a
+// word one of them takes the other takes too. Pure: it reads only the
+// tables; the words of a message are the caller's.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The words one row is known by: its name, as the lists show it, then its
+// other words (a street type's variants, a community's code).
+struct RowWords {
+    std::string name;
+    std::vector<std::string> others;
+};
+using WordTable = std::vector<RowWords>;
+
+// Row i is street_types[i]: its name, then its variants.
+const WordTable& StreetTypeWordTable();
+// Row i is communities[i]: its name, then its code.
+const WordTable& CommunityWordTable();
+
+struct RowPick {
+    enum class Outcome {
+        found,      // rows holds the one row
+        ambiguous,  // rows holds every row of the step that decided, in table order
+        unknown,    // rows is empty
+    };
+    Outcome outcome = Outcome::unknown;
+    std::vector<int> rows;
+};
+
+// Reads `typed` (Windows-1252, case ignored as FoldCp1252 folds it) in
+// these steps, the first that some row passes deciding:
+// 1. the whole name or a whole other word of a row: the first such row,
+//    found ("ROAD" and "rd" are ROAD, "bu" Burnaby; "LN", a variant of LANE
+//    and of LINE, is LANE);
+// 2. a start of the names ("richm" Richmond, "boul" BOULEVARD);
+// 3. a start of the other words ("nv" the codes NVC and NVD, "rdw" RDWY);
+// 4. every word of the text shares a word of the name: a typed word starts
+//    a word of the name or is started by an abbreviated one ("north" and
+//    "N.", "dist" and "Dist.", "moody" and Port Moody; see WordsShared).
+// Steps 2 to 4 find the one row that passes, or are ambiguous when several
+// do. Empty text, or text that no row passes, is unknown.
+RowPick PickRow(const WordTable& table, std::string_view typed);
+
+// The row a list chooses when `typed` is typed on it, where a choice must be
+// made: the first of PickRow's rows, found or ambiguous ("north" the first
+// of N. Vancouver City and Dist.). One letter typed again and again ("sss")
+// that no name or other word starts (steps 1 to 3) steps through the rows
+// whose names begin with that letter, going round: the n-th press chooses
+// the n-th such row. That comes before step 4, which a repeated letter
+// such as "nnn" would pass by the abbreviation "N.". -1 when nothing fits.
+int RowForTypedWord(const WordTable& table, std::string_view typed);
+
+// How many of the words of `typed` a word of `name` shares, out of how many
+// words `typed` has. Words are the runs between the marks that part a
+// street name's words (IsWordSeparator); a typed word is shared with a word
+// of the name that it starts (or is), or with an abbreviated one, ended by
+// '.', that starts it: "van" with Vancouver, "north" with "N.", "district"
+// with "Dist.".
+struct SharedWords {
+    int shared = 0;
+    int typed = 0;
+};
+SharedWords WordsShared(std::string_view typed, std::string_view name);
