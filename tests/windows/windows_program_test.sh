@@ -57,6 +57,8 @@ failures=0
 # shellcheck source-path=SCRIPTDIR source=windows_test_support.sh
 . "$(dirname "$0")/windows_test_support.sh"
 
+tab=$'\t'
+
 # The probe's answers (windows_probe.cpp), line ends as LF.
 probe() { wine "$probe_exe" "$@" 2>>"$work/probe-errors" | tr -d '\r'; }
 
@@ -161,7 +163,6 @@ check_lines() {
 }
 
 # --- 1. The built program ---------------------------------------------------------
-tab=$'\t'
 if start_program "$work/out" "$program"; then
     size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
     if [ "$size" = 650x520 ]; then
