@@ -33,13 +33,30 @@ void AppendRow(std::string& out, const std::vector<const char*>& cells, const st
 
 const Columns& ResultColumns()
 {
-    static const Columns columns = [] {
+    static const Columns kColumns = [] {
         Columns made;
         for (const ResultColumn& column : kResultColumns)
             made.push_back({column.label, column.json_key, &column, nullptr});
         return made;
     }();
-    return columns;
+    return kColumns;
+}
+
+const Column& QueryColumn()
+{
+    static const Column kColumn{"Query", "query", nullptr, [](const Row& row) { return row.query; }};
+    return kColumn;
+}
+
+const Columns& QueryAndResultColumns()
+{
+    static const Columns kColumns = [] {
+        Columns made{QueryColumn()};
+        const Columns& results = ResultColumns();
+        made.insert(made.end(), results.begin(), results.end());
+        return made;
+    }();
+    return kColumns;
 }
 
 std::string FormatTable(const Columns& columns, const std::vector<Row>& rows, const IndexTextDecoder& decoder,

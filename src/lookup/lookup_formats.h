@@ -25,6 +25,7 @@ enum class Header { shown, left_out };
 // column the tool adds shows beside it.
 struct Row {
     const StreetRecord* record = nullptr;
+    const char* query = nullptr;  // the query that found it (index text), for QueryColumn()
 };
 
 // A column of the tool's output: one of the results' columns (result), or
@@ -40,6 +41,13 @@ using Columns = std::vector<Column>;
 
 // kResultColumns, in their order: the columns of a search's output.
 const Columns& ResultColumns();
+
+// The column a look-up of a file's names (--file) adds before the results':
+// the query that found each row, "Query", under the JSON key "query".
+const Column& QueryColumn();
+
+// QueryColumn(), then the results' columns: a look-up of a file's output.
+const Columns& QueryAndResultColumns();
 
 // A row's cell in a column, as index text.
 inline const char* CellText(const Column& column, const Row& row)
