@@ -484,8 +484,11 @@ elif start_program "$work/out" "$program"; then
         fail "after a search for obrien the alert reads '$(sed -n 1p "$work/message")', not '$spoken'"
     fi
     while IFS= read -r line; do
-        if [ "$(grep -c -F -x -e "text${tab}$line" -e "link${tab}$line" "$work/message")" = 1 ]; then
-            echo "ok: inside the alert: $(grep -F -x -e "text${tab}$line" -e "link${tab}$line" "$work/message" | tr '	' ' ')"
+        # A line is text (static or not, as the system words the role), a
+        # nearest name a link.
+        inside=$(awk -F'\t' -v line="$line" '($1 ~ /text$/ || $1 == "link") && $2 == line' "$work/message")
+        if [ -n "$inside" ] && [ "$(printf '%s\n' "$inside" | wc -l)" = 1 ]; then
+            echo "ok: inside the alert: $(printf '%s' "$inside" | tr '\t' ' ')"
         else
             fail "the alert holds no text or link '$line':"
             cat "$work/message"

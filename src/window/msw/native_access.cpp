@@ -2,6 +2,7 @@
 
 #include <wx/access.h>
 #include <wx/app.h>
+#include <wx/hyperlink.h>
 #include <wx/intl.h>
 
 #if !wxUSE_ACCESSIBILITY
@@ -231,6 +232,32 @@ private:
     wxString text_;
 };
 
+// A part of a message: a line of its text, or a name to choose (a link),
+// named by what it shows.
+class MessagePart : public wxAccessible {
+public:
+    MessagePart(wxWindow* part, wxAccRole role) : wxAccessible(part), role_(role) {}
+
+    wxAccStatus GetRole(int child, wxAccRole* role) override
+    {
+        if (child != wxACC_SELF)
+            return wxACC_NOT_IMPLEMENTED;
+        *role = role_;
+        return wxACC_OK;
+    }
+
+    wxAccStatus GetName(int child, wxString* name) override
+    {
+        if (child != wxACC_SELF)
+            return wxACC_NOT_IMPLEMENTED;
+        *name = GetWindow()->GetLabel();
+        return wxACC_OK;
+    }
+
+private:
+    wxAccRole role_;
+};
+
 ResultsTable* TableOf(wxGrid& grid) { return dynamic_cast<ResultsTable*>(grid.GetGridWindow()->GetAccessible()); }
 
 // Tells a screen reader where the focus is in the grid, once the grid has
@@ -305,5 +332,12 @@ void AnnounceMessage(wxWindow& message, const wxString& text)
         alert->SetText(text);
     else
         message.SetAccessible(new MessageAlert(&message, text));
+    // Its lines as text and its names as links: the system would take each
+    // for a bare window.
+    for (wxWindow* part : message.GetChildren()) {
+        if (part->GetAccessible() == nullptr)
+            part->SetAccessible(new MessagePart(
+                part, dynamic_cast<wxHyperlinkCtrl*>(part) != nullptr ? wxROLE_SYSTEM_LINK : wxROLE_SYSTEM_STATICTEXT));
+    }
     wxAccessible::NotifyEvent(wxACC_EVENT_SYSTEM_ALERT, &message, wxOBJID_CLIENT, wxACC_SELF);
 }
