@@ -437,14 +437,19 @@ elif start_program "$work/out" "$program"; then
     else
         fail "after a search for obrien the alert reads '$(sed -n 1p "$work/message")', not '$spoken'"
     fi
-    while IFS= read -r line; do
-        if [ "$(grep -c -F -x -e "text${tab}$line" -e "link${tab}$line" "$work/message")" = 1 ]; then
-            echo "ok: inside the alert: $(grep -F -x -e "text${tab}$line" -e "link${tab}$line" "$work/message" | tr '	' ' ')"
+    # Its lines as text, its names as links, each once.
+    {
+        head -n "$text_lines" "$work/no-match" | sed "s/^/text${tab}/"
+        sed "1,${text_lines}d" "$work/no-match" | sed "s/^/link${tab}/"
+    } >"$work/message-parts"
+    while IFS= read -r part; do
+        if [ "$(grep -c -F -x -e "$part" "$work/message")" = 1 ]; then
+            echo "ok: inside the alert: $(printf '%s' "$part" | tr '\t' ' ')"
         else
-            fail "the alert holds no text or link '$line':"
+            fail "the alert holds no '$(printf '%s' "$part" | tr '\t' ' ')':"
             cat "$work/message"
         fi
-    done <"$work/no-match"
+    done <"$work/message-parts"
     if wait_for 30 watcher_done; then
         echo "ok: an alert event told the message as it appeared"
     else
@@ -463,7 +468,7 @@ elif start_program "$work/out" "$program"; then
     xdotool key Return
     "$wm_ping" "$window" 600000 || fail "the window did not answer after choosing a nearest name"
     chosen_table() { probe cells Vellarin 0 | grep -q "^table${tab}Results, 1 street${tab}40 cells\$"; }
-    if wait_for 20 chosen_table && ! probe message Vellarin >/dev/null; then
+    if wait_for 20 chosen_table && [ -z "$(probe message Vellarin)" ]; then
         echo "ok: Enter on the name searched for it: the table is 'Results, 1 street' and the alert is gone"
     else
         fail "after Enter on '$first_name' the table reads '$(probe cells Vellarin 0)' and the alert: $(probe message Vellarin | head -n 1)"

@@ -2,6 +2,8 @@
 
 #include <wx/access.h>
 #include <wx/app.h>
+#include <wx/hyperlink.h>
+#include <wx/stattext.h>
 #include <wx/intl.h>
 
 #if !wxUSE_ACCESSIBILITY
@@ -225,6 +227,33 @@ private:
     wxString m_text;
 };
 
+// A line or a link of a message: its role, whatever the system would make
+// of its window, and its text as its name (a wrapped line read as one).
+class MessagePart : public wxAccessible {
+public:
+    MessagePart(wxWindow* part, wxAccRole role) : wxAccessible(part), role_(role) {}
+
+    wxAccStatus GetRole(int child, wxAccRole* role) override
+    {
+        if (child != wxACC_SELF)
+            return wxACC_NOT_IMPLEMENTED;
+        *role = role_;
+        return wxACC_OK;
+    }
+
+    wxAccStatus GetName(int child, wxString* name) override
+    {
+        if (child != wxACC_SELF)
+            return wxACC_NOT_IMPLEMENTED;
+        *name = GetWindow()->GetLabel();
+        name->Replace("\n", " ");
+        return wxACC_OK;
+    }
+
+private:
+    wxAccRole role_;
+};
+
 ResultsTable* TableOf(wxGrid& grid) { return dynamic_cast<ResultsTable*>(grid.GetGridWindow()->GetAccessible()); }
 
 // Tells a screen reader where the focus is in the grid, once the grid has
@@ -285,6 +314,14 @@ void AnnounceRefilledResults(wxGrid& grid, const wxString& results_name)
 
 void AnnounceMessage(wxWindow& message, const wxString& text)
 {
+    for (wxWindow* part : message.GetChildren()) {
+        if (part->GetAccessible() != nullptr)
+            continue;
+        if (dynamic_cast<wxHyperlinkCtrl*>(part) != nullptr)
+            part->SetAccessible(new MessagePart(part, wxROLE_SYSTEM_LINK));
+        else if (dynamic_cast<wxStaticText*>(part) != nullptr)
+            part->SetAccessible(new MessagePart(part, wxROLE_SYSTEM_STATICTEXT));
+    }
     if (auto* alert = dynamic_cast<MessageAlert*>(message.GetAccessible()))
         alert->SetText(text);
     else
