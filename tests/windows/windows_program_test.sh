@@ -437,16 +437,19 @@ elif start_program "$work/out" "$program"; then
     else
         fail "after a search for obrien the alert reads '$(sed -n 1p "$work/message")', not '$spoken'"
     fi
-    # Its lines as text, its names as links, each once.
+    # Its lines as text ("text", or "static text" as Wine calls it), its
+    # names as links, each once.
     {
         head -n "$text_lines" "$work/no-match" | sed "s/^/text${tab}/"
         sed "1,${text_lines}d" "$work/no-match" | sed "s/^/link${tab}/"
     } >"$work/message-parts"
-    while IFS= read -r part; do
-        if [ "$(grep -c -F -x -e "$part" "$work/message")" = 1 ]; then
-            echo "ok: inside the alert: $(printf '%s' "$part" | tr '\t' ' ')"
+    while IFS="$tab" read -r kind part; do
+        held=$(awk -F'\t' -v kind="$kind" -v part="$part" \
+            'NR > 1 && $2 == part && (kind == "link" ? $1 == "link" : $1 ~ /(^| )text$/)' "$work/message")
+        if [ -n "$held" ] && [ "$(printf '%s\n' "$held" | wc -l)" = 1 ]; then
+            echo "ok: inside the alert: $(printf '%s' "$held" | tr '\t' ' ')"
         else
-            fail "the alert holds no '$(printf '%s' "$part" | tr '\t' ' ')':"
+            fail "the alert holds no $kind '$part' (once):"
             cat "$work/message"
         fi
     done <"$work/message-parts"
