@@ -9,7 +9,7 @@ build=$(realpath -m "${1:-$root/build-bench}")
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target scan_bench suggest_bench window_bench startup_bench \
-  startup_probe_vellarin startup_probe_layout startup_probe_minimal window_stress_test vellarin-lookup process_bench >/dev/null
+  startup_probe_vellarin startup_probe_layout startup_probe_minimal window_stress_test vellarin-lookup process_bench batch_bench max_rss >/dev/null
 
 tmp=$(mktemp -d)
 "$root/tests/support/test_display.sh" start "$tmp/display" >/dev/null
@@ -43,6 +43,16 @@ LC_ALL=C.UTF-8 "$build/bench/process_bench" 150 \
   "$lookup" -f tsv HIGH ::: grep -i '^HIGH' "$streets_tsv" ::: \
   "$lookup" -f tsv ::: grep -c '' "$streets_tsv" ::: cat "$tmp/lookup-all.tsv" ::: \
   "$lookup" --count >"$tmp/process.txt"
+echo "running vellarin-lookup --file against one scan per name..." >&2
+batch_load=$(cut -d' ' -f1-3 /proc/loadavg)
+"$build/bench/batch_bench" --benchmark_format=json >"$tmp/batch.json" 2>/dev/null
+# One line per benchmark: its name, then its figures as key=value.
+python3 - "$tmp/batch.json" >"$tmp/batch.txt" <<'PYTHON'
+import json, sys
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    figures = " ".join(f"{k}={v:g}" for k, v in b.items() if isinstance(v, (int, float)))
+    print(b["name"].split("/")[0], figures)
+PYTHON
 echo "running the memory check (window_stress_test)..." >&2
 xvfb "$build/tests/window_stress_test" --gtest_filter='*ThousandSearches*' >/dev/null 2>"$tmp/rss.txt" || true
 
@@ -137,6 +147,19 @@ lookup_row "vellarin-lookup -f tsv HIGH (33 rows)" 0 1 "grep -i '^HIGH' data/str
 lookup_row "vellarin-lookup -f tsv, the whole index (11,978 rows)" 2 3 "grep -c '' data/streets.tsv"
 lookup_row "vellarin-lookup -f tsv, the whole index (11,978 rows)" 2 4 "cat of a file holding the same bytes"
 lookup_row "vellarin-lookup --count, the whole index" 5 3 "grep -c '' data/streets.tsv"
+batch() {  # batch <benchmark> <key>
+  field "$tmp/batch.txt" "^$1 " "$2"
+}
+printf '| vellarin-lookup --file, %s names (%s rows), against one scan per name | %s ms median; the floor %s ms; ratio %.2f (per round %.2f); processor time %s ms against %s ms, ratio %.2f | bench/batch_bench: the whole process, tsv read through a pipe, against ForEachMatch once per name in the bench, %s rounds in turns, in an order that changes every round; load average %s |\n' \
+  "$(batch BM_TenThousandNamesAgainstOneScanEach names)" "$(batch BM_TenThousandNamesAgainstOneScanEach rows)" \
+  "$(batch BM_TenThousandNamesAgainstOneScanEach tool_ms)" "$(batch BM_TenThousandNamesAgainstOneScanEach floor_ms)" \
+  "$(batch BM_TenThousandNamesAgainstOneScanEach ratio)" "$(batch BM_TenThousandNamesAgainstOneScanEach round_ratio)" \
+  "$(batch BM_TenThousandNamesAgainstOneScanEach tool_cpu_ms)" "$(batch BM_TenThousandNamesAgainstOneScanEach floor_cpu_ms)" \
+  "$(batch BM_TenThousandNamesAgainstOneScanEach cpu_ratio)" "$(batch BM_TenThousandNamesAgainstOneScanEach iterations)" \
+  "$batch_load"
+printf '| vellarin-lookup --file, largest resident set | one name on the command line %s KiB; 10,000 names (100 KB) %s KiB; 100 MB of names %s KiB; one line of 100 MB %s KiB | bench/batch_bench: one run each, started through bench/max_rss (wait4'"'"'s ru_maxrss) |\n' \
+  "$(batch BM_PeakMemory one_name_kib)" "$(batch BM_PeakMemory names_10k_kib)" \
+  "$(batch BM_PeakMemory names_100mb_kib)" "$(batch BM_PeakMemory one_line_100mb_kib)"
 window_ratio() {  # window_ratio <key>: of the clock's figures, or of the processor time's with "(cpu)"
   field "$tmp/window.txt" "^window_ratio all-blank/all-blank-floor$1 " "$2"
 }

@@ -38,6 +38,7 @@
 #include "Vellarin.h"
 #include "gui_support.h"
 #include "line_writer.h"
+#include "result_columns.h"
 #include "run_order.h"
 #include "street_rules.h"
 #include "street_search.h"
@@ -127,10 +128,8 @@ void RunPreviousLoop()
         std::fputs(line.c_str(), stdout);
         grid.AppendRows(1);
         const int row = grid.GetNumberRows() - 1;
-        grid.SetCellValue(row, 0, FromText8(r.name));
-        grid.SetCellValue(row, 1, FromText8(r.page));
-        grid.SetCellValue(row, 2, FromText8(r.grid));
-        grid.SetCellValue(row, 3, FromText8(CommunityDisplayName(r.community)));
+        for (int col = 0; col < kResultColumnCount; ++col)
+            grid.SetCellValue(row, col, FromText8(ColumnText(kResultColumns[col], r)));
     });
     const int rows = grid.GetNumberRows();
     if (rows < 10)
@@ -145,10 +144,8 @@ std::vector<wxString>& FloorCells()
     if (cells.empty()) {
         const SearchCriteria criteria{"", -1, "", ""};
         ForEachMatch(streets, criteria, [](const StreetRecord& r) {
-            cells.push_back(FromText8(r.name));
-            cells.push_back(FromText8(r.page));
-            cells.push_back(FromText8(r.grid));
-            cells.push_back(FromText8(CommunityDisplayName(r.community)));
+            for (const ResultColumn& column : kResultColumns)
+                cells.push_back(FromText8(ColumnText(column, r)));
         });
     }
     return cells;
@@ -163,13 +160,11 @@ void RunFloor()
     {
         const wxGridUpdateLocker batch(&grid);
         gui::Frame().ClearResults();
-        for (std::size_t i = 0; i + 3 < cells.size(); i += 4) {
+        for (std::size_t i = 0; i + kResultColumnCount <= cells.size(); i += kResultColumnCount) {
             grid.AppendRows(1);
             const int row = grid.GetNumberRows() - 1;
-            grid.SetCellValue(row, 0, cells[i]);
-            grid.SetCellValue(row, 1, cells[i + 1]);
-            grid.SetCellValue(row, 2, cells[i + 2]);
-            grid.SetCellValue(row, 3, cells[i + 3]);
+            for (int col = 0; col < kResultColumnCount; ++col)
+                grid.SetCellValue(row, col, cells[i + col]);
         }
         const int rows = grid.GetNumberRows();
         if (rows < 10)

@@ -114,13 +114,15 @@ build_wx
 
 # --- Build-time tools, for this machine ----------------------------------------
 # The cross build imports them from here. expected_lines (the lines searches
-# must print) and wm_ping (waits for a window to answer) serve the Windows
-# program's test.
+# must print), wm_ping (waits for a window to answer) and fail_at_close (a
+# file whose flush fails, for vellarin-lookup.exe) serve the Windows
+# program's tests.
 host_dir=$build_dir/host
 log "Host tools in $host_dir"
 cmake -S . -B "$host_dir" -DCMAKE_BUILD_TYPE=Release \
   -DVELLARIN_BUILD_GUI=OFF -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_BUILD_TESTS=ON >/dev/null
-cmake --build "$host_dir" -j"$jobs" --target streets_tsv_to_cpp embed_ppm expected_lines wm_ping vellarin-lookup vellarin_lookup_docs_gen
+cmake --build "$host_dir" -j"$jobs" --target streets_tsv_to_cpp embed_ppm expected_lines wm_ping fail_at_close vellarin-lookup \
+  vellarin_lookup_docs_gen
 
 # --- The Windows program, its tests and packages --------------------------------
 cross_dir=$build_dir/win64

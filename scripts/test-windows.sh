@@ -14,7 +14,7 @@ build_dir=${1:-build-windows}
 cross_dir=$build_dir/win64
 host_dir=$build_dir/host
 for f in "$cross_dir/src/window/vellarin.exe" "$cross_dir/tests/windows_probe.exe" "$cross_dir/tests/windows_window_test.exe" \
-  "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"; do
+  "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping" "$host_dir/tests/libfail_at_close.so"; do
   [ -x "$f" ] || { echo "test-windows.sh: $f is missing; run scripts/build-windows.sh first" >&2; exit 1; }
 done
 
@@ -49,7 +49,8 @@ xvfb-run -a -s "-screen 0 1600x1200x24" tests/windows/windows_program_test.sh \
 # ---- vellarin-lookup.exe: a table of queries against the Linux tool (the host
 # tools' build), on a console, in the packages and on the user's PATH.
 echo "== vellarin-lookup.exe under Wine"
-tests/windows/windows_lookup_test.sh "$cross_dir" "$host_dir/src/lookup/vellarin-lookup"
+tests/windows/windows_lookup_test.sh "$cross_dir" "$host_dir/src/lookup/vellarin-lookup" \
+  "$host_dir/tests/libfail_at_close.so"
 # ---- end of vellarin-lookup.exe
 
 echo "== Windows tests passed in $((SECONDS - start)) s"

@@ -38,6 +38,13 @@ struct WriteResult {
 enum class MissingStream { discard, fail };
 WriteResult WriteAll(int fd, const char* data, std::size_t size, MissingStream missing = MissingStream::fail);
 
+// Closes a descriptor after its last write: nothing, or the error of a
+// failure the system reports only now (a file server or a full disk found
+// on the way out). On Windows a disk file's buffers are flushed first, as
+// that is where such a failure shows; a standard stream that another one
+// shares, or that the program was started without, is left as it is.
+std::error_code CloseAfterWrites(int fd);
+
 // Writes a short text if the descriptor can take it at once and never waits
 // for it to: a pipe that is full or has no reader, a stopped terminal, gets
 // nothing. True when the whole text was written.

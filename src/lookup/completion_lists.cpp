@@ -79,7 +79,8 @@ std::vector<CompletionChoice> FormatChoices()
     return choices;
 }
 
-// Where each list's values come from.
+// Where each list's values come from; the shell's own file names have no
+// source here.
 struct ValueSource {
     ValueList list;
     const char* id;
@@ -91,6 +92,7 @@ const ValueSource kValueSources[] = {
     {ValueList::directions, "directions", "direction", DirectionChoices},
     {ValueList::communities, "communities", "community", CommunityChoices},
     {ValueList::formats, "formats", "format", FormatChoices},
+    {ValueList::files, "files", "file", nullptr},
 };
 
 }  // namespace
@@ -100,8 +102,12 @@ CompletionLists ToolCompletionLists()
     CompletionLists lists;
     for (const LookupOption* o = kLookupOptions; o->name != nullptr; ++o)
         lists.options.push_back({o->name, o->letter, o->summary, o->values, o->Repeats()});
-    for (const ValueSource& source : kValueSources)
-        lists.values.push_back({source.list, source.id, source.label, source.choices()});
+    for (const ValueSource& source : kValueSources) {
+        if (source.choices != nullptr)
+            lists.values.push_back({source.list, source.id, source.label, source.choices(), false});
+        else
+            lists.values.push_back({source.list, source.id, source.label, {}, true});
+    }
     return lists;
 }
 

@@ -19,12 +19,14 @@ struct CompletionChoice {
 
 // The values of one ValueList. `id` names it in the scripts: their
 // placeholder (@STREET_TYPES@ for street_types), the bash case, the zsh
-// array and state, the fish switch.
+// array and state, the fish switch. A list of file names has no choices:
+// each shell offers the files it finds, its own way.
 struct CompletionValues {
     ValueList list = ValueList::none;
     std::string id;
     std::string label;  // what the values are, as zsh shows it: "street type"
     std::vector<CompletionChoice> choices;
+    bool file_names = false;
 };
 
 struct CompletionOption {

@@ -92,6 +92,12 @@ std::string LabelOf(const CompletionLists& lists, ValueList list)
     return values != nullptr ? values->label : std::string();
 }
 
+bool TakesFileNames(const CompletionLists& lists, ValueList list)
+{
+    const CompletionValues* values = ValuesOf(lists, list);
+    return values != nullptr && values->file_names;
+}
+
 // One word per value, as each shell wants it.
 std::string ValueItem(Shell shell, const CompletionChoice& choice)
 {
@@ -143,13 +149,15 @@ void AddBashLists(std::vector<Filling>& fillings, const CompletionLists& lists)
 
 // '(-t --type)'{-t+,--type=}'[summary]:value label:->list id', where the
 // first part keeps the two forms from being given both; an option that may
-// be given again is '*'{-c+,--community=}'[...]...' instead.
+// be given again is '*'{-c+,--community=}'[...]...' instead. A file name is
+// ':file:_files', zsh's own.
 std::string ZshArgumentLine(const CompletionLists& lists, const CompletionOption& o)
 {
     const bool takes_value = o.values != ValueList::none;
     std::string rest = "[" + Escaped(o.summary, "\\[]") + "]";
     if (takes_value)
-        rest += ":" + LabelOf(lists, o.values) + ":->" + IdOf(lists, o.values);
+        rest += ":" + LabelOf(lists, o.values) +
+                (TakesFileNames(lists, o.values) ? ":_files" : ":->" + IdOf(lists, o.values));
     std::string line;
     if (o.repeats)
         line += ShellQuoted("*");
@@ -172,7 +180,10 @@ std::string FishCompleteCommand(const CompletionLists& lists, const CompletionOp
     if (o.letter != '\0')
         command += std::string(" -s ") + o.letter;
     command += " -l " + o.name + " -d " + FishQuoted(o.summary);
-    if (o.values != ValueList::none)
+    // A file name is fish's own (-F), past the script's "no files".
+    if (TakesFileNames(lists, o.values))
+        command += " -r -F";
+    else if (o.values != ValueList::none)
         command += " -x -a '(__vellarin_lookup_values " + IdOf(lists, o.values) + ")'";
     return command;
 }
@@ -191,6 +202,8 @@ std::vector<Filling> CompletionFillings(Shell shell, const CompletionLists& list
 {
     std::vector<Filling> fillings;
     for (const CompletionValues& values : lists.values) {
+        if (values.file_names)
+            continue;  // no values to write in
         Filling filling{PlaceholderName(values.id), {}, Filling::Layout::words, ""};
         // A fish command ends at the line's end; PowerShell's values are
         // objects, one a line.

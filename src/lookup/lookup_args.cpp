@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <getopt.h>
 
@@ -186,21 +187,45 @@ std::string ResolveCriteria(const TypedCriteria& typed, const std::string& chars
     if (!community_problem.empty())
         return community_problem;
 
-    const IndexText query = ToIndexText(typed.street_words, charset);
-    switch (query.status) {
-    case IndexText::Status::ok: request.query = QueryWithoutStrayWhitespace(query.text); break;
-    case IndexText::Status::invalid:
-        return "the street name is not valid " + charset + " text; check the terminal's character set (LANG, LC_ALL)";
-    case IndexText::Status::unrepresentable:
-        if (query.offending.empty())
-            return "cannot convert the street name to the index's character set, Windows-1252 (iconv has no "
-                   "converter)";
-        return "the street index holds no names with '" + ToTerminalText(query.offending, charset) + "'";
+    if (!typed.query_files.empty()) {
+        if (typed.has_street_words)
+            return "give the street names either on the command line or in a --file, not both";
+        for (const std::string& file : typed.query_files) {
+            if (file.empty())
+                return "--file needs a file name; use - for standard input";
+        }
+        request.query_files = typed.query_files;
+        return std::string();
     }
-    return std::string();
+
+    StreetName name = ReadStreetName(typed.street_words, charset);
+    request.query = std::move(name.query);
+    return name.problem;
 }
 
 }  // namespace
+
+StreetName ReadStreetName(std::string_view typed, const std::string& charset)
+{
+    StreetName name;
+    const IndexText query = ToIndexText(typed, charset);
+    switch (query.status) {
+    case IndexText::Status::ok: name.query = QueryWithoutStrayWhitespace(query.text); break;
+    case IndexText::Status::invalid:
+        name.problem =
+            "the street name is not valid " + charset + " text; check the terminal's character set (LANG, LC_ALL)";
+        break;
+    case IndexText::Status::unrepresentable:
+        if (query.offending.empty())
+            name.problem =
+                "cannot convert the street name to the index's character set, Windows-1252 (iconv has no "
+                "converter)";
+        else
+            name.problem = "the street index holds no names with '" + ToTerminalText(query.offending, charset) + "'";
+        break;
+    }
+    return name;
+}
 
 std::vector<std::string> NearestNames(std::string_view word, const std::vector<std::string>& candidates)
 {
@@ -263,6 +288,7 @@ ParsedArguments ParseArguments(int argc, char* const argv[], const std::string& 
     if (!request.AsksForASearch())
         return parsed;
 
+    typed.has_street_words = optind < argc;
     for (int i = optind; i < argc; ++i) {
         if (i > optind)
             typed.street_words += ' ';

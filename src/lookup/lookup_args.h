@@ -35,6 +35,11 @@ struct LookupRequest : StreetRequest {
     OutputFormat format = OutputFormat::automatic;
     bool no_header = false;   // tsv and table without their header line
     bool no_suggest = false;  // no nearest names on standard error when nothing matched
+    // Files of street names, one a line, as typed ("-" for standard input),
+    // looked up in turn instead of `query`; empty for a look-up of `query`.
+    std::vector<std::string> query_files;
+
+    bool LooksUpFiles() const { return !query_files.empty(); }
 
     bool AsksForASearch() const { return !help && !version && !list_types && !list_communities; }
 };
@@ -48,7 +53,9 @@ struct TypedCriteria {
     std::string direction;
     std::vector<std::string> communities;
     std::string format;
-    std::string street_words;  // the words after the options, joined by one blank
+    std::vector<std::string> query_files;
+    std::string street_words;       // the words after the options, joined by one blank
+    bool has_street_words = false;  // there were words after the options, empty ones too
 };
 
 struct ParsedArguments {
@@ -59,6 +66,16 @@ struct ParsedArguments {
 // Reads argv (arguments in `charset`, the terminal's character set) with
 // getopt_long. Not reentrant: getopt keeps its state in globals.
 ParsedArguments ParseArguments(int argc, char* const argv[], const std::string& charset);
+
+// A street name as typed (the words of the command line, or a line of a
+// --file), in `charset`, made ready for the search: in the index's
+// Windows-1252, through the core's stray-whitespace rule. `problem` says
+// why it cannot be, without the program's name; empty when it can.
+struct StreetName {
+    std::string query;
+    std::string problem;
+};
+StreetName ReadStreetName(std::string_view typed, const std::string& charset);
 
 // Up to four of `candidates` nearest to `word` (edit distance, case ignored,
 // as the near misses measure it), when one is near enough to be a likely

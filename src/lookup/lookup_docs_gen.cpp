@@ -59,9 +59,7 @@ int main(int argc, char** argv)
 
     std::string made;
     if (what == "man") {
-        made =
-            lookup::FillTemplate(template_text, template_path,
-                                 {{"OPTIONS", lookup::ManualOptionList(), lookup::Filling::Layout::lines, ""}}, error);
+        made = lookup::FillTemplate(template_text, template_path, lookup::ManualFillings(), error);
     } else {
         const lookup::Shell shell = what == "bash"   ? lookup::Shell::bash
                                     : what == "zsh"  ? lookup::Shell::zsh

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "cp1252.h"
@@ -12,17 +13,15 @@ namespace lookup {
 
 namespace {
 
-const char* const kColumns[] = {"Street Name", "Page", "Grid Reference", "Community"};
-constexpr std::size_t kColumnCount = 4;
 constexpr const char* kGap = "  ";
 
 // Appends cells separated by kGap, each padded to its width but the last,
 // so that no line ends in blanks.
-void AppendRow(std::string& out, const char* const (&cells)[kColumnCount], const std::size_t (&widths)[kColumnCount])
+void AppendRow(std::string& out, const std::vector<const char*>& cells, const std::vector<std::size_t>& widths)
 {
-    for (std::size_t i = 0; i < kColumnCount; ++i) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
         out += cells[i];
-        if (i + 1 == kColumnCount)
+        if (i + 1 == cells.size())
             break;
         out.append(widths[i] - std::strlen(cells[i]), ' ');
         out += kGap;
@@ -32,29 +31,59 @@ void AppendRow(std::string& out, const char* const (&cells)[kColumnCount], const
 
 }  // namespace
 
-std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder, Header header)
+const Columns& ResultColumns()
+{
+    static const Columns kColumns = [] {
+        Columns made;
+        for (const ResultColumn& column : kResultColumns)
+            made.push_back({column.label, column.json_key, &column, nullptr});
+        return made;
+    }();
+    return kColumns;
+}
+
+const Column& QueryColumn()
+{
+    static const Column kColumn{"Query", "query", nullptr, [](const Row& row) { return row.query; }};
+    return kColumn;
+}
+
+const Columns& QueryAndResultColumns()
+{
+    static const Columns kColumns = [] {
+        Columns made{QueryColumn()};
+        const Columns& results = ResultColumns();
+        made.insert(made.end(), results.begin(), results.end());
+        return made;
+    }();
+    return kColumns;
+}
+
+std::string FormatTable(const Columns& columns, const std::vector<Row>& rows, const IndexTextDecoder& decoder,
+                        Header header)
 {
     std::string out;
-    if (matches.empty())
+    if (rows.empty())
         return out;
     // Index text has one byte, and so one column on the screen, per character.
-    std::size_t widths[kColumnCount];
-    for (std::size_t i = 0; i < kColumnCount; ++i)
-        widths[i] = header == Header::shown ? std::strlen(kColumns[i]) : 0;
-    for (const StreetRecord* record : matches) {
-        const char* const cells[kColumnCount] = {record->name, record->page, record->grid,
-                                                 CommunityDisplayName(record->community)};
-        for (std::size_t i = 0; i < kColumnCount; ++i)
-            widths[i] = std::max(widths[i], std::strlen(cells[i]));
+    std::vector<std::size_t> widths(columns.size(), 0);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (header == Header::shown)
+            widths[i] = std::strlen(columns[i].label);
+        for (const Row& row : rows)
+            widths[i] = std::max(widths[i], std::strlen(CellText(columns[i], row)));
     }
+    std::vector<const char*> cells(columns.size());
     std::string line;
     if (header == Header::shown) {
-        AppendRow(line, kColumns, widths);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            cells[i] = columns[i].label;
+        AppendRow(line, cells, widths);
         decoder.Append(out, line);
     }
-    for (const StreetRecord* record : matches) {
-        const char* const cells[kColumnCount] = {record->name, record->page, record->grid,
-                                                 CommunityDisplayName(record->community)};
+    for (const Row& row : rows) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            cells[i] = CellText(columns[i], row);
         line.clear();
         AppendRow(line, cells, widths);
         decoder.Append(out, line);
@@ -62,31 +91,57 @@ std::string FormatTable(const std::vector<const StreetRecord*>& matches, const I
     return out;
 }
 
-// Made once per code and kept by the code's address (the index repeats a
-// few dozen codes 12,000 times). A code whose slot another took goes to the
-// next free one, so that how the linker happened to place the codes costs
-// nothing; with every slot taken, the last one is made again, which costs
-// time, never a wrong cell.
-const std::string& CommunityCell(const char* code)
+std::string TsvHeader(const Columns& columns)
 {
-    struct Slot {
-        const char* code = nullptr;
-        std::string cell;
-    };
-    constexpr std::size_t kSlots = 128;
-    static Slot slots[kSlots];
-    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(code));
+    std::string header;
+    for (const Column& column : columns) {
+        if (&column != &columns.front())
+            header += '\t';
+        cp1252::AppendUtf8(header, column.label, cp1252::kReplacementUtf8);
+    }
+    return header + '\n';
+}
+
+// A field whose slot another took goes to the next free one, so that how
+// the linker happened to place the fields costs nothing; with every slot
+// taken, the last one is made again, which costs time, never a wrong cell.
+const std::string& ShownCells::Of(const char* field)
+{
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(field));
     std::size_t at = (address * 0x9E3779B97F4A7C15u) >> 57;
-    for (std::size_t tried = 1; slots[at].code != code && slots[at].code != nullptr && tried < kSlots; ++tried)
+    for (std::size_t tried = 1; slots_[at].field != field && slots_[at].field != nullptr && tried < kSlots; ++tried)
         at = (at + 1) % kSlots;
-    Slot& slot = slots[at];
-    if (slot.code != code) {
-        slot.code = code;
+    Slot& slot = slots_[at];
+    if (slot.field != field) {
+        slot.field = field;
         slot.cell.clear();
-        cp1252::AppendUtf8(slot.cell, CommunityDisplayName(code), cp1252::kReplacementUtf8);
-        slot.cell += '\n';
+        cp1252::AppendUtf8(slot.cell, column_.shown(field), cp1252::kReplacementUtf8);
     }
     return slot.cell;
+}
+
+TsvLines::TsvLines(const Columns& columns)
+{
+    const Columns& results = ResultColumns();
+    bool in_order = columns.size() >= results.size() && columns.size() - results.size() <= kMostAdded;
+    if (in_order) {
+        added_count_ = columns.size() - results.size();
+        for (std::size_t i = 0; i < added_count_; ++i) {
+            in_order = in_order && columns[i].result == nullptr && columns[i].text != nullptr;
+            added_[i] = columns[i].text;
+        }
+        for (std::size_t i = 0; i < results.size(); ++i)
+            in_order = in_order && columns[added_count_ + i].result == results[i].result;
+    }
+    if (!in_order) {
+        std::fprintf(stderr, "vellarin-lookup: a tsv line takes up to %zu columns of its own, then the results' %d\n",
+                     kMostAdded, kResultColumnCount);
+        std::abort();
+    }
+    for (int i = 0; i < kResultColumnCount; ++i) {
+        if (kResultColumns[i].shown != nullptr)
+            shown_[i] = std::make_unique<ShownCells>(kResultColumns[i]);
+    }
 }
 
 void AppendJsonString(std::string& out, const char* index_text, const IndexTextDecoder& utf8)
@@ -115,19 +170,47 @@ void AppendJsonString(std::string& out, const char* index_text, const IndexTextD
     utf8.Append(out, escaped);
 }
 
-void AppendJsonRecord(std::string& out, const StreetRecord& record, const IndexTextDecoder& utf8)
+namespace {
+
+// Each field of a row's JSON object in order, as a key and its index text:
+// a column's text under its json_key, then, where the column shows
+// something else than its field, the field under json_field_key. Without a
+// row, the keys alone (the texts null).
+template <class Field>
+void ForEachJsonField(const Columns& columns, const Row* row, Field field)
 {
-    out += "{\"name\":\"";
-    AppendJsonString(out, record.name, utf8);
-    out += "\",\"page\":\"";
-    AppendJsonString(out, record.page, utf8);
-    out += "\",\"grid\":\"";
-    AppendJsonString(out, record.grid, utf8);
-    out += "\",\"community\":\"";
-    AppendJsonString(out, CommunityDisplayName(record.community), utf8);
-    out += "\",\"community_code\":\"";
-    AppendJsonString(out, record.community, utf8);
+    for (const Column& column : columns) {
+        field(column.json_key, row != nullptr ? CellText(column, *row) : nullptr);
+        const ResultColumn* result = column.result;
+        if (result != nullptr && result->json_field_key != nullptr)
+            field(result->json_field_key, row != nullptr ? row->record->*result->field : nullptr);
+    }
+}
+
+}  // namespace
+
+JsonLines::JsonLines(const Columns& columns) : columns_(columns)
+{
+    ForEachJsonField(columns, nullptr, [this](const char* key, const char*) {
+        before_.push_back(std::string(before_.empty() ? "{\"" : "\",\"") + key + "\":\"");
+    });
+}
+
+void JsonLines::Append(std::string& out, const Row& row, const IndexTextDecoder& utf8) const
+{
+    std::size_t field = 0;
+    ForEachJsonField(columns_, &row, [&](const char*, const char* text) {
+        out += before_[field++];
+        AppendJsonString(out, text, utf8);
+    });
     out += "\"}\n";
+}
+
+std::vector<std::string> JsonKeys(const Columns& columns)
+{
+    std::vector<std::string> keys;
+    ForEachJsonField(columns, nullptr, [&keys](const char* key, const char*) { keys.push_back(key); });
+    return keys;
 }
 
 std::string FormatTypeList(const IndexTextDecoder& decoder)

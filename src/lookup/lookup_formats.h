@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cp1252.h"
 #include "lookup_text.h"
+#include "result_columns.h"
 #include "street_data.h"
 
 namespace lookup {
@@ -18,52 +21,180 @@ namespace lookup {
 // leaves it out, for a program that sorts the lines, say).
 enum class Header { shown, left_out };
 
+// One row of the tool's output: a street a search found, and whatever a
+// column the tool adds shows beside it.
+struct Row {
+    const StreetRecord* record = nullptr;
+    const char* query = nullptr;  // the query that found it (index text), for QueryColumn()
+};
+
+// A column of the tool's output: one of the results' columns (result), or
+// one the tool puts beside them, whose index text `text` takes from the row.
+// Every format takes a list of them.
+struct Column {
+    const char* label;
+    const char* json_key;
+    const ResultColumn* result = nullptr;
+    const char* (*text)(const Row& row) = nullptr;
+};
+using Columns = std::vector<Column>;
+
+// kResultColumns, in their order: the columns of a search's output.
+const Columns& ResultColumns();
+
+// The column a look-up of a file's names (--file) adds before the results':
+// the query that found each row, "Query", under the JSON key "query".
+const Column& QueryColumn();
+
+// QueryColumn(), then the results' columns: a look-up of a file's output.
+const Columns& QueryAndResultColumns();
+
+// A row's cell in a column, as index text.
+inline const char* CellText(const Column& column, const Row& row)
+{
+    return column.result != nullptr ? ColumnText(*column.result, *row.record) : column.text(row);
+}
+
 // Aligned columns under a header, or without one each as wide as its widest
-// cell; nothing at all when there are no matches.
-std::string FormatTable(const std::vector<const StreetRecord*>& matches, const IndexTextDecoder& decoder,
+// cell; nothing at all when there are no rows.
+std::string FormatTable(const Columns& columns, const std::vector<Row>& rows, const IndexTextDecoder& decoder,
                         Header header = Header::shown);
 
-// A header line, then one line per record: name, page, grid, community name,
-// separated by tabs, in UTF-8. The index holds no tab or line break (its
-// build checks).
-inline constexpr const char* kTsvHeader = "Street Name\tPage\tGrid Reference\tCommunity\n";
+// The tsv's header line: the columns' labels separated by tabs, in UTF-8.
+std::string TsvHeader(const Columns& columns);
 
-// One record's tsv line: its name, page and grid, measured once, and its
-// community's cell, ready in UTF-8 with the line feed, so that a writer can
-// make room for the line before it is written.
-struct TsvLine {
-    static constexpr std::size_t kIndexFields = 3;
-    const char* field[kIndexFields];
-    std::size_t length[kIndexFields];
-    const std::string* community_cell;
-    // The most bytes WriteTsvLine can write: every index byte three in UTF-8.
-    std::size_t Room() const { return 3 * (length[0] + length[1] + length[2]) + kIndexFields + community_cell->size(); }
+// A column's cells in UTF-8 where the column shows something else than its
+// field (a community's name for its code): each made once per field and
+// kept by the field's address, since the index repeats a few dozen
+// community codes 12,000 times.
+class ShownCells {
+public:
+    explicit ShownCells(const ResultColumn& column) : column_(column) {}
+    const std::string& Of(const char* field);
+
+private:
+    struct Slot {
+        const char* field = nullptr;
+        std::string cell;
+    };
+    static constexpr std::size_t kSlots = 128;
+    const ResultColumn& column_;
+    Slot slots_[kSlots];
 };
-// The last cell of a tsv line for a community code: its shown name in UTF-8
-// and the line feed.
-const std::string& CommunityCell(const char* code);
 
-// This and WriteTsvLine are inline: the whole index may come through them.
-inline TsvLine TsvLineOf(const StreetRecord& record)
-{
-    return {{record.name, record.page, record.grid},
-            {std::strlen(record.name), std::strlen(record.page), std::strlen(record.grid)},
-            &CommunityCell(record.community)};
-}
+// The tsv's lines, one per row: its cells separated by tabs, in UTF-8. The
+// index holds no tab or line break (its build checks). Each line is
+// measured first, so that a writer can make room for it, then written in
+// place, all inline, since the whole index may come through here:
+//
+//     const std::size_t room = tsv.Measure(row);
+//     out.Commit(tsv.Write(out.Room(room)));
+//
+// The columns are those the tool adds (their `text` given), then the
+// results' columns, ResultColumns(), which are known when the program is
+// built and so are written without a loop or a test per cell.
+class TsvLines {
+public:
+    static constexpr std::size_t kMostAdded = 4;
+    // Columns in another order are a programming error: the program stops
+    // with a message.
+    explicit TsvLines(const Columns& columns);
 
-// Writes the line at out, which has line.Room() bytes; returns its end.
-inline char* WriteTsvLine(char* out, const TsvLine& line)
-{
-    for (std::size_t i = 0; i < TsvLine::kIndexFields; ++i) {
-        out = cp1252::WriteUtf8(out, line.field[i], line.length[i]);
-        *out++ = '\t';
+    // Takes a row's cells; returns the most bytes its line can take (every
+    // index byte three in UTF-8).
+    std::size_t Measure(const Row& row)
+    {
+        std::size_t room = added_count_ + kResultColumnCount;  // the tabs and the line feed
+        for (std::size_t i = 0; i < added_count_; ++i) {
+            added_text_[i] = added_[i](row);
+            added_length_[i] = std::strlen(added_text_[i]);
+            room += 3 * added_length_[i];
+        }
+        return room + MeasureResults(*row.record, std::make_index_sequence<kResultColumnCount>());
     }
-    return std::copy(line.community_cell->begin(), line.community_cell->end(), out);
-}
 
-// One JSON object per line with the keys name, page, grid, community and
-// community_code.
-void AppendJsonRecord(std::string& out, const StreetRecord& record, const IndexTextDecoder& utf8);
+    // Writes the line of the row last measured at out, which has the room
+    // Measure gave; returns its end.
+    char* Write(char* out) const
+    {
+        for (std::size_t i = 0; i < added_count_; ++i) {
+            out = cp1252::WriteUtf8(out, added_text_[i], added_length_[i]);
+            *out++ = '\t';
+        }
+        out = WriteResults(out, std::make_index_sequence<kResultColumnCount>());
+        out[-1] = '\n';
+        return out;
+    }
+
+private:
+    template <std::size_t... column>
+    std::size_t MeasureResults(const StreetRecord& record, std::index_sequence<column...>)
+    {
+        return (MeasureResult<column>(record) + ...);
+    }
+    template <std::size_t column>
+    std::size_t MeasureResult(const StreetRecord& record)
+    {
+        constexpr const ResultColumn& kColumn = kResultColumns[column];
+        if constexpr (kColumn.shown != nullptr) {
+            ready_[column] = &shown_[column]->Of(record.*kColumn.field);
+            return ready_[column]->size();
+        } else {
+            text_[column] = record.*kColumn.field;
+            length_[column] = std::strlen(text_[column]);
+            return 3 * length_[column];
+        }
+    }
+
+    template <std::size_t... column>
+    char* WriteResults(char* out, std::index_sequence<column...>) const
+    {
+        ((out = WriteResult<column>(out)), ...);
+        return out;
+    }
+    template <std::size_t column>
+    char* WriteResult(char* out) const
+    {
+        if constexpr (kResultColumns[column].shown != nullptr)
+            out = std::copy(ready_[column]->begin(), ready_[column]->end(), out);
+        else
+            out = cp1252::WriteUtf8(out, text_[column], length_[column]);
+        *out++ = '\t';
+        return out;
+    }
+
+    // The columns the tool adds, and the row last measured: their index
+    // text.
+    std::size_t added_count_ = 0;
+    const char* (*added_[kMostAdded])(const Row& row) = {};
+    const char* added_text_[kMostAdded] = {};
+    std::size_t added_length_[kMostAdded] = {};
+    // The results' columns of the row last measured: the index text of each
+    // cell to write, or, where the column shows something else than its
+    // field, its cell made in UTF-8 beforehand.
+    std::unique_ptr<ShownCells> shown_[kResultColumnCount];
+    const char* text_[kResultColumnCount] = {};
+    std::size_t length_[kResultColumnCount] = {};
+    const std::string* ready_[kResultColumnCount] = {};
+};
+
+// JSON Lines, an object per row: each column's text under its key, and
+// where a column shows something else than its field, the field under its
+// json_field_key too. What comes between the texts is made once.
+class JsonLines {
+public:
+    explicit JsonLines(const Columns& columns);
+    void Append(std::string& out, const Row& row, const IndexTextDecoder& utf8) const;
+
+private:
+    Columns columns_;
+    // Before each text: the object's start or the end of the text before
+    // it, then the text's key.
+    std::vector<std::string> before_;
+};
+
+// The keys of those objects, in their order.
+std::vector<std::string> JsonKeys(const Columns& columns);
 
 // JSON string contents for Windows-1252 text: quote, backslash and control
 // bytes escaped, the rest decoded.

@@ -42,7 +42,12 @@ const LookupOption kLookupOptions[] = {
            "output lines, Windows-1252)"),
     Flag("no-header", '\0', &LookupRequest::no_header, "leave out the header line",
          " of tsv and table (to sort the lines; -f table aligns the columns)"),
-    Flag("count", 'n', &LookupRequest::count_only, "print only the number of matching streets"),
+    Flag("count", 'n', &LookupRequest::count_only, "print only the number of matching streets",
+         " (with --file, each query's, after it and a tab)"),
+    Valued("file", '\0', "FILE", ValueList::files, &TypedCriteria::query_files,
+           "look up each line of FILE as a street name",
+           " (- for standard input), every other option applying to each; each result starts with its query, "
+           "and a line that matches nothing is named on standard error; given several times, each file in turn"),
     Flag("no-suggest", '\0', &LookupRequest::no_suggest, "do not show the nearest street names",
          " when none matched (shown only when standard error is a terminal)"),
     Flag("list-types", '\0', &LookupRequest::list_types, "list the street types with their variants"),

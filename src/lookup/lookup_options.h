@@ -13,8 +13,9 @@
 
 namespace lookup {
 
-// The values Tab offers for an option's value.
-enum class ValueList { none, street_types, directions, communities, formats };
+// The values Tab offers for an option's value: one of the tool's lists, or
+// (files) the file names the shell itself offers.
+enum class ValueList { none, street_types, directions, communities, formats, files };
 
 // One option. A flag sets a member of LookupRequest; an option with a value
 // keeps it, as typed, in a member of TypedCriteria: a string, which the last

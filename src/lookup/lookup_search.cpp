@@ -14,4 +14,15 @@ std::string FormatNoMatch(const NoMatchWords& words, const IndexTextDecoder& dec
     return decoder.Decode(text);
 }
 
+std::string NoMatchMessage(const LookupRequest& request, bool explain, const IndexTextDecoder& decoder)
+{
+    NoMatch why;
+    if (explain) {
+        why = ExplainNoMatch(streets, request);
+        if (request.no_suggest)
+            why.nearest.clear();
+    }
+    return FormatNoMatch(WordNoMatch(request, why), decoder);
+}
+
 }  // namespace lookup

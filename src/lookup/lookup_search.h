@@ -29,4 +29,10 @@ void ForEachRequestedMatch(const LookupRequest& request, const char* query, OnMa
 // character set.
 std::string FormatNoMatch(const NoMatchWords& words, const IndexTextDecoder& decoder);
 
+// What a person is told when `request` found nothing, as FormatNoMatch
+// words it: with `explain`, why (ExplainNoMatch: the filters that hid the
+// name and where it is) and the nearest names unless --no-suggest turned
+// them off; without, only what was looked for, one line, at no cost.
+std::string NoMatchMessage(const LookupRequest& request, bool explain, const IndexTextDecoder& decoder);
+
 }  // namespace lookup

@@ -19,8 +19,6 @@ bool IsAscii(std::string_view text)
     return true;
 }
 
-bool IsUtf8(const std::string& charset) { return charset == "UTF-8" || charset == "utf-8" || charset == "UTF8"; }
-
 // The names glibc and iconv give the index's own character set.
 bool IsIndexCharset(const std::string& charset)
 {
@@ -28,6 +26,8 @@ bool IsIndexCharset(const std::string& charset)
 }
 
 }  // namespace
+
+bool IsUtf8Charset(const std::string& charset) { return charset == "UTF-8" || charset == "utf-8" || charset == "UTF8"; }
 
 IndexText ToIndexText(std::string_view argument, const std::string& charset)
 {
@@ -52,7 +52,7 @@ IndexText ToIndexText(std::string_view argument, const std::string& charset)
     // Another character set goes through UTF-8, which also checks the
     // argument is well formed there.
     std::string converted;
-    if (!IsUtf8(charset)) {
+    if (!IsUtf8Charset(charset)) {
         std::size_t failed_at = 0;
         CharsetConverter to_utf8("UTF-8", charset);
         if (!to_utf8.Ok() || !to_utf8.Convert(argument, converted, failed_at)) {
@@ -76,7 +76,7 @@ IndexText ToIndexText(std::string_view argument, const std::string& charset)
 
 std::string ToTerminalText(std::string_view utf8, const std::string& charset)
 {
-    if (IsUtf8(charset) || IsAscii(utf8))
+    if (IsUtf8Charset(charset) || IsAscii(utf8))
         return std::string(utf8);
     std::string out;
     std::size_t failed_at = 0;
@@ -98,7 +98,7 @@ std::string ToTerminalText(std::string_view utf8, const std::string& charset)
 
 IndexTextDecoder::IndexTextDecoder(std::string charset) : charset_(std::move(charset))
 {
-    if (IsUtf8(charset_))
+    if (IsUtf8Charset(charset_))
         kind_ = Kind::utf8;
     else if (IsIndexCharset(charset_))
         kind_ = Kind::index;

@@ -19,6 +19,9 @@ struct IndexText {
     std::string offending;  // unrepresentable: the character, in UTF-8
 };
 
+// Whether `charset` names UTF-8, as locales and iconv spell it.
+bool IsUtf8Charset(const std::string& charset);
+
 // Converts an argument in `charset` to Windows-1252. Text that is not valid
 // in `charset` is invalid; a character that Windows-1252 lacks is
 // unrepresentable and named.

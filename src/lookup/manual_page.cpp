@@ -1,5 +1,6 @@
 #include "manual_page.h"
 
+#include "lookup_formats.h"
 #include "lookup_options.h"
 
 namespace lookup {
@@ -33,7 +34,58 @@ std::string RoffHeading(const LookupOption& o)
     return (alternating ? ".BR " : ".B ") + parts;
 }
 
+// Where an item of a list of `count` stands in a sentence: the last one
+// after "and", every one before the last two with a comma.
+enum class InSentence { before_comma, before_and, last };
+InSentence PlaceInSentence(std::size_t i, std::size_t count)
+{
+    if (i + 1 == count)
+        return InSentence::last;
+    return i + 2 == count ? InSentence::before_and : InSentence::before_comma;
+}
+
 }  // namespace
+
+std::vector<std::string> ManualColumnList()
+{
+    const Columns& columns = ResultColumns();
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string label = RoffText(columns[i].label);
+        switch (PlaceInSentence(i, columns.size())) {
+        case InSentence::before_comma: lines.push_back(label + ","); break;
+        case InSentence::before_and: lines.push_back(label); break;
+        case InSentence::last: lines.push_back(i == 0 ? label : "and " + label); break;
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> ManualJsonKeyList()
+{
+    const std::vector<std::string> keys = JsonKeys(ResultColumns());
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::string key = RoffText(keys[i]);
+        switch (PlaceInSentence(i, keys.size())) {
+        case InSentence::before_comma: lines.push_back(".BR " + key + " ,"); break;
+        case InSentence::before_and: lines.push_back(".B " + key); break;
+        case InSentence::last:
+            if (i != 0)
+                lines.push_back("and");
+            lines.push_back(".BR " + key + " .");
+            break;
+        }
+    }
+    return lines;
+}
+
+std::vector<Filling> ManualFillings()
+{
+    return {{"OPTIONS", ManualOptionList(), Filling::Layout::lines, ""},
+            {"COLUMNS", ManualColumnList(), Filling::Layout::lines, ""},
+            {"JSON_KEYS", ManualJsonKeyList(), Filling::Layout::lines, ""}};
+}
 
 std::string RoffText(const std::string& text)
 {

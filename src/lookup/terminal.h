@@ -1,12 +1,14 @@
 // What differs between a POSIX terminal and the Windows console, for
 // vellarin-lookup: how the arguments arrive, the character set, whether
 // standard output is a terminal, how bytes reach standard output and
-// standard error, and converters between character sets. One file per
+// standard error, how a file of street names is read, and converters
+// between character sets. One file per
 // platform implements it (posix/terminal.cpp, windows/terminal.cpp); the
 // rest of the tool is the same everywhere.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -47,8 +49,33 @@ enum class OutputText { terminal, index };
 std::error_code WriteStdout(std::string_view bytes, OutputText text);
 
 // Closes standard output after the last write: nothing, or the error of a
-// failure reported only now (by a file system that writes late).
+// failure reported only now (by a file system that writes late, a full disk
+// found at the close), as CloseAfterWrites (descriptors.h) finds it.
 std::error_code CloseStdout();
+
+// A file of street names, or standard input, read a piece at a time.
+class InputFile {
+public:
+    // Opens `path`, a name in TerminalCharset(); "-" is standard input,
+    // which stays open. A Windows console gives its characters, in UTF-8.
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Nothing, or why the file could not be opened.
+    std::error_code OpenError() const { return open_error_; }
+
+    // Reads at most `size` bytes into `buffer`; `got` says how many, 0 at
+    // the end of the file. Nothing, or the error of the read.
+    std::error_code Read(char* buffer, std::size_t size, std::size_t& got);
+
+private:
+    std::intptr_t handle_ = -1;  // the platform's own: a descriptor or a HANDLE
+    bool owned_ = false;         // opened here, and closed here
+    std::error_code open_error_;
+    std::string pending_;  // a console's text, read and converted, not handed over yet
+};
 
 // Writes a message (text in TerminalCharset()) to standard error, whole;
 // there is nowhere to report a failure.

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +15,8 @@
 #include "line_writer.h"
 #include "panel_fit.h"
 #include "row_pick.h"
+#include "result_columns.h"
+#include "street_count.h"
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_search.h"
@@ -23,11 +24,10 @@
 #include "window_platform.h"
 
 namespace {
-// The window's size and the results columns' widths in device-independent
-// pixels: at 150 % the window is 975 x 780.
+// The window's size in device-independent pixels (as the results columns'
+// widths): at 150 % the window is 975 x 780.
 constexpr int kWidth = 650;
 constexpr int kHeight = 520;
-constexpr int kColumnWidths[] = {180, 70, 100, 150};
 
 // A blank item standing for "any", then each row's name in table order, so
 // that item k is row k - 1. Leaves nothing selected.
@@ -91,7 +91,7 @@ wxString ResultsSpokenName(int found)
     const wxString results = wxGetTranslation("Results");
     if (found < 0)
         return results;
-    return results + wxString::Format(wxPLURAL(", %d street", ", %d streets", found), found);
+    return results + ", " + StreetCountText(found);
 }
 }  // namespace
 
@@ -181,13 +181,13 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
         FitColumnLabels(*m_resultGrid);
     }
     ShowFirstRow();
-    m_cellTips = new CutCellTips(*m_resultGrid);
-    m_resultGrid->GetGridWindow()->PushEventHandler(m_cellTips);
+    cell_tips_ = new CutCellTips(*m_resultGrid);
+    m_resultGrid->GetGridWindow()->PushEventHandler(cell_tips_);
     // Typing on a closed list chooses an item by the words its table's rows
     // are known by, as vellarin-lookup reads -t and -c.
-    ChooseByTypedWords(*m_typeEntry, m_typingClock, StreetTypeWordTable());
-    ChooseByTypedWords(*m_dirEntry, m_typingClock, DirectionWordTable(*m_dirEntry));
-    ChooseByTypedWords(*m_communityEntry, m_typingClock, CommunityWordTable());
+    ChooseByTypedWords(*m_typeEntry, typing_clock_, StreetTypeWordTable());
+    ChooseByTypedWords(*m_dirEntry, typing_clock_, DirectionWordTable(*m_dirEntry));
+    ChooseByTypedWords(*m_communityEntry, typing_clock_, CommunityWordTable());
     // The four captions in the order they stand, each over its field.
     PanelControls accessible;
     accessible.panel = panel;
@@ -202,7 +202,7 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     // The grid keeps Tab for walking a row's cells, then lets it move on to
     // the next control instead of holding the keyboard.
     m_resultGrid->SetTabBehaviour(wxGrid::Tab_Leave);
-    MakePanelAccessible(accessible, ResultsSpokenName(m_streetsFound));
+    MakePanelAccessible(accessible, ResultsSpokenName(streets_found_));
 
     // Made last: after the grid in the order Tab takes.
     no_match_message_ =
@@ -221,8 +221,8 @@ void VellarinFrame::PinSize()
 
 void VellarinFrame::SetColumnWidths()
 {
-    for (int col = 0; col < int(std::size(kColumnWidths)); ++col)
-        m_resultGrid->SetColSize(col, FromDIP(kColumnWidths[col]));
+    for (int col = 0; col < kResultColumnCount; ++col)
+        m_resultGrid->SetColSize(col, FromDIP(kResultColumns[col].window_width));
 }
 
 VellarinFrame::~VellarinFrame()
@@ -241,10 +241,8 @@ void VellarinFrame::ClearResults()
 {
     // Set on every call, so a column the user resized returns to its width.
     SetColumnWidths();
-    m_resultGrid->SetColLabelValue(0, "Street Name");
-    m_resultGrid->SetColLabelValue(1, "Page");
-    m_resultGrid->SetColLabelValue(2, "Grid Reference");
-    m_resultGrid->SetColLabelValue(3, "Community");
+    for (int col = 0; col < kResultColumnCount; ++col)
+        m_resultGrid->SetColLabelValue(col, wxGetTranslation(kResultColumns[col].label));
     const int rows = m_resultGrid->GetNumberRows();
     if (rows != 0)
         m_resultGrid->DeleteRows(0, rows);
@@ -262,14 +260,11 @@ void VellarinFrame::AppendResult(const char* name, const char* page, const char*
     static wxString cell;
     m_resultGrid->AppendRows(1);
     const int row = m_resultGrid->GetNumberRows() - 1;
-    AssignFromText8(cell, name);
-    m_resultGrid->SetCellValue(row, 0, cell);
-    AssignFromText8(cell, page);
-    m_resultGrid->SetCellValue(row, 1, cell);
-    AssignFromText8(cell, grid);
-    m_resultGrid->SetCellValue(row, 2, cell);
-    AssignFromText8(cell, CommunityDisplayName(community));
-    m_resultGrid->SetCellValue(row, 3, cell);
+    const StreetRecord record{name, community, page, grid};
+    for (int col = 0; col < kResultColumnCount; ++col) {
+        AssignFromText8(cell, ColumnText(kResultColumns[col], record));
+        m_resultGrid->SetCellValue(row, col, cell);
+    }
 }
 
 void VellarinFrame::RunSearch()
@@ -282,14 +277,15 @@ void VellarinFrame::RunSearch()
     // Each list's item is read as the row of its table; an item the table
     // has no row for stands for any. The direction letter is the table's,
     // whatever the list shows for it.
-    static const int type_rows = TableRowCount(street_types);
-    static const int community_rows = TableRowCount(communities);
-    const int type_index = RowOfItem(m_typeEntry->GetCurrentSelection(), type_rows);
+    static const int kTypeRows = TableRowCount(street_types);
+    static const int kCommunityRows = TableRowCount(communities);
+    const int type_index = RowOfItem(m_typeEntry->GetCurrentSelection(), kTypeRows);
     const int direction_row = RowOfItem(m_dirEntry->GetCurrentSelection(), kDirectionCount);
     const std::string direction = direction_row >= 0 ? std::string(1, kDirectionLetters[direction_row]) : "";
-    const int community_row = RowOfItem(m_communityEntry->GetCurrentSelection(), community_rows);
+    const int community_row = RowOfItem(m_communityEntry->GetCurrentSelection(), kCommunityRows);
     const std::string community = community_row >= 0 ? communities[community_row].code : "";
 
+    refilling_results_ = true;
     no_match_message_->Dismiss();
     {
         // The grid redraws and recalculates its scrollbars once, when the run
@@ -305,13 +301,15 @@ void VellarinFrame::RunSearch()
         }
 
         const int rows = m_resultGrid->GetNumberRows();
-        m_streetsFound = rows;
+        streets_found_ = rows;
         if (rows < kMinimumResultRows)
             m_resultGrid->AppendRows(kMinimumResultRows - rows);
     }
     ShowFirstRow();
-    AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(m_streetsFound));
-    if (m_streetsFound == 0) {
+    refilling_results_ = false;
+    ShowStreetCount(*m_resultGrid, streets_found_);
+    AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(streets_found_));
+    if (streets_found_ == 0) {
         // Why, over the empty cells; a character the code page lacks is
         // shown as '?'.
         StreetRequest asked{query_fits ? query : QueryWithoutStrayWhitespace(ToText8Marked(m_streetEntry->GetValue())),
@@ -342,8 +340,8 @@ void VellarinFrame::ShowFirstRow()
     m_resultGrid->ClearSelection();
     m_resultGrid->Scroll(0, 0);
     m_resultGrid->SetGridCursor(0, 0);
-    if (m_cellTips != nullptr)
-        m_cellTips->Forget();
+    if (cell_tips_ != nullptr)
+        cell_tips_->Forget();
 }
 
 void VellarinFrame::OnClick(wxCommandEvent& /*event*/) { RunSearch(); }
@@ -363,17 +361,22 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
 {
     // A result row is read out as the cursor reaches it; a blank row says
     // only what the grid holds.
+    event.Skip();
+    if (refilling_results_)
+        return;
     const int row = event.GetRow();
-    if (row < 0 || row >= m_streetsFound || row >= m_resultGrid->GetNumberRows()) {
-        SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
+    if (row < 0 || row >= streets_found_ || row >= m_resultGrid->GetNumberRows()) {
+        SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(streets_found_));
     } else {
-        const wxString text =
-            wxString::Format(wxGetTranslation("%s, page %s, %s, %s, row %d of %d"), m_resultGrid->GetCellValue(row, 0),
-                             m_resultGrid->GetCellValue(row, 1), m_resultGrid->GetCellValue(row, 2),
-                             m_resultGrid->GetCellValue(row, 3), row + 1, m_streetsFound);
+        wxString text;
+        for (int col = 0; col < kResultColumnCount; ++col) {
+            text +=
+                wxString::Format(wxGetTranslation(kResultColumns[col].spoken), m_resultGrid->GetCellValue(row, col));
+            text += ", ";
+        }
+        text += wxString::Format(wxGetTranslation("row %d of %d"), row + 1, streets_found_);
         SetResultsSpokenName(*m_resultGrid, text);
     }
-    event.Skip();
 }
 
 void VellarinFrame::OnDpiChanged(wxDPIChangedEvent& event)
@@ -384,6 +387,7 @@ void VellarinFrame::OnDpiChanged(wxDPIChangedEvent& event)
     // it had opened on this screen.
     RescaleLayout(*m_headerBitmap->GetParent());
     SetColumnWidths();
+    ShowStreetCount(*m_resultGrid, streets_found_);
     PinSize();
     SetSize(GetMinSize());
     Layout();

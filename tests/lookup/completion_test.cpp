@@ -130,7 +130,8 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 // What in `lists` a completion script cannot carry, or empty: a missing or
 // repeated name, a short form that is not a letter, an option whose values
-// no list holds, a list without values, a control character.
+// no list holds, a list without values (but a list of file names, which has
+// none), a control character.
 std::string WhatAScriptCannotCarry(const lookup::CompletionLists& lists)
 {
     if (lists.options.empty())
@@ -165,6 +166,11 @@ std::string WhatAScriptCannotCarry(const lookup::CompletionLists& lists)
             return what + " comes twice";
         if (values.label.empty() || HasControl(values.label) || values.label.find(':') != std::string::npos)
             return what + ": its label is empty or holds a control character or ':'";
+        if (values.file_names) {
+            if (!values.choices.empty())
+                return what + " holds values, but the shell offers its file names";
+            continue;
+        }
         if (values.choices.empty())
             return what + " has no values";
         std::set<std::string> words;
@@ -234,6 +240,20 @@ Offered BashOffers(const std::string& script, const std::vector<std::string>& wo
 
 using Words = std::set<std::string>;
 
+// A folder of its own holding queries.txt, "more queries.txt" and folder/,
+// for --file to offer; its path, ending in '/'.
+const std::string& BatchFiles()
+{
+    static const std::string dir = [] {
+        const std::string made = ScratchDir() + "batch/";
+        std::filesystem::create_directories(made + "folder");
+        WriteTemporary("batch/queries.txt", "HIGH\n");
+        WriteTemporary("batch/more queries.txt", "KINGSWAY\n");
+        return made;
+    }();
+    return dir;
+}
+
 struct BashCase {
     const char* what;
     std::vector<std::string> words;  // COMP_WORDS; the last one is completed
@@ -267,6 +287,14 @@ TEST(BashCompletion, OffersOptionsAndTheirValues)
         {"community in double quotes", {"vellarin-lookup", "-c", "\"N. Vancouver D"}, "N. Vancouver D", {nvd}},
         {"community in single quotes", {"vellarin-lookup", "--community", "=", "'n. v"}, "n. v", {nvc, nvd}},
         {"value of a group of short options", {"vellarin-lookup", "-nc", "Bu"}, "Bu", {"BU", "Burnaby"}},
+        {"file name",
+         {"vellarin-lookup", "--file", BatchFiles() + "q"},
+         BatchFiles() + "q",
+         {BatchFiles() + "queries.txt"}},
+        {"folder after '='",
+         {"vellarin-lookup", "--file", "=", BatchFiles() + "f"},
+         BatchFiles() + "f",
+         {BatchFiles() + "folder"}},
         {"street name", {"vellarin-lookup", "HIGH"}, "HIGH", {}},
         {"after --", {"vellarin-lookup", "--", "-"}, "-", {}},
         {"no such value", {"vellarin-lookup", "-t", "XYZ"}, "XYZ", {}},
@@ -447,6 +475,12 @@ TEST(BashCompletion, TabCompletesTheLineAtATerminal)
     };
     for (const auto& c : cases)
         EXPECT_EQ(TypeAtTerminal(c.keys), c.words) << c.keys;
+    // A file name, its blank escaped by readline, and a folder marked with '/'.
+    const std::string dir = BatchFiles();
+    EXPECT_EQ(TypeAtTerminal("vellarin-lookup --file " + dir + "more\t"),
+              "[vellarin-lookup]\n[--file]\n[" + dir + "more queries.txt]\n");
+    EXPECT_EQ(TypeAtTerminal("vellarin-lookup --file=" + dir + "fo\tq\t"),
+              "[vellarin-lookup]\n[--file=" + dir + "folder/q]\n");
 }
 
 // ---- zsh and fish ------------------------------------------------------------
@@ -494,6 +528,10 @@ TEST(FishCompletion, ParsesAndCompletesTheLine)
           "--list-communities\tlist the communities with their codes"}},
         {awkward, "vellarin-lookup -c O", {"O'Brien Bay\tOB"}},
         {awkward, "vellarin-lookup -c S", {"Say \"Hi\" $HOME `id` \\ now\tit's: odd"}},
+        {kFishScript, "vellarin-lookup --file " + BatchFiles() + "q", {BatchFiles() + "queries.txt"}},
+        {kFishScript,
+         "vellarin-lookup --file " + BatchFiles(),
+         {BatchFiles() + "queries.txt", BatchFiles() + "more queries.txt", BatchFiles() + "folder/"}},
     };
     for (const auto& c : cases) {
         const Ran ran =
@@ -622,6 +660,8 @@ TEST(PowerShellCompletion, HoldsEveryOptionAndValueAsWritten)
         EXPECT_EQ(PowerShellObjects(script, "options"), expected_options);
 
         for (const lookup::CompletionValues& values : c.lists.values) {
+            if (values.file_names)
+                continue;  // PowerShell's own
             std::vector<std::vector<std::string>> expected_values;
             for (const lookup::CompletionChoice& choice : values.choices)
                 expected_values.push_back({choice.word, choice.note});
@@ -699,6 +739,10 @@ TEST(CompletionLists, ComeFromTheToolsTables)
         format_words.insert(format->name);
     EXPECT_EQ(words_of(lookup::ValueList::formats), format_words);
     EXPECT_EQ(words_of(lookup::ValueList::directions), (Words{"N", "S", "E", "W"}));
+    // --file's value is a file name, which each shell finds itself.
+    const lookup::CompletionValues* files = lookup::ValuesOf(lists, lookup::ValueList::files);
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(files->file_names);
 }
 
 // The check above must be able to fail.
@@ -740,6 +784,13 @@ TEST(CompletionLists, RefuseWhatAScriptCannotCarry)
              l.values[0].choices.push_back({"ab", "a\tb"});
          }},
         {"value twice", [](Lists& l) { l.values[0].choices.push_back(l.values[0].choices[0]); }},
+        {"values in a list of file names",
+         [](Lists& l) {
+             for (lookup::CompletionValues& values : l.values) {
+                 if (values.file_names)
+                     values.choices.push_back({"queries.txt", ""});
+             }
+         }},
     };
     for (const auto& c : cases) {
         Lists lists = AwkwardLists();

@@ -16,6 +16,7 @@
 #include "lookup_options.h"
 #include "manual_page.h"
 #include "program_run.h"
+#include "result_columns.h"
 #include "text_template.h"
 
 namespace {
@@ -259,6 +260,38 @@ TEST(ManualPage, RoffTextKeepsTextAsText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(lookup::RoffText(c.text), c.roff) << c.text;
+}
+
+// The page's formats name the results' columns and JSON keys as their table
+// has them, in its order.
+TEST(ManualPage, FormatsNameEveryColumnAndJsonKey)
+{
+    auto sentence = [](const std::vector<std::string>& items) {
+        std::string text;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+        return text;
+    };
+    std::vector<std::string> labels;
+    std::vector<std::string> keys;
+    for (const ResultColumn& column : kResultColumns) {
+        labels.push_back(column.label);
+        keys.push_back(column.json_key);
+        if (column.json_field_key != nullptr)
+            keys.push_back(column.json_field_key);
+    }
+    const Ran man = RunCommand({VELLARIN_MAN, "--warnings", "-l", VELLARIN_MANUAL_PAGE}, {"MANWIDTH=400"});
+    ASSERT_EQ(man.exit_status, 0) << man.err;
+    EXPECT_EQ(man.err, "") << "man warns about the manual page";
+    const std::size_t formats_at = man.out.find("\nFORMATS\n");
+    ASSERT_NE(formats_at, std::string::npos) << man.out;
+    const std::string formats = Squeezed(man.out.substr(formats_at, man.out.find("\nNEAR MISSES\n") - formats_at));
+    const std::string table = "Aligned columns " + sentence(labels) + " under a header";
+    EXPECT_NE(formats.find(table), std::string::npos) << "the manual page's table format lacks '" << table << "':\n"
+                                                      << formats;
+    const std::string json = "with the keys " + sentence(keys) + ".";
+    EXPECT_NE(formats.find(json), std::string::npos) << "the manual page's json format lacks '" << json << "':\n"
+                                                     << formats;
 }
 
 // ---- Templates -------------------------------------------------------------------

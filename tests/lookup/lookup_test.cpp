@@ -286,7 +286,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-x"}, "unknown option '-x'; see --help"},
         UsageCase{{"-nx", "HIGH"}, "unknown option '-x'; see --help"},
         UsageCase{{"HIGH", "-t"}, "option '-t' needs a value; see --help"},
-        UsageCase{{"--community"}, "option '--community' needs a value; see --help"}));
+        UsageCase{{"--community"}, "option '--community' needs a value; see --help"},
+        // Names from a file or from the command line, one or the other.
+        UsageCase{{"--file", "streets.txt", "HIGH"},
+                  "give the street names either on the command line or in a --file, not both"},
+        UsageCase{{"--file", "streets.txt", "--", ""},
+                  "give the street names either on the command line or in a --file, not both"},
+        UsageCase{{"--file", ""}, "--file needs a file name; use - for standard input"},
+        UsageCase{{"--file", "streets.txt", "--file="}, "--file needs a file name; use - for standard input"}));
 
 // ---- Help and the lists -----------------------------------------------------
 
@@ -297,9 +304,9 @@ TEST(LookupHelp, NamesEveryOptionAndTheExitStatuses)
         EXPECT_EQ(run.exit_status, 0);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.rfind("Usage: vellarin-lookup [OPTION]... [STREET]...\n", 0), 0u);
-        for (const char* text :
-             {"--type", "--direction", "--community", "--anywhere", "--format", "--no-header", "--count",
-              "--no-suggest", "--list-types", "--list-communities", "--version", "nearest street names", "Exit status"})
+        for (const char* text : {"--type", "--direction", "--community", "--anywhere", "--format", "--no-header",
+                                 "--count", "--no-suggest", "--file", "--list-types", "--list-communities", "--version",
+                                 "nearest street names", "Exit status"})
             EXPECT_NE(run.out.find(text), std::string::npos) << text;
     }
 }
@@ -1060,5 +1067,354 @@ INSTANTIATE_TEST_SUITE_P(
              "[EAST HASTINGS DR.] [34] [BU]\n[EAST HASTINGS RD.] [120] [SU]\n[EAST HASTINGS ST.] [129] [SU]\n"
              "[HASTINGS ST. E] [28] [BU]\n"},
         Case{{"-f", "tsv", "-a", "-c", "Surrey", "-t", "ave", "GEORGE"}, 1, kTsvHeader}));
+
+// ---- Look-ups from a file ------------------------------------------------------------
+
+// A file of street names of the test's own, removed at its end.
+class QueryFile {
+public:
+    explicit QueryFile(const std::string& bytes, const std::string& suffix = ".txt")
+    {
+        std::string pattern = testing::TempDir() + "vellarin-queries-XXXXXX" + suffix;
+        const int fd = mkstemps(&pattern[0], static_cast<int>(suffix.size()));
+        if (fd < 0) {
+            ADD_FAILURE() << "cannot make a temporary file: " << std::strerror(errno);
+            return;
+        }
+        path_ = pattern;
+        const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        EXPECT_TRUE(written) << "cannot write " << path_;
+        close(fd);
+    }
+    ~QueryFile()
+    {
+        if (!path_.empty())
+            unlink(path_.c_str());
+    }
+    QueryFile(const QueryFile&) = delete;
+    QueryFile& operator=(const QueryFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The messages of a look-up of a file, with "@" standing for the file's name
+// as they give it.
+std::string NamingTheFile(const std::string& messages, const std::string& shown)
+{
+    std::string out;
+    for (const char c : messages) {
+        if (c == '@')
+            out += shown;
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The program with `args`, its standard input read from `input`.
+Finished RunWithInput(const std::vector<std::string>& args, const std::string& input)
+{
+    ProgramStart start{ProgramArgs(args), EnvironmentFor("C.UTF-8")};
+    start.in = StreamTo::File(input, O_RDONLY);
+    return Finished(program_run::RunToEnd(start));
+}
+
+struct BatchCase {
+    const char* what;
+    std::string lines;              // the file
+    std::vector<std::string> args;  // besides --file
+    int status;
+    std::string out;
+    std::string err;  // "@" stands for the file's name
+};
+
+void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.what; }
+
+class BatchCases : public ::testing::TestWithParam<BatchCase> {};
+
+// The same from a file named on the command line and from standard input.
+TEST_P(BatchCases, FromAFileAndFromStandardInput)
+{
+    const BatchCase& c = GetParam();
+    SCOPED_TRACE(c.what);
+    const QueryFile file(c.lines);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--file", file.path()});
+    const Finished named = RunProgram(args);
+    EXPECT_EQ(named.exit_status, c.status);
+    EXPECT_EQ(named.out, c.out);
+    EXPECT_EQ(named.err, NamingTheFile(c.err, file.path()));
+
+    args.back() = "-";
+    const Finished piped = RunWithInput(args, file.path());
+    EXPECT_EQ(piped.exit_status, c.status);
+    EXPECT_EQ(piped.out, c.out);
+    EXPECT_EQ(piped.err, NamingTheFile(c.err, "(standard input)"));
+}
+
+const char kBatchTsvHeader[] = "Query\tStreet Name\tPage\tGrid Reference\tCommunity\n";
+// HIGH, a miss and highbury with type STREET in New Westminster.
+const char kBatchLines[] = "HIGH\nZZZZ\nhighbury\n";
+const std::vector<std::string> kStreetsOfNw = {"-t", "st", "-c", "NW"};
+// Off a terminal, what was looked for, with its filters, and no more.
+const char kZzzzMissed[] =
+    "vellarin-lookup: @:2: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    StandInTagged, BatchCases,
+    ::testing::Values(
+        BatchCase{"tsv, the default into a pipe", kBatchLines, kStreetsOfNw, 0,
+                  std::string(kBatchTsvHeader) + "HIGH\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n"
+                                                 "HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n"
+                                                 "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n",
+                  kZzzzMissed},
+        BatchCase{"tsv without its header",
+                  kBatchLines,
+                  {"--no-header", "-t", "st", "-c", "NW"},
+                  0,
+                  "HIGH\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n"
+                  "HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n"
+                  "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n",
+                  kZzzzMissed},
+        BatchCase{"JSON Lines",
+                  kBatchLines,
+                  {"-f", "json", "-t", "st", "-c", "NW"},
+                  0,
+                  "{\"query\":\"HIGH\",\"name\":\"HIGHBURY ST.\",\"page\":\"57,58,59\",\"grid\":\"C-58\","
+                  "\"community\":\"New Westminster\",\"community_code\":\"NW\"}\n"
+                  "{\"query\":\"HIGH\",\"name\":\"THE HIGH ST.\",\"page\":\"50,51,52,53\",\"grid\":\"N-11\","
+                  "\"community\":\"New Westminster\",\"community_code\":\"NW\"}\n"
+                  "{\"query\":\"highbury\",\"name\":\"HIGHBURY ST.\",\"page\":\"57,58,59\",\"grid\":\"C-58\","
+                  "\"community\":\"New Westminster\",\"community_code\":\"NW\"}\n",
+                  kZzzzMissed},
+        // Each query's rows a table of its own.
+        BatchCase{"table",
+                  kBatchLines,
+                  {"-f", "table", "-t", "st", "-c", "NW"},
+                  0,
+                  "Query  Street Name   Page         Grid Reference  Community\n"
+                  "HIGH   HIGHBURY ST.  57,58,59     C-58            New Westminster\n"
+                  "HIGH   THE HIGH ST.  50,51,52,53  N-11            New Westminster\n"
+                  "\n"
+                  "Query     Street Name   Page      Grid Reference  Community\n"
+                  "highbury  HIGHBURY ST.  57,58,59  C-58            New Westminster\n",
+                  kZzzzMissed},
+        BatchCase{"table without its header",
+                  kBatchLines,
+                  {"-f", "table", "--no-header", "-t", "st", "-c", "NW"},
+                  0,
+                  "HIGH  HIGHBURY ST.  57,58,59     C-58  New Westminster\n"
+                  "HIGH  THE HIGH ST.  50,51,52,53  N-11  New Westminster\n"
+                  "highbury  HIGHBURY ST.  57,58,59  C-58  New Westminster\n",
+                  kZzzzMissed},
+        // The window's own lines, untagged.
+        BatchCase{"lines",
+                  kBatchLines,
+                  {"-f", "lines", "-t", "st", "-c", "NW"},
+                  0,
+                  "[HIGHBURY ST.] [57,58,59] [NW]\n[THE HIGH ST.] [50,51,52,53] [NW]\n[HIGHBURY ST.] [57,58,59] [NW]\n",
+                  kZzzzMissed},
+        BatchCase{"each query's count",
+                  kBatchLines,
+                  {"--count", "-t", "st", "-c", "NW"},
+                  0,
+                  "HIGH\t2\nZZZZ\t0\nhighbury\t1\n",
+                  kZzzzMissed},
+        BatchCase{"a word anywhere",
+                  "hastings st\n",
+                  {"-a"},
+                  0,
+                  std::string(kBatchTsvHeader) + "hastings st\tEAST HASTINGS ST.\t129\tZ,A-45,46\tSurrey\n"
+                                                 "hastings st\tHASTINGS ST. E\t28\tX-30\tBurnaby\n",
+                  ""},
+        BatchCase{
+            "letters beyond ASCII",
+            "BR\xC3\xB3\n",
+            {"-f", "json"},
+            0,
+            "{\"query\":\"BR\xC3\xB3\",\"name\":\"BR\xC3\xB3L\xC6\x92 MS.\",\"page\":\"103\",\"grid\":\"INS R-17\","
+            "\"community\":\"Vancouver\",\"community_code\":\"VA\"}\n",
+            ""},
+        // Blanks before a name, line ends (CR LF too) and lines of blanks go;
+        // the line numbers stay those of the file, and the last line needs no
+        // line feed.
+        BatchCase{"stray whitespace and empty lines", "\n  highbury\r\n \t \nZZZZ\r\nTHE HIGH", kStreetsOfNw, 0,
+                  std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n" +
+                      "THE HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n",
+                  "vellarin-lookup: @:4: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n"},
+        BatchCase{"the mark of a UTF-8 file", "\xEF\xBB\xBFhighbury\n", kStreetsOfNw, 0,
+                  std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n", ""},
+        // Nothing matched: status 1, every query named.
+        BatchCase{"every query missed",
+                  "ZZZZ\nQQQQ\n",
+                  {},
+                  1,
+                  kBatchTsvHeader,
+                  "vellarin-lookup: @:1: no street name starts with 'ZZZZ'\n"
+                  "vellarin-lookup: @:2: no street name starts with 'QQQQ'\n"},
+        BatchCase{"an empty file", "", {}, 1, kBatchTsvHeader, ""},
+        BatchCase{"only blank lines", "\n \n\t\r\n", {"-f", "json"}, 1, "", ""}));
+
+const std::string kHighburyRow =
+    std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n";
+
+// A line that cannot be a street name gets a message naming it, and the rest
+// is still looked up; the status is 2, as for grep -f after an error.
+INSTANTIATE_TEST_SUITE_P(
+    StandInBadLines, BatchCases,
+    ::testing::Values(
+        BatchCase{"not UTF-8", "A\xFF\nhighbury\n", kStreetsOfNw, 2, kHighburyRow,
+                  "vellarin-lookup: @:1: the street name is not valid UTF-8 text; check the terminal's character set "
+                  "(LANG, LC_ALL); skipped\n"},
+        BatchCase{"a letter the index cannot hold", "ST\xD0\x96\nhighbury\n", kStreetsOfNw, 2, kHighburyRow,
+                  "vellarin-lookup: @:1: the street index holds no names with '\xD0\x96'; skipped\n"},
+        BatchCase{"a NUL byte", std::string("HIGH\0BURY\nhighbury\n", 19), kStreetsOfNw, 2, kHighburyRow,
+                  "vellarin-lookup: @:1: the line holds a NUL byte, which no text has (is the file UTF-16? save it "
+                  "as UTF-8); skipped\n"},
+        BatchCase{"a line of a megabyte", std::string(std::size_t{1} << 20, 'H') + "\nhighbury\n", kStreetsOfNw, 2,
+                  kHighburyRow,
+                  "vellarin-lookup: @:1: the line is longer than 4096 bytes, far longer than any street name; "
+                  "skipped\n"},
+        // The longest line kept, blanks and all, and one byte more.
+        BatchCase{"the longest line", std::string(4088, ' ') + "highbury\n", kStreetsOfNw, 0, kHighburyRow, ""},
+        BatchCase{"one byte longer", std::string(4089, ' ') + "highbury\nhighbury", kStreetsOfNw, 2, kHighburyRow,
+                  "vellarin-lookup: @:1: the line is longer than 4096 bytes, far longer than any street name; "
+                  "skipped\n"},
+        BatchCase{"bad lines only",
+                  "A\xFF\n",
+                  {},
+                  2,
+                  kBatchTsvHeader,
+                  "vellarin-lookup: @:1: the street name is not valid UTF-8 text; check the terminal's character set "
+                  "(LANG, LC_ALL); skipped\n"},
+        BatchCase{"a bad line, a miss and a match", "ZZZZ\nA\xFF\nhighbury\n", kStreetsOfNw, 2, kHighburyRow,
+                  "vellarin-lookup: @:1: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n"
+                  "vellarin-lookup: @:2: the street name is not valid UTF-8 text; check the terminal's character set "
+                  "(LANG, LC_ALL); skipped\n"}));
+
+// Files that cannot be read are named with the system's reason; the files
+// given with them are still looked up, in turn, each line named by its own
+// file.
+TEST(LookupFiles, StandInFilesThatCannotBeReadAreNamedAndTheOthersStillLookedUp)
+{
+    const QueryFile first("highbury\nZZZZ\n");
+    const QueryFile second("QQQQ\nTHE HIGH\n");
+    const std::string missing = testing::TempDir() + "vellarin-no-such-file.txt";
+    const std::string folder = testing::TempDir();
+    const Finished run = RunProgram(
+        {"-t", "st", "-c", "NW", "--file", first.path(), "--file", missing, "--file", folder, "--file", second.path()});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.out, kHighburyRow + "THE HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n");
+    EXPECT_EQ(run.err, "vellarin-lookup: " + first.path() +
+                           ":2: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n" +
+                           "vellarin-lookup: cannot read " + missing + ": No such file or directory\n" +
+                           "vellarin-lookup: cannot read " + folder + ": Is a directory\n" + "vellarin-lookup: " +
+                           second.path() + ":1: no street name starts with 'QQQQ' (type STREET, in New Westminster)\n");
+
+    // No standard input at all.
+    ProgramStart start{ProgramArgs({"--file", "-"}), EnvironmentFor("C.UTF-8")};
+    start.in = StreamTo::Closed();
+    const Finished closed(program_run::RunToEnd(start));
+    EXPECT_EQ(closed.exit_status, 2);
+    EXPECT_EQ(closed.out, kBatchTsvHeader);
+    EXPECT_EQ(closed.err, "vellarin-lookup: cannot read (standard input): Bad file descriptor\n");
+}
+
+// On a terminal a miss comes with why and the nearest names, as a miss on
+// the command line does; --no-suggest leaves the names out.
+TEST(LookupFiles, StandInAMissOffersTheNearestNamesOnATerminal)
+{
+    const QueryFile file("KINGSWY\nhighbury\n");
+    const Finished at_terminal = RunAt({"--file", file.path(), "-f", "lines"}, Stream::pipe, Stream::terminal);
+    EXPECT_EQ(at_terminal.exit_status, 0);
+    EXPECT_EQ(at_terminal.out, "[HIGHBURY ST.] [57,58,59] [NW]\n[HIGHBURY ST.] [92] [LA]\n");
+    EXPECT_EQ(at_terminal.terminal, "vellarin-lookup: " + file.path() +
+                                        ":1: no street name starts with 'KINGSWY'; nearest:\n" + kKingswayNearest);
+    // Why: the filter that hid the name, and where the name is.
+    const QueryFile hidden("kingsway\n");
+    const Finished explained = RunAt({"-t", "ave", "--file", hidden.path()}, Stream::pipe, Stream::terminal);
+    EXPECT_EQ(explained.exit_status, 1);
+    EXPECT_EQ(explained.terminal, "vellarin-lookup: " + hidden.path() +
+                                      ":1: no street name starts with 'kingsway' (type AVENUE)\n"
+                                      "KINGSWAY is in Burnaby and Vancouver; none is an AVENUE; nearest:\n"
+                                      "  KINGSLEY AVE. (Burnaby)\n"
+                                      "  KINGSWOOD AVE. (Whistler)\n");
+    const Finished turned_off =
+        RunAt({"--no-suggest", "--file", file.path(), "-f", "lines"}, Stream::pipe, Stream::terminal);
+    EXPECT_EQ(turned_off.terminal, "vellarin-lookup: " + file.path() + ":1: no street name starts with 'KINGSWY'\n");
+
+    // Output and messages on the one terminal come in order.
+    const Finished both =
+        RunAt({"--file", file.path(), "--no-suggest", "-f", "tsv", "-c", "NW"}, Stream::terminal, Stream::terminal);
+    EXPECT_EQ(both.terminal, std::string(kBatchTsvHeader) + "vellarin-lookup: " + file.path() +
+                                 ":1: no street name starts with 'KINGSWY' (in New Westminster)\n" +
+                                 "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n");
+}
+
+// The environment with fail_at_close preloaded: a file whose name ends in
+// ".fails-at-close" reports a full disk when it is closed.
+std::vector<std::string> FailingAtClose()
+{
+    std::vector<std::string> env = EnvironmentFor("C.UTF-8");
+    env.push_back(std::string("LD_PRELOAD=") + FAIL_AT_CLOSE);
+    // A sanitizer's library wants to come first; this one must.
+    const std::string asan = "ASAN_OPTIONS=";
+    const auto options =
+        std::find_if(env.begin(), env.end(), [&asan](const std::string& entry) { return entry.rfind(asan, 0) == 0; });
+    if (options == env.end())
+        env.push_back(asan + "verify_asan_link_order=0");
+    else
+        *options += ":verify_asan_link_order=0";
+    return env;
+}
+
+// A write that fails, at once or only when the file is closed, gives one
+// message and status 2, with the names from the command line or a file.
+TEST(LookupFiles, StandInWritesThatFailGiveStatusTwoAndOneMessage)
+{
+    const QueryFile queries("highbury\n");
+    const QueryFile fails_at_close("", ".fails-at-close");
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"highbury"}, {"--file", queries.path()}, {"-n", "highbury"}}) {
+        SCOPED_TRACE(Describe(args));
+        const Finished full = RunProgram(args, "C.UTF-8", Stdout::dev_full);
+        EXPECT_EQ(full.exit_status, 2);
+        EXPECT_EQ(full.err, "vellarin-lookup: cannot write to standard output: No space left on device\n");
+
+        ProgramStart start{ProgramArgs(args), FailingAtClose()};
+        start.out = StreamTo::File(fails_at_close.path(), O_WRONLY | O_TRUNC);
+        const Finished at_close(program_run::RunToEnd(start));
+        EXPECT_EQ(at_close.exit_status, 2);
+        EXPECT_EQ(at_close.err, "vellarin-lookup: cannot write to standard output: No space left on device\n");
+        EXPECT_FALSE(program_run::ReadFile(fails_at_close.path()).empty()) << "the output was written";
+    }
+    // The same file closed without a mark: all is well.
+    ProgramStart start{ProgramArgs({"-t", "st", "-c", "NW", "--file", queries.path()}), FailingAtClose()};
+    start.out = StreamTo::File(queries.path() + ".out", O_WRONLY | O_CREAT | O_TRUNC);
+    const Finished fine(program_run::RunToEnd(start));
+    EXPECT_EQ(fine.exit_status, 0);
+    EXPECT_EQ(fine.err, "");
+    EXPECT_EQ(program_run::ReadFile(queries.path() + ".out"), kHighburyRow);
+    unlink((queries.path() + ".out").c_str());
+}
+
+// A reader that leaves early ends the look-up quietly, however many names
+// are left.
+TEST(LookupFiles, AReaderThatLeavesEarlyEndsItQuietly)
+{
+    std::string names;
+    for (int i = 0; i < 2000; ++i)
+        names += "HIGH\n";
+    const QueryFile file(names);
+    const std::string script = "set -o pipefail; trap '' PIPE; \"$0\" --file \"$1\" | head -1";
+    const program_run::Ran ran =
+        program_run::RunToEnd({{"/bin/bash", "-c", script, kProgram, file.path()}, EnvironmentFor("C.UTF-8")});
+    EXPECT_EQ(ran.exit_status, 0);
+    EXPECT_EQ(ran.out, kBatchTsvHeader);
+    EXPECT_EQ(ran.err, "");
+}
 
 }  // namespace

@@ -2,12 +2,16 @@
 // the program: text the index does not hold today, other character sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "lookup_args.h"
 #include "lookup_formats.h"
 #include "lookup_text.h"
+#include "query_lines.h"
 #include "table_helpers.h"
 
 namespace {
@@ -42,13 +46,70 @@ TEST(LookupJson, RecordCarriesTheCommunityNameAndCode)
     const StreetRecord unknown{"X ST.", "bu", "1", "A-1"};  // codes are matched exactly, as in the window
     const IndexTextDecoder utf8("UTF-8");
     std::string out;
-    lookup::AppendJsonRecord(out, known, utf8);
-    lookup::AppendJsonRecord(out, unknown, utf8);
+    const lookup::JsonLines json(lookup::ResultColumns());
+    json.Append(out, {&known}, utf8);
+    json.Append(out, {&unknown}, utf8);
     EXPECT_EQ(out,
               "{\"name\":\"ABBEY AVE.\",\"page\":\"28\",\"grid\":\"N-17\",\"community\":\"Burnaby\","
               "\"community_code\":\"BU\"}\n"
               "{\"name\":\"X ST.\",\"page\":\"1\",\"grid\":\"A-1\",\"community\":\"bu\","
               "\"community_code\":\"bu\"}\n");
+}
+
+// A column put before the results' own, as a batch of searches puts the
+// query that found each row: every format shows it first, from the row.
+TEST(LookupColumns, AColumnPutFirstLeadsEveryFormat)
+{
+    lookup::Columns columns = lookup::ResultColumns();
+    columns.insert(columns.begin(),
+                   {"Code", "code", nullptr, [](const lookup::Row& row) { return row.record->community; }});
+    const StreetRecord abbey{"ABBEY AVE.", "BU", "28", "N-17"};
+    const StreetRecord accented{"BR\xF3L\x83 MS.", "VA", "103", "INS R-17"};
+    const std::vector<lookup::Row> rows = {{&abbey}, {&accented}};
+    const IndexTextDecoder utf8("UTF-8");
+
+    EXPECT_EQ(lookup::TsvHeader(columns), "Code\tStreet Name\tPage\tGrid Reference\tCommunity\n");
+    lookup::TsvLines tsv(columns);
+    std::string lines;
+    for (const lookup::Row& row : rows) {
+        const std::size_t room = tsv.Measure(row);
+        const std::size_t at = lines.size();
+        lines.resize(at + room);
+        lines.resize(static_cast<std::size_t>(tsv.Write(&lines[at]) - lines.data()));
+    }
+    EXPECT_EQ(lines, "BU\tABBEY AVE.\t28\tN-17\tBurnaby\nVA\tBRóLƒ MS.\t103\tINS R-17\tVancouver\n");
+
+    EXPECT_EQ(lookup::FormatTable(columns, rows, utf8),
+              "Code  Street Name  Page  Grid Reference  Community\n"
+              "BU    ABBEY AVE.   28    N-17            Burnaby\n"
+              "VA    BRóLƒ MS.    103   INS R-17        Vancouver\n");
+    EXPECT_EQ(lookup::FormatTable(columns, rows, utf8, lookup::Header::left_out),
+              "BU  ABBEY AVE.  28   N-17      Burnaby\n"
+              "VA  BRóLƒ MS.   103  INS R-17  Vancouver\n");
+
+    std::string json;
+    lookup::JsonLines(columns).Append(json, rows[0], utf8);
+    EXPECT_EQ(json,
+              "{\"code\":\"BU\",\"name\":\"ABBEY AVE.\",\"page\":\"28\",\"grid\":\"N-17\","
+              "\"community\":\"Burnaby\",\"community_code\":\"BU\"}\n");
+    EXPECT_EQ(lookup::JsonKeys(columns),
+              (std::vector<std::string>{"code", "name", "page", "grid", "community", "community_code"}));
+}
+
+// The tsv writes the results' columns, known when the program is built,
+// after the tool's own: any other list is a programming error, stopped at
+// once rather than written wrong.
+TEST(LookupColumnsDeathTest, TsvRefusesColumnsOutOfItsOrder)
+{
+    const lookup::Columns& results = lookup::ResultColumns();
+    lookup::Columns reordered = results;
+    std::swap(reordered[0], reordered[1]);
+    lookup::Columns added_last = results;
+    added_last.push_back({"Code", "code", nullptr, [](const lookup::Row& row) { return row.record->community; }});
+    lookup::Columns cut(results.begin(), results.end() - 1);
+    for (const lookup::Columns* columns : {&reordered, &added_last, &cut})
+        EXPECT_DEATH(lookup::TsvLines{*columns},
+                     "a tsv line takes up to [0-9]+ columns of its own, then the results' [0-9]+");
 }
 
 TEST(LookupDecoder, UndefinedWindows1252BytesBecomeReplacementCharacters)
@@ -213,6 +274,137 @@ TEST(LookupArguments, NearestNamesAreLikelySlipsOnly)
     EXPECT_EQ(lookup::NearestNames("XU", names), (std::vector<std::string>{"BU", "SU"}));
     EXPECT_TRUE(lookup::NearestNames("Vancouver", names).empty());
     EXPECT_TRUE(lookup::NearestNames("", names).empty());
+}
+
+// ---- The lines of a file of street names --------------------------------------
+
+using lookup::QueryLine;
+using lookup::QueryLines;
+
+// A file's bytes handed out at most `piece` at a time, as a pipe may hand
+// them; then, with `fail_after`, a read error instead of the end.
+class Pieces {
+public:
+    Pieces(std::string bytes, std::size_t piece, bool fail_after = false)
+        : bytes_(std::move(bytes)), piece_(piece), fail_after_(fail_after)
+    {
+    }
+
+    QueryLines::Read Reader()
+    {
+        return [this](char* buffer, std::size_t size, std::size_t& got) -> std::error_code {
+            largest_ask_ = std::max(largest_ask_, size);
+            got = std::min({size, piece_, bytes_.size() - at_});
+            std::memcpy(buffer, bytes_.data() + at_, got);
+            at_ += got;
+            if (got == 0 && fail_after_)
+                return std::make_error_code(std::errc::io_error);
+            return {};
+        };
+    }
+
+    std::size_t LargestAsk() const { return largest_ask_; }
+
+private:
+    std::string bytes_;
+    std::size_t piece_;
+    bool fail_after_;
+    std::size_t at_ = 0;
+    std::size_t largest_ask_ = 0;
+};
+
+struct SeenLine {
+    std::size_t number;
+    std::string text;
+    QueryLine::Problem problem;
+    bool operator==(const SeenLine& other) const
+    {
+        return number == other.number && text == other.text && problem == other.problem;
+    }
+};
+
+void PrintTo(const SeenLine& line, std::ostream* out)
+{
+    *out << line.number << ": '" << line.text << "' (problem " << static_cast<int>(line.problem) << ")";
+}
+
+std::vector<SeenLine> AllLines(QueryLines& lines)
+{
+    std::vector<SeenLine> seen;
+    QueryLine line;
+    while (lines.Next(line))
+        seen.push_back({line.number, std::string(line.text), line.problem});
+    return seen;
+}
+
+constexpr QueryLine::Problem kFine = QueryLine::Problem::none;
+constexpr QueryLine::Problem kTooLong = QueryLine::Problem::too_long;
+constexpr QueryLine::Problem kNul = QueryLine::Problem::nul;
+
+// Whatever pieces the bytes come in, the lines are the same: split at each
+// line feed, the last one without one too, nothing else taken away.
+TEST(QueryLines, AreTheSameWhateverPiecesTheyComeIn)
+{
+    const std::string bytes = std::string("HIGH\r\n\n  kingsway\n\t\nTHE HIGH\nBR\xC3\xB3") + '\0' + "X\nlast";
+    const std::vector<SeenLine> expected = {
+        {1, "HIGH\r", kFine},   {2, "", kFine}, {3, "  kingsway", kFine}, {4, "\t", kFine},
+        {5, "THE HIGH", kFine}, {6, "", kNul},  {7, "last", kFine},
+    };
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{1} << 20}) {
+        Pieces file(bytes, piece);
+        QueryLines lines(file.Reader());
+        EXPECT_EQ(AllLines(lines), expected) << "pieces of " << piece;
+        EXPECT_EQ(lines.ReadError(), std::error_code());
+        EXPECT_EQ(lines.LinesRead(), 7u);
+    }
+    // A line feed at the very end ends the last line; nothing comes after it.
+    Pieces ended("A\nB\n", 1);
+    QueryLines lines(ended.Reader());
+    EXPECT_EQ(AllLines(lines), (std::vector<SeenLine>{{1, "A", kFine}, {2, "B", kFine}}));
+    Pieces empty("", 1);
+    QueryLines none(empty.Reader());
+    EXPECT_TRUE(AllLines(none).empty());
+}
+
+// A line longer than any query is read past in pieces, never kept: the
+// reads ask for no more than a fixed buffer, whatever the line's length,
+// and the lines around it come whole.
+TEST(QueryLines, ALineTooLongIsReadPastNotKept)
+{
+    const std::size_t longest = lookup::kLongestQueryLine;
+    const std::string megabyte(std::size_t{1} << 20, 'A');
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<SeenLine> expected;
+    } cases[] = {
+        {"a megabyte between two lines",
+         "HIGH\n" + megabyte + "\nKINGSWAY\n",
+         {{1, "HIGH", kFine}, {2, "", kTooLong}, {3, "KINGSWAY", kFine}}},
+        {"a megabyte at the end, without a line feed", "HIGH\n" + megabyte, {{1, "HIGH", kFine}, {2, "", kTooLong}}},
+        {"the longest kept", std::string(longest, 'B') + "\n", {{1, std::string(longest, 'B'), kFine}}},
+        {"one byte more", std::string(longest + 1, 'B') + "\nC", {{1, "", kTooLong}, {2, "C", kFine}}},
+        {"a NUL in a long line", std::string(longest + 1, '\0') + "\n", {{1, "", kTooLong}}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t piece : {std::size_t{1000}, std::size_t{1} << 30}) {
+            Pieces file(c.bytes, piece);
+            QueryLines lines(file.Reader());
+            EXPECT_EQ(AllLines(lines), c.expected) << c.what << ", pieces of " << piece;
+            EXPECT_LE(file.LargestAsk(), std::size_t{64} * 1024) << c.what;
+        }
+    }
+}
+
+TEST(QueryLines, AReadErrorEndsThemAfterTheLinesReadBeforeIt)
+{
+    Pieces file("HIGH\nKINGSWAY\nhalf a li", 3, true);
+    QueryLines lines(file.Reader());
+    EXPECT_EQ(AllLines(lines), (std::vector<SeenLine>{{1, "HIGH", kFine}, {2, "KINGSWAY", kFine}}));
+    EXPECT_EQ(lines.ReadError(), std::errc::io_error);
+    EXPECT_EQ(lines.LinesRead(), 2u);
+    QueryLine line;
+    EXPECT_FALSE(lines.Next(line));  // and stay ended
 }
 
 }  // namespace

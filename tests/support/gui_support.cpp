@@ -245,6 +245,20 @@ void PressKey(int key_code, int modifiers)
     WaitForXRoundTrip();
 }
 
+void TypeText(const std::string& text)
+{
+    for (const char c : text)
+        PressKey(c == ' ' ? int(WXK_SPACE) : int(c));
+}
+
+void SearchByKeys(const std::string& street)
+{
+    SetCriteria(wxEmptyString);
+    FocusOn(StreetField());
+    TypeText(street);
+    PressKey(WXK_RETURN);
+}
+
 wxWindow* FocusedControl()
 {
     for (wxWindow* window = wxWindow::FindFocus(); window != nullptr; window = window->GetParent()) {

@@ -119,6 +119,14 @@ void ClickSearch();
 // search, a move of the focus) is done.
 void PressKey(int key_code, int modifiers = wxMOD_NONE);
 
+// Types ASCII text into whatever has the focus, one real key press for each
+// character.
+void TypeText(const std::string& text);
+
+// Runs one search the way a user at the keyboard does: every criterion
+// emptied, street typed into the street name field, then Return.
+void SearchByKeys(const std::string& street);
+
 // The control of the search panel that holds the focus, or null: lists and
 // the grid take it in inner windows of their own.
 wxWindow* FocusedControl();

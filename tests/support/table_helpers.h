@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "result_columns.h"
 #include "street_data.h"
 
 namespace tables {
@@ -20,24 +21,20 @@ inline int TypeIndex(const char* type_name)
     return -1;
 }
 
-// The name the results grid shows for a community code: the community's
-// name, or the code itself when no row has it.
-inline std::string CommunityName(const char* code)
-{
-    for (const CommunityEntry* c = communities; c->name != nullptr; ++c) {
-        if (std::strcmp(c->code, code) == 0)
-            return c->name;
-    }
-    return code;
-}
-
-// One result as the window's grid shows it, cells joined by '|' (the form
-// gui::GridRows reads back), and as the search prints it.
+// One result as the window's grid shows it, a cell per column of the
+// results, joined by '|' (the form gui::GridRows reads back).
 inline std::string ExpectedGridRow(const StreetRecord& r)
 {
-    return std::string(r.name) + '|' + r.page + '|' + r.grid + '|' + CommunityName(r.community);
+    std::string row;
+    for (const ResultColumn& column : kResultColumns) {
+        if (&column != kResultColumns)
+            row += '|';
+        row += ColumnText(column, r);
+    }
+    return row;
 }
 
+// The line the search prints for a result.
 inline std::string ExpectedOutputLine(const StreetRecord& r)
 {
     return std::string("[") + r.name + "] [" + r.page + "] [" + r.community + "]";

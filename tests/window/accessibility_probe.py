@@ -5,10 +5,11 @@ the AT-SPI bus, and drives it with real key presses (xdotool).
 Usage: accessibility_probe.py <program's standard output file> <source folder> <program's process id>
 
 Checks that each caption labels its own control, that every control has a
-name, that the results grid is named after the last search and reads out the
-row under its cursor, that Tab leaves the grid, and that a search that finds
-nothing is told with its nearest names, which keys reach and choose. The expected row text is
-taken from the program's own output and the street index, not written here.
+name, that the results grid is named after the last search with the count
+of streets it found and reads out the row under its cursor, that Tab leaves
+the grid, and that a search that finds nothing is told with its nearest
+names, which keys reach and choose. The expected row text is taken from the
+program's own output and the street index, not written here.
 Exits 0 when every check passes.
 """
 import re
@@ -17,6 +18,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 stdout_path, source_dir, program_pid = sys.argv[1], sys.argv[2], int(sys.argv[3])
 failures = []
@@ -32,6 +34,9 @@ def check(condition, message):
 def wait_until(condition, timeout=10.0):
     end = time.monotonic() + timeout
     while True:
+        # The events the program sends (names changed) are taken here.
+        while GLib.MainContext.default().iteration(False):
+            pass
         try:
             value = condition()
         except Exception:  # the tree may change under the query
@@ -198,6 +203,42 @@ check(wait_until(lambda: grid.name == third, 5),
 key("Tab")
 check(wait_until(lambda: focused(app) == street, 5), "the next Tab leaves the grid for the street name field (at %s)"
       % describe(focused(app)))
+
+# Each search's count is told with its results, in the words the window
+# shows: none, and the whole index, typed in the street name field.
+def count_words(found):
+    if found == 0:
+        return "no streets"
+    return "{:,} street{}".format(found, "" if found == 1 else "s")
+
+
+# A search tells the grid's new name once, not the rows the cursor passed
+# while the grid was refilled.
+names_heard = []
+
+
+def on_name_changed(event):
+    if event.source == grid:
+        names_heard.append(event.any_data)
+
+
+pyatspi.Registry.registerEventListener(on_name_changed, "object:property-change:accessible-name")
+for typed, found in (("zzzz", 0), ("", len(index))):
+    printed_before = len(program_lines())
+    key("ctrl+a", "BackSpace")
+    if typed:
+        subprocess.run(["xdotool", "type", "--delay", "60", typed], check=True)
+    del names_heard[:]
+    key("Return")
+    spoken = "Results, " + count_words(found)
+    check(wait_until(lambda: grid.name == spoken and spoken in names_heard, 20),
+          "after a search for %r the grid is named %r (got %r)" % (typed, spoken, grid.name))
+    check(names_heard == [spoken], "the search for %r told the grid's name once: %r" % (typed, names_heard))
+    # The lines reach the file from the program's writer thread.
+    wait_until(lambda: len(program_lines()) - printed_before >= found, 20)
+    printed = len(program_lines()) - printed_before
+    check(printed == found, "the search for %r printed %d lines, as many as its count (%d)" % (typed, printed, found))
+pyatspi.Registry.deregisterEventListener(on_name_changed, "object:property-change:accessible-name")
 
 # A chosen item the list is too narrow for is told whole.
 key("Tab")

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/dataobj.h>
 #include <wx/dcsvg.h>
 #include <wx/uiaction.h>
@@ -99,8 +101,8 @@ TEST(SearchRun, StandInCommunityAloneListsThatCommunity)
         const std::vector<std::string> rows = GridRows();
         ASSERT_EQ(int(rows.size()), c.count) << c.name;
         EXPECT_EQ(int(lines.size()), c.count);
-        for (const std::string& row : rows)
-            ASSERT_EQ(row.substr(row.rfind('|') + 1), c.name) << row;
+        for (int row = 0; row < c.count; ++row)
+            ASSERT_EQ(CellText8(row, 3), c.name) << rows[row];
     }
 }
 
@@ -166,10 +168,11 @@ TEST(SearchRun, FewMatchesAreToppedUpToTenRows)
 TEST(SearchRun, StandInDuplicateRecordsAreListedTwice)
 {
     Search("AINTREE DR.", -1, -1, kNorthVanDistItem);
-    const std::vector<std::string> rows = GridRows();
     int copies = 0;
-    for (const std::string& row : rows)
-        copies += row == "AINTREE DR.|6|D-11|N. Vancouver Dist.";
+    for (int row = 0; row < ResultGrid().GetNumberRows(); ++row) {
+        copies += CellText8(row, 0) == "AINTREE DR." && CellText8(row, 1) == "6" && CellText8(row, 2) == "D-11" &&
+                  CellText8(row, 3) == "N. Vancouver Dist.";
+    }
     EXPECT_EQ(copies, 2);
 }
 
@@ -411,7 +414,8 @@ std::string DrawnText(int row, int col)
         // The cell's own attributes, which fall back on the grid's defaults.
         const wxGridCellAttrPtr attr = grid.GetOrCreateCellAttrPtr(row, col);
         const wxGridCellRendererPtr renderer(grid.GetCellRenderer(row, col));
-        const wxRect cell(0, 0, grid.GetColSize(col), grid.GetRowSize(row));
+        // The size the grid hands the renderer.
+        const wxRect cell(wxPoint(0, 0), grid.CellToRect(row, col).GetSize());
         wxSVGFileDC dc(path, cell.width, cell.height);
         renderer->Draw(grid, *attr, dc, cell, row, col, false);
     }
@@ -469,9 +473,8 @@ TEST(ResultGrid, StandInCellsTooLongForTheirColumnsEndInAnEllipsisAndKeepTheirVa
         EXPECT_EQ(CellText8(row, c.col), c.value);
     }
     // The columns keep their widths.
-    const int widths[] = {180, 70, 100, 150};
-    for (int col = 0; col < 4; ++col)
-        EXPECT_EQ(ResultGrid().GetColSize(col), widths[col]);
+    for (int col = 0; col < kResultColumnCount; ++col)
+        EXPECT_EQ(ResultGrid().GetColSize(col), kResultColumns[col].window_width) << kResultColumns[col].label;
 }
 
 TEST(ResultGrid, StandInCellsThatFitAreDrawnWhole)
@@ -503,6 +506,72 @@ TEST(ResultGrid, StandInPointerOverACutCellShowsItsWholeTextInATooltip)
     EXPECT_EQ(cells.GetToolTipText(), "50,51,52,53");
     PointerOverWindow();
     EXPECT_EQ(cells.GetToolTipText(), "");
+}
+
+namespace {
+
+// The program's renderer, noting the text it drew last and the width it was
+// given, as the grid paints the cell on the screen.
+class DrawnTextSpy : public CutTextRenderer {
+public:
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool isSelected) override
+    {
+        CutTextRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+        width = rect.GetWidth();
+        shown = TextAsShown(dc, grid.GetCellValue(row, col), rect.GetWidth());
+    }
+    wxGridCellRenderer* Clone() const override { return new DrawnTextSpy; }
+
+    int width = -1;
+    wxString shown;
+};
+
+}  // namespace
+
+// A column just too narrow for its text cuts it by a pixel or two; the
+// tooltip comes with every cut the screen shows, and with no whole text.
+TEST(ResultGrid, StandInTooltipGoesWithTheCutTheScreenShowsAtEveryWidthAroundTheEdge)
+{
+    Search("THE HIGH");
+    wxGrid& grid = ResultGrid();
+    const int row = RowWithCell(1, "50,51,52,53");
+    ASSERT_GE(row, 0);
+    const wxString value = grid.GetCellValue(row, 1);
+    auto* spy = new DrawnTextSpy;
+    spy->IncRef();  // kept past the cell's attribute
+    const wxGridCellRendererPtr keep(spy);
+    grid.SetCellRenderer(row, 1, spy);
+    int text_width = 0;
+    {
+        wxClientDC dc(grid.GetGridWindow());
+        dc.SetFont(grid.GetCellFont(row, 1));
+        text_width = dc.GetTextExtent(value).x;
+    }
+    wxWindow& cells = *grid.GetGridWindow();
+    const auto point_at = [&](int col) {
+        const wxRect rect = grid.BlockToDeviceRect(wxGridCellCoords(row, col), wxGridCellCoords(row, col));
+        const wxPoint at = cells.ClientToScreen(rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2));
+        SendAndWait("the pointer over a cell", wxEVT_MOTION, [&] { MovePointerTo(at); });
+    };
+    // The column's width past the text's, from well cut to whole.
+    std::vector<bool> cut;
+    for (int extra = 1; extra <= 8; ++extra) {
+        SCOPED_TRACE(testing::Message() << "column " << text_width + extra << " pixels, the text " << text_width);
+        grid.SetColSize(1, text_width + extra);
+        grid.ForceRefresh();
+        WaitUntilOrThrow("the cell drawn at its new width",
+                         [&] { return spy->width == grid.CellToRect(row, 1).GetWidth(); });
+        cut.push_back(spy->shown != value);
+        point_at(2);
+        point_at(1);
+        EXPECT_EQ(cells.GetToolTipText(), cut.back() ? value : wxString()) << "drawn as " << Utf8(spy->shown);
+    }
+    // The widths reach from a cut text to a whole one, the first whole one a
+    // pixel past the last cut.
+    EXPECT_TRUE(cut.front());
+    EXPECT_FALSE(cut.back());
+    EXPECT_TRUE(std::is_sorted(cut.begin(), cut.end(), std::greater<bool>()));
 }
 
 TEST(SearchRun, StandInEverySearchShowsItsFirstRowWithTheCursorOnIt)
@@ -543,10 +612,6 @@ TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
         PressKey('v', wxMOD_CONTROL);
         WaitUntilOrThrow("the paste", [&] { return field.GetValue() == text; });
     };
-    const auto type = [](const char* text) {
-        for (const char* c = text; *c != '\0'; ++c)
-            PressKey(*c == ' ' ? int(WXK_SPACE) : *c);
-    };
     const struct {
         const char* what;
         std::function<void()> enter;
@@ -555,7 +620,7 @@ TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
         {"pasted with its line end", [&] { paste("HIGH ST.\n"); }, "HIGH ST."},
         {"pasted with a CR LF", [&] { paste("THE HIGH ST.\r\n"); }, "THE HIGH ST."},
         {"pasted with a line end and blanks", [&] { paste("HIGH\r\n "); }, "HIGH"},
-        {"typed after spaces", [&] { type("  high"); }, "high"},
+        {"typed after spaces", [] { TypeText("  high"); }, "high"},
         {"pasted with a tab inside", [&] { paste("high\tst"); }, "high st"},
     };
     for (const auto& c : cases) {
@@ -572,7 +637,7 @@ TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
     // A space typed at the end asks for the whole word.
     SetCriteria("");
     FocusOn(field);
-    type("HIGH ");
+    TypeText("HIGH ");
     StdoutCapture capture;
     PressKey(WXK_RETURN);
     const std::vector<std::string> word = Lines(capture.Finish());

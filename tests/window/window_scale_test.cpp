@@ -162,6 +162,28 @@ void PointerOffTheWindow()
     WaitForRepaint();
 }
 
+// Where text is drawn in the pixels: the box around every pixel dark in all
+// three colours (label text is black, the labels' borders and backgrounds
+// far lighter). Empty when there is none.
+wxRect InkBox(const Pixels& p)
+{
+    constexpr int kDark = 96;
+    wxRect box;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const unsigned char* rgb = &p.rgb[(std::size_t(y) * p.width + x) * 3];
+            if (rgb[0] < kDark && rgb[1] < kDark && rgb[2] < kDark)
+                box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
+        }
+    return box;
+}
+
+std::string RectText(const wxRect& r)
+{
+    return std::to_string(r.width) + " x " + std::to_string(r.height) + " at " + std::to_string(r.x) + "," +
+           std::to_string(r.y);
+}
+
 }  // namespace
 
 TEST(Scale, WindowIsDrawnAtTheDesktopsScale)
@@ -280,4 +302,52 @@ TEST(Scale, WindowManagerIsOfferedEveryIconSize)
     }
     std::sort(sizes.begin(), sizes.end());
     EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 96, 128}));
+}
+
+// The count of streets a search found, in the grid's corner above the row
+// numbers, on the screen at the desktop's scale: nothing before a search,
+// then the count drawn whole inside the corner's border, its letters as tall
+// as the column labels' (whose capitals are 7 pixels or more at 100 %).
+TEST(Scale, StreetCountIsDrawnWholeInTheGridCorner)
+{
+    const int scale = ExpectedScale();
+    wxGrid& grid = ResultGrid();
+    wxWindow& corner = *grid.GetGridCornerLabelWindow();
+    PointerOffTheWindow();
+    const wxRect corner_area = ScreenPixelsOf(corner, scale);
+    EXPECT_TRUE(InkBox(CaptureFrame(corner_area)).IsEmpty()) << "text in the corner before a search";
+    // The first column's label, "Street Name", in the same font.
+    wxRect label_area = ScreenPixelsOf(*grid.GetGridColLabelWindow(), scale);
+    label_area.width = grid.GetColSize(0) * scale;
+    wxRect label_ink;
+    ASSERT_TRUE(WaitUntil([&] { return !(label_ink = InkBox(CaptureFrame(label_area))).IsEmpty(); }));
+    EXPECT_GE(label_ink.height, 7 * scale) << RectText(label_ink);
+
+    // Inside the one-pixel border and a pixel of air, at the screen's scale.
+    const wxRect inside(2 * scale, 2 * scale, corner_area.width - 4 * scale, corner_area.height - 4 * scale);
+    const struct {
+        const char* typed;
+        int lines;
+    } searches[] = {{"high", 1}, {"", 2}};
+    for (const auto& search : searches) {
+        SCOPED_TRACE(search.typed);
+        PointerOverWindow();
+        {
+            StdoutCapture lines;
+            SearchByKeys(search.typed);
+        }
+        ASSERT_EQ(int(wxSplit(grid.GetCornerLabelValue(), '\n', '\0').size()), search.lines)
+            << grid.GetCornerLabelValue();
+        PointerOffTheWindow();
+        wxRect ink;
+        ASSERT_TRUE(WaitUntil([&] { return !(ink = InkBox(CaptureFrame(corner_area))).IsEmpty(); }))
+            << "no count drawn in the corner";
+        EXPECT_TRUE(inside.Contains(ink))
+            << "the count's text " << RectText(ink) << ", the corner " << RectText(inside);
+        EXPECT_GE(ink.height, search.lines * label_ink.height - scale) << RectText(ink);
+        wxString shown = grid.GetCornerLabelValue();
+        shown.Replace("\n", " / ");
+        std::printf("   at scale %d the corner's %d x %d pixels show '%s' in %s\n", scale, corner_area.width,
+                    corner_area.height, static_cast<const char*>(shown.utf8_str()), RectText(ink).c_str());
+    }
 }

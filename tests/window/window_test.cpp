@@ -314,7 +314,9 @@ TEST(MainWindow, FirstDrawLoadsNoSvgReader)
 TEST(MainWindow, ResultGridOpensWithTenEmptyRowsAndLabelledColumns)
 {
     wxGrid& grid = ResultGrid();
-    EXPECT_EQ(grid.GetNumberCols(), 4);
+    // The four columns the program opened with, first; how many there are
+    // is the column table's (column_table_test).
+    ASSERT_GE(grid.GetNumberCols(), 4);
     EXPECT_EQ(grid.GetSelectionMode(), wxGrid::wxGridSelectRows);
     const char* labels[] = {"Street Name", "Page", "Grid Reference", "Community"};
     const int widths[] = {180, 70, 100, 150};

@@ -8,9 +8,14 @@
 #     output, standard error and the exit status are the Linux tool's, byte
 #     for byte, but that the lines format ends its lines in CR LF, as the
 #     window does on Windows.
+#     Names looked up from a file (--file), from standard input and from
+#     files of Windows' own kinds (CR LF line ends, a UTF-8 mark), with
+#     misses, lines that cannot be names and files that cannot be read: the
+#     same results, messages and statuses.
 #  2. A reader that leaves early ends it quietly, with status 0; a full
-#     device and a closed standard output give the Linux tool's message and
-#     status 2.
+#     device, a closed standard output and a file whose flush reports a full
+#     disk only at the end (fail_at_close, preloaded into Wine) give the
+#     Linux tool's message and status 2.
 #  3. On a console (Wine's, on a pseudo-terminal) the table is the default,
 #     and every letter shows: the screen holds the Linux tool's table, the
 #     lines format's letters and a message with an argument beyond ASCII.
@@ -22,11 +27,12 @@
 #     meanwhile takes away that one entry. A PATH too long for the installer's
 #     strings is left as it is.
 #
-# Usage: windows_lookup_test.sh CROSS_BUILD_DIR LINUX_LOOKUP
+# Usage: windows_lookup_test.sh CROSS_BUILD_DIR LINUX_LOOKUP FAIL_AT_CLOSE
 set -u
 cross_dir=$1
-linux_lookup=$2
-exe=$cross_dir/src/lookup/vellarin-lookup.exe
+linux_lookup=$(realpath "$2")
+fail_at_close=$(realpath "$3")
+exe=$(realpath "$cross_dir/src/lookup/vellarin-lookup.exe")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -43,7 +49,7 @@ pass() {
     passes=$((passes + 1))
 }
 
-for f in "$exe" "$linux_lookup"; do
+for f in "$exe" "$linux_lookup" "$fail_at_close"; do
     [ -f "$f" ] || { echo "windows_lookup_test.sh: $f is missing" >&2; exit 1; }
 done
 
@@ -59,19 +65,36 @@ query() {
 query_into_file() {
     run_query file "$@"
 }
+# The same, in the folder of the files of names, so that both tools get (and
+# name in their messages) the same relative paths.
+query_in_work() {
+    local back=$PWD
+    cd "$work" || exit 1
+    run_query pipe "$@"
+    cd "$back" || exit 1
+}
+# The same, standard input read from the file $1 of that folder.
+query_reading() {
+    local query_input=$work/$1
+    shift
+    query_in_work "$@"
+}
 
+# Standard input is $query_input, or nothing.
 run_query() {
     local into=$1 ends=$2 status=$3
     shift 3
     local shown="vellarin-lookup $*, into a $into"
-    "$linux_lookup" "$@" >"$work/linux.out" 2>"$work/linux.err"
+    # Each tool opens the input itself: one shared file would be read once.
+    local input=${query_input:-/dev/null}
+    "$linux_lookup" "$@" <"$input" >"$work/linux.out" 2>"$work/linux.err"
     local linux_status=$?
     local windows_status
     if [ "$into" = pipe ]; then
-        wine "$exe" "$@" 2>"$work/windows.err" | cat >"$work/windows.out"
+        wine "$exe" "$@" <"$input" 2>"$work/windows.err" | cat >"$work/windows.out"
         windows_status=${PIPESTATUS[0]}
     else
-        wine "$exe" "$@" >"$work/windows.out" 2>"$work/windows.err"
+        wine "$exe" "$@" <"$input" >"$work/windows.out" 2>"$work/windows.err"
         windows_status=$?
     fi
     if [ "$ends" = crlf ]; then
@@ -163,6 +186,33 @@ query lf 2 -c Burnabee
 query lf 2 -d NE
 query lf 2 -f xml
 
+# Names from a file: every format, misses and lines that cannot be names
+# named FILE:LINE, files that cannot be read named; status as grep -f's.
+printf 'HIGH\nZZZZ\nhighbury\n' >"$work/round.txt"
+printf 'HIGH\r\n\r\n  kingsway\r\nQQQQ\r\n' >"$work/crlf.txt"
+printf '\xef\xbb\xbfhighbury\nBR\xc3\xb3\n' >"$work/marked.txt"
+printf 'A\xff\nST\xd0\x96\nHIGH\0ST\nhighbury\n' >"$work/bad.txt"
+{
+    head -c 5000 /dev/zero | tr '\0' 'H'
+    printf '\nhighbury\n'
+} >"$work/long.txt"
+printf 'ZZZZ\n' >"$work/misses.txt"
+query_in_work lf 0 --file round.txt -t st -c NW
+query_in_work lf 0 --file round.txt -f table -t st -c NW
+query_in_work lf 0 --file round.txt -f json -t st -c NW
+query_in_work crlf 0 --file round.txt -f lines -t st -c NW
+query_in_work lf 0 --file round.txt --count
+query_in_work lf 0 --file crlf.txt --file round.txt -c BU
+query_in_work lf 0 --file marked.txt -f json
+query_in_work lf 1 --file misses.txt
+query_in_work lf 2 --file bad.txt
+query_in_work lf 2 --file long.txt -c NW
+query_in_work lf 2 --file no-such-file.txt --file round.txt
+query_reading round.txt lf 0 --file - -t st -c NW
+query_reading crlf.txt lf 0 --file - -f table
+query lf 2 --file "$work/round.txt" HIGH
+query lf 2 --file ""
+
 # --- 2. Readers that leave, devices that fill -----------------------------------
 
 echo "-- readers that leave, devices that fill"
@@ -193,6 +243,34 @@ for output in full closed; do
             "$linux_status and '$(cat "$work/linux.err")'"
     fi
 done
+
+# A file whose flush (and close) reports a full disk only at the end, as a
+# file server or a full disk may: fail_at_close preloaded into the Linux
+# tool, and into Wine, whose process flushes the files of the Windows one.
+late_file=$work/output.fails-at-close
+for args in "-t st -c NW HIGH" "--file $work/round.txt"; do
+    # shellcheck disable=SC2086 # the words of args
+    LD_PRELOAD=$fail_at_close "$linux_lookup" $args >"$late_file" 2>"$work/linux.err"
+    linux_status=$?
+    # shellcheck disable=SC2086
+    LD_PRELOAD=$fail_at_close wine "$exe" $args >"$late_file" 2>"$work/windows.err"
+    windows_status=$?
+    if [ "$windows_status" = 2 ] && [ "$linux_status" = 2 ] && cmp -s "$work/windows.err" "$work/linux.err" &&
+        [ -s "$late_file" ]; then
+        pass "a full disk found only at the close, $args: status 2 and '$(cat "$work/windows.err")', as on Linux"
+    else
+        fail "a full disk found only at the close, $args: status $windows_status and" \
+            "'$(cat "$work/windows.err")'; on Linux $linux_status and '$(cat "$work/linux.err")'"
+    fi
+done
+# The same into a file without the mark: written, and all is well.
+LD_PRELOAD=$fail_at_close wine "$exe" -t st -c NW HIGH >"$work/fine.out" 2>"$work/windows.err"
+windows_status=$?
+if [ "$windows_status" = 0 ] && [ ! -s "$work/windows.err" ] && [ -s "$work/fine.out" ]; then
+    pass "a file that closes well: status 0, no message"
+else
+    fail "a file that closes well: status $windows_status and '$(cat "$work/windows.err")'"
+fi
 
 # --- 3. On a console ----------------------------------------------------------------
 
@@ -228,6 +306,13 @@ console_case "a street with letters beyond ASCII, found by them" "$work/table-hi
 console_case "the lines format shows its letters" "$work/lines.expected" -f lines "br$(printf '\xc3\xb3')"
 "$linux_lookup" -c "Z$(printf '\xc3\xbc')rich" 2>"$work/message.expected"
 console_case "a message with an argument beyond ASCII" "$work/message.expected" -c "Z$(printf '\xc3\xbc')rich"
+# Names from a file: each name's table, the miss named between them, in
+# order (ZZZZ has no near names to add on a console).
+cd "$work" || exit 1
+"$linux_lookup" -f table -t st -c NW --file round.txt >"$work/batch.expected" 2>&1
+console_case "names from a file: their tables and the miss between them" "$work/batch.expected" \
+    -t st -c NW --file round.txt
+cd - >/dev/null || exit 1
 
 # --- 4. The packages ------------------------------------------------------------------
 

@@ -7,8 +7,9 @@
 //
 //   windows_probe names TITLE        ID, class, role and name of every
 //                                    field, list, button and table
-//   windows_probe cells TITLE [MAX]  the results table's name, then the
-//                                    names of its first MAX cells, one a line
+//   windows_probe cells TITLE [MAX]  the results table's name and number of
+//                                    cells, then the names of its first MAX
+//                                    cells, one a line (none for 0)
 //   windows_probe focus TITLE        what has the focus: role, name, its
 //                                    rectangle, what a hit test at its
 //                                    centre finds, whether it is inside its
@@ -222,6 +223,10 @@ int Cells(HWND window, long most)
     LONG count = 0;
     table->get_accChildCount(&count);
     Print("table\t" + Name(Element{table, CHILDID_SELF}) + "\t" + std::to_string(count) + " cells");
+    if (most <= 0) {
+        table->Release();
+        return 0;
+    }
     std::vector<VARIANT> children(size_t(count > 0 ? count : 1));
     LONG obtained = 0;
     if (count > 0 && FAILED(AccessibleChildren(table, 0, count, children.data(), &obtained)))

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The Windows program under Wine, in the X server of xvfb-run, inside the Wine
 # prefix of scripts/test-windows.sh:
-#  1. The built program opens its window at 650 x 520. A blank search and a
-#     search for HIGH, typed on the keyboard, print exactly the lines the
-#     core's scan gives (CRLF line ends allowed); a close gives status 0. A
-#     screenshot of the window is kept as windows-screenshot.png.
+#  1. The built program opens its window at 650 x 520. A blank search, a
+#     search for HIGH and one that finds nothing, typed on the keyboard, print
+#     exactly the lines the core's scan gives (CRLF line ends allowed), and a
+#     screen reader is told each one's count with the results table's name
+#     ("Results, 11,978 streets", "Results, no streets"); a close gives
+#     status 0. A screenshot of the window after HIGH is kept as
+#     windows-screenshot.png.
 #  2. With standard output into a pipe nobody reads yet, the window answers
 #     within 2 s of a blank search (far more than the pipe holds); every line
 #     of that search and of a search for HIGH arrives once the pipe is read.
@@ -21,8 +24,9 @@
 #     lists and button by their captions, the results grid as a table whose
 #     cells name their column and text (a search for HIGH: the core's rows),
 #     the focus on the grid cursor's cell as Tab and Down move it and as a
-#     search refills the grid (and a focus event each time), and Tab and
-#     Shift+Tab leaving the grid; a search that finds nothing: an alert with
+#     search from the grid refills it with other streets (one focus event for
+#     each move, the refilled grid's first cell told once, the table named
+#     with the new count), and Tab and Shift+Tab leaving the grid; a search that finds nothing: an alert with
 #     the core's lines and nearest names, an alert event, Tab from the grid
 #     to the first name and Enter on it searching for it.
 #  7. The manifest built into the program: per-monitor (v2) DPI aware, with
@@ -52,6 +56,34 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 # shellcheck source-path=SCRIPTDIR source=windows_test_support.sh
 . "$(dirname "$0")/windows_test_support.sh"
+
+tab=$'\t'
+
+# The probe's answers (windows_probe.cpp), line ends as LF.
+probe() { wine "$probe_exe" "$@" 2>>"$work/probe-errors" | tr -d '\r'; }
+
+# How many streets, in the window's words: "no streets", "1 street",
+# "11,978 streets".
+count_words() {
+    case $1 in
+    0) echo "no streets" ;;
+    1) echo "1 street" ;;
+    *) echo "$(echo "$1" | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta') streets" ;;
+    esac
+}
+
+# Checks the name a screen reader is told for the results table after the
+# search that found $1 streets (shown $2 rows).
+expect_table_name() {
+    local found=$1 rows=$2 want got
+    want="table${tab}Results, $(count_words "$found")${tab}$((rows * 4)) cells"
+    got=$(probe cells Vellarin 0)
+    if [ "$got" = "$want" ]; then
+        echo "ok: a screen reader is told $(printf '%s' "$want" | cut -f2)"
+    else
+        fail "the results table reads '$got', not '$want'"
+    fi
+}
 
 find_window() {
     window=$(xdotool search --onlyvisible --name '^Vellarin$' 2>/dev/null | head -n 1)
@@ -141,11 +173,17 @@ if start_program "$work/out" "$program"; then
     start_ms=$(($(date +%s%N) / 1000000))
     search ""
     echo "   blank search (all records): $(($(date +%s%N) / 1000000 - start_ms)) ms under Wine until the window answered"
+    all=$("$expected_lines" "" | wc -l)
+    expect_table_name "$all" "$all"
     search HIGH
+    expect_table_name "$("$expected_lines" HIGH | wc -l)" "$("$expected_lines" HIGH | wc -l)"
     import -window "$window" "$screenshot" && echo "   screenshot: $screenshot"
+    xdotool key --delay 20 BackSpace BackSpace BackSpace BackSpace
+    search zzzz
+    expect_table_name 0 10
     close_program
-    "$expected_lines" "" HIGH >"$work/expected"
-    check_lines "$work/out" "printed exactly the %s lines of a blank and a HIGH search"
+    "$expected_lines" "" HIGH zzzz >"$work/expected"
+    check_lines "$work/out" "printed exactly the %s lines of a blank, a HIGH and a zzzz search"
 fi
 
 # Lines and bytes that came through the pipe, line ends as LF.
@@ -266,8 +304,6 @@ else
 fi
 
 # --- 6. What a screen reader hears -------------------------------------------------
-# The probe's answers, line ends as LF.
-probe() { wine "$probe_exe" "$@" 2>>"$work/probe-errors" | tr -d '\r'; }
 # Role and name of what has the focus, as a reader finds it.
 focus_now() { probe focus Vellarin | cut -f1,2; }
 focus_is() { [ "$(focus_now)" = "$1" ]; }
@@ -280,12 +316,13 @@ expect_focus() {
         fail "$what: the focus is on '$(focus_now)', not '$want'"
     fi
 }
-# Presses a key up to five times until the focus leaves the results table;
-# echoes how many presses it took (6: it never left).
+# Presses a key up to once more than the results have columns until the
+# focus leaves the results table; echoes how many presses it took (two more
+# than the columns: it never left).
 presses_to_leave_table() {
     local key=$1 presses=0 before now
     now=$(focus_now)
-    while [ "$presses" -lt 5 ]; do
+    while [ "$presses" -le "$columns" ]; do
         before=$now
         xdotool key "$key"
         presses=$((presses + 1))
@@ -293,9 +330,8 @@ presses_to_leave_table() {
         wait_for 20 changed || break
         [ "${now%%$'\t'*}" != cell ] && { echo "$presses"; return; }
     done
-    echo 6
+    echo $((columns + 2))
 }
-tab=$'\t'
 if [ ! -x "$probe_exe" ]; then
     fail "no $probe_exe"
 elif start_program "$work/out" "$program"; then
@@ -313,33 +349,39 @@ elif start_program "$work/out" "$program"; then
     done
     grep -q "${tab}table${tab}Results\$" "$work/names" && echo "ok: the results grid is a table named 'Results'" ||
         fail "no table named 'Results' among: $(cut -f3,4 "$work/names" | tr '\t\n' ' ;')"
-    # Before any search: ten empty rows.
+    # Before any search: ten empty rows, a cell per column of the results.
+    "$expected_lines" --labels >"$work/labels"
+    columns=$(wc -l <"$work/labels")
     probe cells Vellarin >"$work/cells"
-    if [ "$(sed -n 1p "$work/cells")" = "table${tab}Results${tab}40 cells" ] &&
-        [ "$(sed 1d "$work/cells" | grep -cv ': empty$')" = 0 ] && [ "$(sed -n 2p "$work/cells")" = "Street Name: empty" ]; then
-        echo "ok: before a search the table has 40 cells, each read as empty"
+    if [ "$(sed -n 1p "$work/cells")" = "table${tab}Results${tab}$((10 * columns)) cells" ] &&
+        [ "$(sed 1d "$work/cells" | grep -cv ': empty$')" = 0 ] &&
+        sed -n "2,$((columns + 1))p" "$work/cells" | cmp -s - <(sed 's/$/: empty/' "$work/labels"); then
+        echo "ok: before a search the table has $((10 * columns)) cells, each read as empty after its column"
     else
         fail "before a search the table reads:"
         head -n 5 "$work/cells"
     fi
     expect_focus "text${tab}Street Name" "the street name field has the focus at the start"
     search HIGH
-    # The cells a reader walks: each row's four, named by their column.
-    "$expected_lines" --grid HIGH | iconv -f CP1252 -t UTF-8 |
-        awk -F'|' '{print "Street Name: " $1; print "Page: " $2; print "Grid Reference: " $3; print "Community: " $4}' \
-            >"$work/expected-cells"
-    rows=$(($(wc -l <"$work/expected-cells") / 4))
+    # The cells a reader walks: each row's, named by their column.
+    "$expected_lines" --cells HIGH | iconv -f CP1252 -t UTF-8 >"$work/expected-cells"
+    rows=$(($(wc -l <"$work/expected-cells") / columns))
     probe cells Vellarin >"$work/cells"
-    if [ "$(sed -n 1p "$work/cells")" = "table${tab}Results, $rows streets${tab}$((rows * 4)) cells" ] &&
+    if [ "$(sed -n 1p "$work/cells")" = "table${tab}Results, $rows streets${tab}$((rows * columns)) cells" ] &&
         sed 1d "$work/cells" | cmp -s - "$work/expected-cells"; then
-        echo "ok: after a search for HIGH the table 'Results, $rows streets' has the $((rows * 4)) cells of the core's $rows rows"
-        echo "   $(sed -n 1p "$work/cells" | tr '\t' ' '); first row: $(sed -n 2,5p "$work/cells" | paste -sd '|' | sed 's/|/; /g')"
+        echo "ok: after a search for HIGH the table 'Results, $rows streets' has the $((rows * columns)) cells of the core's $rows rows"
+        echo "   $(sed -n 1p "$work/cells" | tr '\t' ' '); first row: $(sed -n "2,$((columns + 1))p" "$work/cells" | paste -sd '|' | sed 's/|/; /g')"
     else
         fail "the table after a search for HIGH does not read as the core's rows (expected, got):"
         diff <(sed 1d "$work/cells") "$work/expected-cells" | head -n 10
         head -n 1 "$work/cells"
     fi
 
+    # The next search, from the grid, finds other streets: HIGHB, typed
+    # without a search.
+    xdotool type --delay 20 B
+    "$expected_lines" --cells HIGHB | iconv -f CP1252 -t UTF-8 >"$work/highb-cells"
+    highb=$(($(wc -l <"$work/highb-cells") / columns))
     # The focus through the grid, and the events a reader hears, until the
     # focus is back in the street name field.
     rm -f "$work/events"
@@ -369,33 +411,37 @@ elif start_program "$work/out" "$program"; then
     else
         fail "the focused cells' rectangles are wrong: '$at_first' then '$at_second'"
     fi
-    # Return in the grid runs the search again, which refills the grid.
+    # Return in the grid runs the search for HIGHB, which refills the grid:
+    # the focus on its first cell, the table named with its count.
     xdotool key Return
     "$wm_ping" "$window" 600000 || fail "the window did not answer after a search from the grid"
-    refilled=$(focus_now)
-    [ "${refilled%%$'\t'*}" = cell ] && echo "ok: after the grid is refilled the focus is on a cell: ${refilled#*$'\t'}" ||
-        fail "after the grid was refilled the focus is on '$refilled'"
+    new_first=$(sed -n 1p "$work/highb-cells")
+    expect_focus "cell${tab}$new_first" "after a search from the grid refills it, the focus is on its new first row"
+    expect_table_name "$highb" 10
     leave=$(presses_to_leave_table Tab)
-    if [ "$leave" -le 4 ] && focus_is "text${tab}Street Name"; then
+    if [ "$leave" -le "$columns" ] && focus_is "text${tab}Street Name"; then
         echo "ok: Tab leaves the grid for the street name field after walking its row ($leave presses)"
     else
-        fail "Tab did not leave the grid for the street name field within 4 presses (focus: $(focus_now))"
+        fail "Tab did not leave the grid for the street name field within $columns presses (focus: $(focus_now))"
     fi
     watcher_done() { ! kill -0 "$watcher" 2>/dev/null; }
     if wait_for 30 watcher_done; then
-        tr -d '\r' <"$work/events" >"$work/events-lf"
-        # In order: the first cell, the one below, the refilled grid's cell,
-        # then the street name field.
-        if awk -v a="$first" -v b="$second" -v c="${refilled#*$'\t'}" -F'\t' '
-            $1 == "focus" && $2 == "cell" && $3 == a && step == 0 { step = 1 }
-            $1 == "focus" && $2 == "cell" && $3 == b && step == 1 { step = 2; next }
-            $1 == "focus" && $2 == "cell" && $3 == c && step == 2 { step = 3 }
-            $1 == "focus" && $2 == "text" && $3 == "Street Name" && step == 3 { step = 4 }
-            END { exit step != 4 }' "$work/events-lf"; then
-            echo "ok: focus events told of the first cell, the one below, the refilled grid's cell and the field"
+        # One focus event for each move, in order: Tab into the grid, Down,
+        # the search from the grid, Tab along the new first row's three other
+        # cells, Tab to the street name field. (The system's own events for
+        # the table's window as it takes the focus are not the cells'.)
+        tr -d '\r' <"$work/events" | awk -F'\t' '$1 == "focus" && ($2 == "cell" || $2 == "text")' \
+            >"$work/focus-events"
+        {
+            printf 'focus\tcell\t%s\n' "$first" "$second" "$new_first"
+            sed -n "2,${columns}p" "$work/highb-cells" | sed 's/^/focus\tcell\t/'
+            printf 'focus\ttext\tStreet Name\n'
+        } >"$work/expected-events"
+        if cmp -s "$work/expected-events" "$work/focus-events"; then
+            echo "ok: one focus event for each move: $(wc -l <"$work/focus-events") moves, the refilled grid's first cell told once"
         else
-            fail "the focus events were not those of the cursor's moves:"
-            cat "$work/events-lf"
+            fail "the focus events were not one for each of the cursor's moves (expected, got):"
+            diff "$work/expected-events" "$work/focus-events"
         fi
     else
         fail "the focus events never reached the street name field:"
@@ -409,10 +455,10 @@ elif start_program "$work/out" "$program"; then
     focus_in_cell() { [ "$(focus_now | cut -f1)" = cell ]; }
     wait_for 20 focus_in_cell || fail "Shift+Tab from the street name field did not go back into the grid"
     leave=$(presses_to_leave_table shift+Tab)
-    if [ "$leave" -le 4 ] && focus_is "client${tab}Search"; then
+    if [ "$leave" -le "$columns" ] && focus_is "client${tab}Search"; then
         echo "ok: Shift+Tab leaves the grid for the Search button after walking back ($leave presses)"
     else
-        fail "Shift+Tab did not leave the grid for the Search button within 4 presses (focus: $(focus_now))"
+        fail "Shift+Tab did not leave the grid for the Search button within $columns presses (focus: $(focus_now))"
     fi
 
     # A search that finds nothing: an alert over the empty grid, told as it

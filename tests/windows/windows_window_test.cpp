@@ -35,6 +35,8 @@
 #include "Vellarin_wdr.h"
 #include "no_match_message.h"
 #include "gui_wait.h"
+#include "result_columns.h"
+#include "street_count.h"
 
 namespace {
 
@@ -161,6 +163,7 @@ std::vector<std::string> Layout()
         columns += " " + std::to_string(grid.GetColSize(col));
     lines.push_back(columns + " rows " + std::to_string(grid.GetDefaultRowSize()) + " labels " +
                     std::to_string(grid.GetColLabelSize()) + "," + std::to_string(grid.GetRowLabelSize()));
+    lines.push_back("corner " + grid.GetCornerLabelValue().ToStdString());
     return lines;
 }
 
@@ -223,9 +226,9 @@ TEST(Scale, EveryControlIsInsideTheWindowAtItsSize)
 TEST(Scale, GridColumnsAndRowsScaleWithItsFont)
 {
     wxGrid& grid = Find<wxGrid>(ID_RESULT_GRID);
-    const int widths[] = {180, 70, 100, 150};
-    for (int col = 0; col < 4; ++col)
-        EXPECT_EQ(grid.GetColSize(col), Frame().FromDIP(widths[col])) << col;
+    ASSERT_EQ(grid.GetNumberCols(), kResultColumnCount);
+    for (int col = 0; col < kResultColumnCount; ++col)
+        EXPECT_EQ(grid.GetColSize(col), Frame().FromDIP(kResultColumns[col].window_width)) << col;
     int text_height = 0;
     const wxFont cell_font = grid.GetDefaultCellFont();
     grid.GetGridWindow()->GetTextExtent("Ag", nullptr, &text_height, nullptr, nullptr, &cell_font);
@@ -234,9 +237,11 @@ TEST(Scale, GridColumnsAndRowsScaleWithItsFont)
     // As many whole rows show at any scale as at 100 %.
     const int shown = grid.GetGridWindow()->GetClientSize().y / grid.GetDefaultRowSize();
     EXPECT_GE(shown, 6);
-    std::printf("   at %d DPI: rows %d pixels high, %d whole rows show; columns %d %d %d %d\n", Dpi(),
-                grid.GetDefaultRowSize(), shown, grid.GetColSize(0), grid.GetColSize(1), grid.GetColSize(2),
-                grid.GetColSize(3));
+    std::string columns;
+    for (int col = 0; col < kResultColumnCount; ++col)
+        columns += " " + std::to_string(grid.GetColSize(col));
+    std::printf("   at %d DPI: rows %d pixels high, %d whole rows show; columns%s\n", Dpi(), grid.GetDefaultRowSize(),
+                shown, columns.c_str());
 }
 
 TEST(Scale, PicturesAreMadeFromTheOnesDrawnForTheScale)
@@ -272,6 +277,35 @@ TEST(Scale, PicturesAreMadeFromTheOnesDrawnForTheScale)
             }
         }
     }
+}
+
+// The count of streets a search found, in the grid's corner above the row
+// numbers: each of its lines fits the corner in the labels' font, inside its
+// border, at the screen's scale. The whole index's count, the longest, is
+// the one tried.
+TEST(Scale, StreetCountFitsTheGridCorner)
+{
+    wxGrid& grid = Find<wxGrid>(ID_RESULT_GRID);
+    EXPECT_EQ(grid.GetCornerLabelValue(), "");
+    Find<wxTextCtrl>(ID_STREET_ENTRY).ChangeValue(wxEmptyString);
+    wxCommandEvent click(wxEVT_BUTTON, ID_SEARCH);
+    Frame().ProcessWindowEvent(click);
+    wxString shown = grid.GetCornerLabelValue();
+    shown.Replace("\n", " ");
+    EXPECT_EQ(shown, StreetCountText(grid.GetNumberRows()));
+    const wxFont font = grid.GetLabelFont();
+    wxWindow& corner = *grid.GetGridCornerLabelWindow();
+    int height = 0;
+    for (const wxString& line : wxSplit(grid.GetCornerLabelValue(), '\n', '\0')) {
+        int width = 0;
+        int line_height = 0;
+        corner.GetTextExtent(line, &width, &line_height, nullptr, nullptr, &font);
+        EXPECT_LE(width, grid.GetRowLabelSize() - Frame().FromDIP(4)) << line;
+        height += line_height;
+    }
+    EXPECT_LE(height, grid.GetColLabelSize() - Frame().FromDIP(2));
+    std::printf("   at %d DPI: the corner, %d x %d, shows the count in %d pixels of height\n", Dpi(),
+                grid.GetRowLabelSize(), grid.GetColLabelSize(), height);
 }
 
 TEST(Scale, MovingToAScreenOfAnotherScaleLaysTheWindowOutAgain)

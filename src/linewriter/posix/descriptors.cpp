@@ -62,6 +62,15 @@ WriteResult WriteAll(int fd, const char* data, std::size_t size, MissingStream /
     return {written, {}};
 }
 
+std::error_code CloseAfterWrites(int fd)
+{
+    // After EINTR the descriptor is closed all the same (Linux), and trying
+    // again could close one that another thread has opened since.
+    if (close(fd) != 0 && errno != EINTR)
+        return {errno, std::generic_category()};
+    return {};
+}
+
 bool WriteIfReady(int fd, std::string_view text)
 {
     pollfd room{fd, POLLOUT, 0};

@@ -1,9 +1,11 @@
 // Standard streams on Windows: handles, consoles and pipes.
 #include "descriptors.h"
+#include "windows_errors.h"
 
 #include <string>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -42,10 +44,11 @@ bool NoStream(HANDLE handle)
     return handle == INVALID_HANDLE_VALUE || handle == nullptr || handle == reinterpret_cast<HANDLE>(-2);
 }
 
-// The system's error as the portable conditions callers test for.
-std::error_code ErrorOf(DWORD error)
+}  // namespace
+
+std::error_code PortableErrorOf(unsigned long windows_error)
 {
-    switch (error) {
+    switch (windows_error) {
     // The reader went away: Windows says the pipe is being closed, Wine
     // that it is no longer connected.
     case ERROR_BROKEN_PIPE:
@@ -53,11 +56,12 @@ std::error_code ErrorOf(DWORD error)
     case ERROR_PIPE_NOT_CONNECTED: return std::make_error_code(std::errc::broken_pipe);
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL: return std::make_error_code(std::errc::no_space_on_device);
-    default: return {static_cast<int>(error), std::system_category()};
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_ACCESS_DENIED: return std::make_error_code(std::errc::permission_denied);
+    default: return {static_cast<int>(windows_error), std::system_category()};
     }
 }
-
-}  // namespace
 
 // No descriptors to guard and no signal for a closed pipe.
 void PrepareStandardStreams() {}
@@ -83,13 +87,40 @@ WriteResult WriteAll(int fd, const char* data, std::size_t size, MissingStream m
             const DWORD error = GetLastError();
             if (error == ERROR_INVALID_HANDLE && written == 0)  // no stream after all
                 return no_stream();
-            return {written, ErrorOf(error)};
+            return {written, PortableErrorOf(error)};
         }
         if (wrote == 0)
             Sleep(kFullPipePauseMs);
         written += wrote;
     }
     return {written, {}};
+}
+
+std::error_code CloseAfterWrites(int fd)
+{
+    const HANDLE handle = HandleOf(fd);
+    if (NoStream(handle))
+        return {};
+    std::error_code error;
+    // Written data may meet a full disk or a file server's failure only when
+    // it leaves the system's buffers. (A pipe's would wait for its reader.)
+    if (GetFileType(handle) == FILE_TYPE_DISK && FlushFileBuffers(handle) == 0)
+        error = PortableErrorOf(GetLastError());
+    // The last handle's close may report one too; a standard stream may
+    // share its handle with another, which must stay open.
+    const DWORD streams[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    int holders = 0;
+    for (const DWORD stream : streams)
+        holders += GetStdHandle(stream) == handle ? 1 : 0;
+    if (fd > 2) {
+        if (_close(fd) != 0 && !error)
+            error = std::error_code(errno, std::generic_category());
+    } else if (holders == 1) {
+        if (CloseHandle(handle) == 0 && !error)
+            error = PortableErrorOf(GetLastError());
+        SetStdHandle(streams[fd], nullptr);
+    }
+    return error;
 }
 
 bool WriteIfReady(int fd, std::string_view text)

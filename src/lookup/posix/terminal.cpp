@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <unistd.h>
@@ -38,10 +39,42 @@ std::error_code WriteStdout(std::string_view bytes, OutputText /*text*/)
     return WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()).error;
 }
 
-std::error_code CloseStdout()
+std::error_code CloseStdout() { return CloseAfterWrites(STDOUT_FILENO); }
+
+InputFile::InputFile(const std::string& path)
 {
-    if (close(STDOUT_FILENO) != 0 && errno != EINTR)
+    if (path == "-") {
+        handle_ = STDIN_FILENO;
+        return;
+    }
+    int fd = -1;
+    do
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        open_error_ = {errno, std::generic_category()};
+        return;
+    }
+    handle_ = fd;
+    owned_ = true;
+}
+
+InputFile::~InputFile()
+{
+    if (owned_)
+        close(static_cast<int>(handle_));
+}
+
+std::error_code InputFile::Read(char* buffer, std::size_t size, std::size_t& got)
+{
+    got = 0;
+    ssize_t n = -1;
+    do
+        n = read(static_cast<int>(handle_), buffer, size);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
         return {errno, std::generic_category()};
+    got = static_cast<std::size_t>(n);
     return {};
 }
 

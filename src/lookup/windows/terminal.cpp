@@ -5,7 +5,9 @@
 // the whole writes of descriptors.h.
 #include "terminal.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <system_error>
 
 #ifndef NOMINMAX
@@ -18,6 +20,7 @@
 
 #include "cp1252.h"
 #include "descriptors.h"
+#include "windows_errors.h"
 
 namespace lookup {
 
@@ -32,6 +35,18 @@ std::string Utf8Of(const wchar_t* text)
     const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+// UTF-8 to UTF-16, for a file name.
+std::wstring WideOf(const std::string& text)
+{
+    if (text.empty())
+        return std::wstring();
+    const int length = static_cast<int>(text.size());
+    const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), length, out.data(), units);
     return out;
 }
 
@@ -148,7 +163,69 @@ bool StderrIsTerminal() { return IsConsole(StandardHandle(STD_ERROR_HANDLE)); }
 
 std::error_code WriteStdout(std::string_view bytes, OutputText text) { return WriteTo(STD_OUTPUT_HANDLE, bytes, text); }
 
-std::error_code CloseStdout() { return {}; }  // a failed write is reported by the write itself
+std::error_code CloseStdout() { return CloseAfterWrites(1); }
+
+InputFile::InputFile(const std::string& path)
+{
+    if (path == "-") {
+        const HANDLE input = StandardHandle(STD_INPUT_HANDLE);
+        if (input == nullptr)
+            open_error_ = std::make_error_code(std::errc::bad_file_descriptor);
+        handle_ = reinterpret_cast<std::intptr_t>(input);
+        return;
+    }
+    const std::wstring wide = WideOf(path);
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        open_error_ = PortableErrorOf(GetLastError());
+        return;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    owned_ = true;
+}
+
+InputFile::~InputFile()
+{
+    if (owned_)
+        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::error_code InputFile::Read(char* buffer, std::size_t size, std::size_t& got)
+{
+    got = 0;
+    const HANDLE handle = reinterpret_cast<HANDLE>(handle_);
+    if (IsConsole(handle)) {
+        // Typed text: the console's characters, in UTF-8; Ctrl+Z at the
+        // start of a line ends it, as it ends typed input for any program.
+        if (pending_.empty()) {
+            wchar_t typed[4096];
+            DWORD count = 0;
+            if (ReadConsoleW(handle, typed, static_cast<DWORD>(std::size(typed)), &count, nullptr) == 0)
+                return PortableErrorOf(GetLastError());
+            pending_ = Utf8Of(std::wstring(typed, count).c_str());
+            if (pending_.rfind("\x1A", 0) == 0)
+                pending_.clear();
+            if (pending_.empty())
+                return {};
+        }
+        got = std::min(size, pending_.size());
+        pending_.copy(buffer, got);
+        pending_.erase(0, got);
+        return {};
+    }
+    DWORD count = 0;
+    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (ReadFile(handle, buffer, ask, &count, nullptr) == 0) {
+        const DWORD error = GetLastError();
+        // A pipe whose writer has gone is at its end.
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF)
+            return {};
+        return PortableErrorOf(error);
+    }
+    got = count;
+    return {};
+}
 
 void WriteStderr(std::string_view message)
 {

@@ -1,0 +1,143 @@
+#include "lookup_batch.h"
+
+#include <string_view>
+#include <vector>
+
+#include "lookup_search.h"
+#include "query_lines.h"
+#include "terminal.h"
+
+namespace lookup {
+
+namespace {
+
+constexpr const char* kProgram = "vellarin-lookup: ";
+constexpr int kMatched = 0;
+constexpr int kNothingMatched = 1;
+constexpr int kError = 2;
+
+// Where a message about a line of `path` says it is: the path as typed, or
+// "(standard input)" for "-".
+std::string ShownFileName(const std::string& path) { return path == "-" ? "(standard input)" : path; }
+
+// The byte order mark an editor may put before UTF-8 text (Notepad does).
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+class FileLookUp {
+public:
+    FileLookUp(const LookupRequest& request, const std::string& charset, StdoutWriter& out)
+        : request_(request), charset_(charset), out_(out), printer_(request, charset, QueryTag::each_result, out),
+          decoder_(charset), explain_(StderrIsTerminal()), show_each_(StdoutIsTerminal())
+    {
+    }
+
+    int Run()
+    {
+        printer_.Start();
+        for (const std::string& path : request_.query_files) {
+            if (out_.Failed())
+                break;
+            LookUpLinesOf(path);
+        }
+        return failed_ ? kError : matched_ ? kMatched : kNothingMatched;
+    }
+
+private:
+    void LookUpLinesOf(const std::string& path)
+    {
+        const std::string shown = ShownFileName(path);
+        InputFile file(path);
+        if (const std::error_code error = file.OpenError()) {
+            Fail("cannot read " + shown + ": " + error.message());
+            return;
+        }
+        QueryLines lines(
+            [&file](char* buffer, std::size_t size, std::size_t& got) { return file.Read(buffer, size, got); });
+        QueryLine line;
+        // A reader that went away takes nothing more: the rest is not looked up.
+        while (!out_.Failed() && lines.Next(line))
+            LookUp(shown, line);
+        if (const std::error_code error = lines.ReadError()) {
+            const std::size_t read = lines.LinesRead();
+            Fail("cannot read " + shown + (read == 0 ? "" : " after line " + std::to_string(read)) + ": " +
+                 error.message());
+        }
+    }
+
+    void LookUp(const std::string& shown, const QueryLine& line)
+    {
+        // Made only for a message: most lines need none.
+        const auto where = [&] { return shown + ":" + std::to_string(line.number) + ": "; };
+        switch (line.problem) {
+        case QueryLine::Problem::none: break;
+        case QueryLine::Problem::too_long:
+            Fail(where() + "the line is longer than " + std::to_string(kLongestQueryLine) +
+                 " bytes, far longer than any street name; skipped");
+            return;
+        case QueryLine::Problem::nul:
+            Fail(where() + "the line holds a NUL byte, which no text has (is the file UTF-16? save it as " + charset_ +
+                 "); skipped");
+            return;
+        }
+        std::string_view text = line.text;
+        if (line.number == 1 && text.substr(0, kUtf8Mark.size()) == kUtf8Mark && IsUtf8Charset(charset_))
+            text.remove_prefix(kUtf8Mark.size());
+        const StreetName name = ReadStreetName(text, charset_);
+        if (!name.problem.empty()) {
+            Fail(where() + name.problem + "; skipped");
+            return;
+        }
+        if (name.query.empty())
+            return;
+        if (printer_.Print(name.query))
+            matched_ = true;
+        else
+            ReportMiss(where(), name.query);
+        // A person may be typing the names: each one's answer at once.
+        if (show_each_)
+            out_.Flush();
+    }
+
+    // Nothing matched: said as the command line's look-up says it, where a
+    // person reads it with why and the nearest names; in a script's log,
+    // one line.
+    void ReportMiss(const std::string& where, const std::string& query)
+    {
+        LookupRequest asked = request_;
+        asked.query = query;
+        Message(where + NoMatchMessage(asked, explain_, decoder_));
+    }
+
+    void Fail(const std::string& problem)
+    {
+        failed_ = true;
+        Message(problem + "\n");
+    }
+
+    // After the output so far, so that where both reach one screen they come
+    // in order.
+    void Message(const std::string& text)
+    {
+        out_.Flush();
+        WriteStderr(kProgram + text);
+    }
+
+    const LookupRequest& request_;
+    const std::string& charset_;
+    StdoutWriter& out_;
+    MatchPrinter printer_;
+    const IndexTextDecoder decoder_;
+    const bool explain_;    // standard error is a terminal
+    const bool show_each_;  // standard output is a terminal
+    bool matched_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+int LookUpFiles(const LookupRequest& request, const std::string& charset, StdoutWriter& out)
+{
+    return FileLookUp(request, charset, out).Run();
+}
+
+}  // namespace lookup

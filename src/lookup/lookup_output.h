@@ -1,0 +1,115 @@
+// What vellarin-lookup writes to standard output: the matches of a query in
+// the chosen format, or their count, through one writer that makes large
+// writes.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "lookup_args.h"
+#include "lookup_formats.h"
+#include "lookup_text.h"
+#include "terminal.h"
+
+namespace lookup {
+
+// Everything goes to standard output through here, in large writes. The
+// first write that fails is kept and everything after it dropped, so that
+// the output ends at the failure; Finish says what it was.
+class StdoutWriter {
+public:
+    // At least n bytes to write into at the end of what is pending; Commit
+    // says how far they were written.
+    char* Room(std::size_t n);
+    void Commit(const char* end) { used_ = static_cast<std::size_t>(end - storage_.get()); }
+
+    void Append(std::string_view text);
+
+    void FlushIfLarge()
+    {
+        if (used_ >= kChunk)
+            Flush();
+    }
+
+    // Writes what is pending now: before a message on standard error, so
+    // that where both reach the same screen or file they come in order.
+    void Flush();
+
+    // What the bytes appended from now on are, for a console (terminal.h).
+    void SetText(OutputText text);
+
+    // A write failed: nothing more will be written.
+    bool Failed() const { return static_cast<bool>(error_); }
+
+    // Writes what is left and closes standard output: nothing when all of it
+    // was written, or the error of the first write (or of the close) that
+    // failed.
+    [[nodiscard]] std::error_code Finish();
+
+private:
+    // Well under a pipe's usual 64 KiB, so that a write seldom waits: the
+    // reader takes one chunk while the next is made. The buffer is then a
+    // few pages, each of which costs a fault the first time it is written.
+    static constexpr std::size_t kChunk = 16 * 1024;
+
+    void Grow(std::size_t size);
+
+    // The pending bytes are the first used_ of size_.
+    std::unique_ptr<char[]> storage_;
+    std::size_t size_ = 0;
+    std::size_t used_ = 0;
+    OutputText text_ = OutputText::terminal;
+    std::error_code error_;
+    bool wrote_ = false;
+};
+
+// The format the request asked for, or the default for where standard
+// output goes: the table on a terminal, tsv otherwise.
+OutputFormat ChosenFormat(OutputFormat asked);
+
+// Whether each result carries its query: a look-up of the lines of a file
+// does, one of the command line's street name does not.
+enum class QueryTag { none, each_result };
+
+// Looks queries up with the request's other criteria and writes what each
+// found, or with --count how many, in the chosen format.
+class MatchPrinter {
+public:
+    MatchPrinter(const LookupRequest& request, const std::string& charset, QueryTag tag, StdoutWriter& out);
+
+    // Writes what comes once before all the queries' results: the tsv header.
+    void Start();
+
+    // Looks up `query` (index text) and writes its results; true when a
+    // street matched. With QueryTag::each_result, each of the table's and
+    // tsv's rows starts with the query, each JSON object with its key, and
+    // each count with the query and a tab; the lines format stays the
+    // window's own. Each query's rows are a table of their own, its columns
+    // as wide as its cells, after a blank line when it has a header.
+    bool Print(const std::string& query);
+
+private:
+    void PrintCount(const std::string& query);
+    bool PrintTable(const std::string& query);
+    bool PrintTsv(const std::string& query);
+    bool PrintLinesOrJson(const std::string& query);
+
+    const LookupRequest& request_;
+    const OutputFormat format_;
+    const Header header_;
+    const bool tagged_;
+    const Columns& columns_;  // the results', led by QueryColumn() when tagged
+    TsvLines tsv_;
+    const JsonLines json_;
+    const IndexTextDecoder terminal_text_;
+    const IndexTextDecoder utf8_;
+    StdoutWriter& out_;
+    std::size_t count_ = 0;   // matches of the query being printed
+    bool any_table_ = false;  // a table has been written
+    std::string line_;
+};
+
+}  // namespace lookup
