@@ -483,17 +483,22 @@ elif start_program "$work/out" "$program"; then
     else
         fail "after a search for obrien the alert reads '$(sed -n 1p "$work/message")', not '$spoken'"
     fi
-    while IFS= read -r line; do
-        # A line is text (static or not, as the system words the role), a
-        # nearest name a link.
-        inside=$(awk -F'\t' -v line="$line" '($1 ~ /text$/ || $1 == "link") && $2 == line' "$work/message")
-        if [ -n "$inside" ] && [ "$(printf '%s\n' "$inside" | wc -l)" = 1 ]; then
-            echo "ok: inside the alert: $(printf '%s' "$inside" | tr '\t' ' ')"
+    # Its lines as text ("text", or "static text" as Wine calls it), its
+    # names as links, each once.
+    {
+        head -n "$text_lines" "$work/no-match" | sed "s/^/text${tab}/"
+        sed "1,${text_lines}d" "$work/no-match" | sed "s/^/link${tab}/"
+    } >"$work/message-parts"
+    while IFS="$tab" read -r kind part; do
+        held=$(awk -F'\t' -v kind="$kind" -v part="$part" \
+            'NR > 1 && $2 == part && (kind == "link" ? $1 == "link" : $1 ~ /(^| )text$/)' "$work/message")
+        if [ -n "$held" ] && [ "$(printf '%s\n' "$held" | wc -l)" = 1 ]; then
+            echo "ok: inside the alert: $(printf '%s' "$held" | tr '\t' ' ')"
         else
-            fail "the alert holds no text or link '$line':"
+            fail "the alert holds no $kind '$part' (once):"
             cat "$work/message"
         fi
-    done <"$work/no-match"
+    done <"$work/message-parts"
     if wait_for 30 watcher_done; then
         echo "ok: an alert event told the message as it appeared"
     else
@@ -512,7 +517,7 @@ elif start_program "$work/out" "$program"; then
     xdotool key Return
     "$wm_ping" "$window" 600000 || fail "the window did not answer after choosing a nearest name"
     chosen_table() { probe cells Vellarin 0 | grep -q "^table${tab}Results, 1 street${tab}40 cells\$"; }
-    if wait_for 20 chosen_table && ! probe message Vellarin >/dev/null; then
+    if wait_for 20 chosen_table && [ -z "$(probe message Vellarin)" ]; then
         echo "ok: Enter on the name searched for it: the table is 'Results, 1 street' and the alert is gone"
     else
         fail "after Enter on '$first_name' the table reads '$(probe cells Vellarin 0)' and the alert: $(probe message Vellarin | head -n 1)"

@@ -3,6 +3,7 @@
 #include <wx/access.h>
 #include <wx/app.h>
 #include <wx/hyperlink.h>
+#include <wx/stattext.h>
 #include <wx/intl.h>
 
 #if !wxUSE_ACCESSIBILITY
@@ -232,8 +233,8 @@ private:
     wxString text_;
 };
 
-// A part of a message: a line of its text, or a name to choose (a link),
-// named by what it shows.
+// A line or a link of a message: its role, whatever the system would make
+// of its window, and its text as its name (a wrapped line read as one).
 class MessagePart : public wxAccessible {
 public:
     MessagePart(wxWindow* part, wxAccRole role) : wxAccessible(part), role_(role) {}
@@ -251,6 +252,7 @@ public:
         if (child != wxACC_SELF)
             return wxACC_NOT_IMPLEMENTED;
         *name = GetWindow()->GetLabel();
+        name->Replace("\n", " ");
         return wxACC_OK;
     }
 
@@ -328,16 +330,17 @@ void AnnounceRefilledResults(wxGrid& grid, const wxString& results_name)
 
 void AnnounceMessage(wxWindow& message, const wxString& text)
 {
+    for (wxWindow* part : message.GetChildren()) {
+        if (part->GetAccessible() != nullptr)
+            continue;
+        if (dynamic_cast<wxHyperlinkCtrl*>(part) != nullptr)
+            part->SetAccessible(new MessagePart(part, wxROLE_SYSTEM_LINK));
+        else if (dynamic_cast<wxStaticText*>(part) != nullptr)
+            part->SetAccessible(new MessagePart(part, wxROLE_SYSTEM_STATICTEXT));
+    }
     if (auto* alert = dynamic_cast<MessageAlert*>(message.GetAccessible()))
         alert->SetText(text);
     else
         message.SetAccessible(new MessageAlert(&message, text));
-    // Its lines as text and its names as links: the system would take each
-    // for a bare window.
-    for (wxWindow* part : message.GetChildren()) {
-        if (part->GetAccessible() == nullptr)
-            part->SetAccessible(new MessagePart(
-                part, dynamic_cast<wxHyperlinkCtrl*>(part) != nullptr ? wxROLE_SYSTEM_LINK : wxROLE_SYSTEM_STATICTEXT));
-    }
     wxAccessible::NotifyEvent(wxACC_EVENT_SYSTEM_ALERT, &message, wxOBJID_CLIENT, wxACC_SELF);
 }
