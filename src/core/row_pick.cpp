@@ -119,14 +119,14 @@ RowPick PickInSteps(const WordTable& table, std::string_view typed, Step first, 
 
 const WordTable& StreetTypeWordTable()
 {
-    static const WordTable table = MakeStreetTypeWordTable();
-    return table;
+    static const WordTable kTable = MakeStreetTypeWordTable();
+    return kTable;
 }
 
 const WordTable& CommunityWordTable()
 {
-    static const WordTable table = MakeCommunityWordTable();
-    return table;
+    static const WordTable kTable = MakeCommunityWordTable();
+    return kTable;
 }
 
 RowPick PickRow(const WordTable& table, std::string_view typed)

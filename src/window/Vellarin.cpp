@@ -181,13 +181,13 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
         FitColumnLabels(*m_resultGrid);
     }
     ShowFirstRow();
-    m_cellTips = new CutCellTips(*m_resultGrid);
-    m_resultGrid->GetGridWindow()->PushEventHandler(m_cellTips);
+    cell_tips_ = new CutCellTips(*m_resultGrid);
+    m_resultGrid->GetGridWindow()->PushEventHandler(cell_tips_);
     // Typing on a closed list chooses an item by the words its table's rows
     // are known by, as vellarin-lookup reads -t and -c.
-    ChooseByTypedWords(*m_typeEntry, m_typingClock, StreetTypeWordTable());
-    ChooseByTypedWords(*m_dirEntry, m_typingClock, DirectionWordTable(*m_dirEntry));
-    ChooseByTypedWords(*m_communityEntry, m_typingClock, CommunityWordTable());
+    ChooseByTypedWords(*m_typeEntry, typing_clock_, StreetTypeWordTable());
+    ChooseByTypedWords(*m_dirEntry, typing_clock_, DirectionWordTable(*m_dirEntry));
+    ChooseByTypedWords(*m_communityEntry, typing_clock_, CommunityWordTable());
     // The four captions in the order they stand, each over its field.
     PanelControls accessible;
     accessible.panel = panel;
@@ -202,7 +202,7 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     // The grid keeps Tab for walking a row's cells, then lets it move on to
     // the next control instead of holding the keyboard.
     m_resultGrid->SetTabBehaviour(wxGrid::Tab_Leave);
-    MakePanelAccessible(accessible, ResultsSpokenName(m_streetsFound));
+    MakePanelAccessible(accessible, ResultsSpokenName(streets_found_));
 
     // Made last: after the grid in the order Tab takes.
     no_match_message_ =
@@ -277,12 +277,12 @@ void VellarinFrame::RunSearch()
     // Each list's item is read as the row of its table; an item the table
     // has no row for stands for any. The direction letter is the table's,
     // whatever the list shows for it.
-    static const int type_rows = TableRowCount(street_types);
-    static const int community_rows = TableRowCount(communities);
-    const int type_index = RowOfItem(m_typeEntry->GetCurrentSelection(), type_rows);
+    static const int kTypeRows = TableRowCount(street_types);
+    static const int kCommunityRows = TableRowCount(communities);
+    const int type_index = RowOfItem(m_typeEntry->GetCurrentSelection(), kTypeRows);
     const int direction_row = RowOfItem(m_dirEntry->GetCurrentSelection(), kDirectionCount);
     const std::string direction = direction_row >= 0 ? std::string(1, kDirectionLetters[direction_row]) : "";
-    const int community_row = RowOfItem(m_communityEntry->GetCurrentSelection(), community_rows);
+    const int community_row = RowOfItem(m_communityEntry->GetCurrentSelection(), kCommunityRows);
     const std::string community = community_row >= 0 ? communities[community_row].code : "";
 
     refilling_results_ = true;
@@ -301,15 +301,15 @@ void VellarinFrame::RunSearch()
         }
 
         const int rows = m_resultGrid->GetNumberRows();
-        m_streetsFound = rows;
+        streets_found_ = rows;
         if (rows < kMinimumResultRows)
             m_resultGrid->AppendRows(kMinimumResultRows - rows);
     }
     ShowFirstRow();
     refilling_results_ = false;
-    ShowStreetCount(*m_resultGrid, m_streetsFound);
-    AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(m_streetsFound));
-    if (m_streetsFound == 0) {
+    ShowStreetCount(*m_resultGrid, streets_found_);
+    AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(streets_found_));
+    if (streets_found_ == 0) {
         // Why, over the empty cells; a character the code page lacks is
         // shown as '?'.
         StreetRequest asked{query_fits ? query : QueryWithoutStrayWhitespace(ToText8Marked(m_streetEntry->GetValue())),
@@ -340,8 +340,8 @@ void VellarinFrame::ShowFirstRow()
     m_resultGrid->ClearSelection();
     m_resultGrid->Scroll(0, 0);
     m_resultGrid->SetGridCursor(0, 0);
-    if (m_cellTips != nullptr)
-        m_cellTips->Forget();
+    if (cell_tips_ != nullptr)
+        cell_tips_->Forget();
 }
 
 void VellarinFrame::OnClick(wxCommandEvent& /*event*/) { RunSearch(); }
@@ -365,8 +365,8 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
     if (refilling_results_)
         return;
     const int row = event.GetRow();
-    if (row < 0 || row >= m_streetsFound || row >= m_resultGrid->GetNumberRows()) {
-        SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(m_streetsFound));
+    if (row < 0 || row >= streets_found_ || row >= m_resultGrid->GetNumberRows()) {
+        SetResultsSpokenName(*m_resultGrid, ResultsSpokenName(streets_found_));
     } else {
         wxString text;
         for (int col = 0; col < kResultColumnCount; ++col) {
@@ -374,7 +374,7 @@ void VellarinFrame::OnResultCursor(wxGridEvent& event)
                 wxString::Format(wxGetTranslation(kResultColumns[col].spoken), m_resultGrid->GetCellValue(row, col));
             text += ", ";
         }
-        text += wxString::Format(wxGetTranslation("row %d of %d"), row + 1, m_streetsFound);
+        text += wxString::Format(wxGetTranslation("row %d of %d"), row + 1, streets_found_);
         SetResultsSpokenName(*m_resultGrid, text);
     }
 }
@@ -387,7 +387,7 @@ void VellarinFrame::OnDpiChanged(wxDPIChangedEvent& event)
     // it had opened on this screen.
     RescaleLayout(*m_headerBitmap->GetParent());
     SetColumnWidths();
-    ShowStreetCount(*m_resultGrid, m_streetsFound);
+    ShowStreetCount(*m_resultGrid, streets_found_);
     PinSize();
     SetSize(GetMinSize());
     Layout();

@@ -30,7 +30,7 @@ public:
 
     // The clock the lists time the pauses between typed letters with; a
     // test hands in one it moves itself.
-    void SetTypingClock(TypingClock clock) { m_typingClock = std::move(clock); }
+    void SetTypingClock(TypingClock clock) { typing_clock_ = std::move(clock); }
 
     // Fill the street type and community lists: a blank "any" item, then one
     // item per table row, nothing selected.
@@ -42,6 +42,8 @@ public:
     // Print one result line and add it to the grid as the last row.
     void AppendResult(const char* name, const char* page, const char* grid, const char* community);
 
+    // A search asked for by the Search button or by Enter in one of the four
+    // fields (the name is the program's own since its first version).
     void OnClick(wxCommandEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnResultCursor(wxGridEvent& event);
@@ -61,7 +63,8 @@ private:
     // The grid at its top, the cursor on row 1 and nothing selected.
     void ShowFirstRow();
 
-    // Non-owning: the panel owns the controls.
+    // Non-owning: the panel owns the controls. The three *Entry lists are
+    // read-only lists: the user chooses an item, or types to choose one.
     wxStaticBitmap* m_headerBitmap = nullptr;
     wxTextCtrl* m_streetEntry = nullptr;
     wxComboBox* m_typeEntry = nullptr;
@@ -69,9 +72,9 @@ private:
     wxComboBox* m_communityEntry = nullptr;
     wxGrid* m_resultGrid = nullptr;
 
-    TypingClock m_typingClock = std::chrono::steady_clock::now;
+    TypingClock typing_clock_ = std::chrono::steady_clock::now;
     // Pushed onto the grid's cell window, which owns it while it is there.
-    CutCellTips* m_cellTips = nullptr;
+    CutCellTips* cell_tips_ = nullptr;
 
     // Over the grid's cells when the last search found nothing; the panel
     // owns it.
@@ -79,7 +82,7 @@ private:
 
     // Records found by the last search, for the grid's spoken name; -1 before
     // the first search.
-    int m_streetsFound = -1;
+    int streets_found_ = -1;
     // A search is refilling the grid: the cursor's moves meanwhile are not
     // read out, the search's count is, once, when it is over.
     bool refilling_results_ = false;

@@ -45,33 +45,33 @@ wxBitmap BitmapFromRgb(int width, int height, const unsigned char* rgb)
 class LazyPictureBundle : public wxBitmapBundleImpl {
 public:
     LazyPictureBundle(int width, int height, const unsigned char* rgb_1x, const unsigned char* rgb_2x)
-        : m_size(width, height), m_rgb{rgb_1x, rgb_2x}
+        : size_(width, height), rgb_{rgb_1x, rgb_2x}
     {
     }
 
-    wxSize GetDefaultSize() const override { return m_size; }
+    wxSize GetDefaultSize() const override { return size_; }
     wxSize GetPreferredBitmapSizeAtScale(double scale) const override
     {
-        return wxSize(wxRound(m_size.x * scale), wxRound(m_size.y * scale));
+        return wxSize(wxRound(size_.x * scale), wxRound(size_.y * scale));
     }
 
     wxBitmap GetBitmap(const wxSize& size) override
     {
-        if (size.y == m_size.y)
+        if (size.y == size_.y)
             return Picture(0);
-        if (size.y == 2 * m_size.y)
+        if (size.y == 2 * size_.y)
             return Picture(1);
-        for (const wxBitmap& scaled : m_scaled) {
+        for (const wxBitmap& scaled : scaled_) {
             if (scaled.GetSize() == size)
                 return scaled;
         }
         // Smoothly: box averages going down, bicubic going up.
-        const int source = size.y < m_size.y ? 0 : 1;
+        const int source = size.y < size_.y ? 0 : 1;
         const int scale = source + 1;
         wxImage pixels;
-        pixels.Create(scale * m_size.x, scale * m_size.y, const_cast<unsigned char*>(m_rgb[source]), true);
+        pixels.Create(scale * size_.x, scale * size_.y, const_cast<unsigned char*>(rgb_[source]), true);
         wxBitmap scaled(pixels.Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH), -1);
-        m_scaled.push_back(scaled);
+        scaled_.push_back(scaled);
         return scaled;
     }
 
@@ -82,17 +82,17 @@ private:
     // Index 0 is the 1x picture, 1 the 2x one.
     const wxBitmap& Picture(int index)
     {
-        wxBitmap& picture = m_pictures[index];
+        wxBitmap& picture = pictures_[index];
         const int scale = index + 1;
         if (!picture.IsOk())
-            picture = BitmapFromRgb(scale * m_size.x, scale * m_size.y, m_rgb[index]);
+            picture = BitmapFromRgb(scale * size_.x, scale * size_.y, rgb_[index]);
         return picture;
     }
 
-    wxSize m_size;
-    const unsigned char* m_rgb[2];
-    wxBitmap m_pictures[2];
-    std::vector<wxBitmap> m_scaled;
+    wxSize size_;
+    const unsigned char* rgb_[2];
+    wxBitmap pictures_[2];
+    std::vector<wxBitmap> scaled_;
 };
 
 wxBitmapBundle BundleFromRgb(int width, int height, const unsigned char* rgb_1x, const unsigned char* rgb_2x)
@@ -197,32 +197,32 @@ wxIcon IconFromXpm(const char* const* xpm)
 // scaled, with rounding at every move, from what the last screen made of them.
 class DipLayout : public wxClientData {
 public:
-    DipLayout(wxWindow& parent, bool fits) : m_parent(parent), m_fits(fits) {}
+    DipLayout(wxWindow& parent, bool fits) : parent_(parent), fits_(fits) {}
 
     // A size for a control's constructor; -1 keeps the toolkit's own.
-    wxSize Size(const wxSize& dips) const { return m_parent.FromDIP(dips); }
+    wxSize Size(const wxSize& dips) const { return parent_.FromDIP(dips); }
 
     // Adds a control whose size the layout fixes (wxDefaultSize: its own).
     void Add(wxSizer& sizer, wxWindow* control, int flag, int border, const wxSize& dips = wxDefaultSize)
     {
-        m_items.push_back({sizer.Add(control, 0, flag, m_parent.FromDIP(border)), dips, border});
+        items_.push_back({sizer.Add(control, 0, flag, parent_.FromDIP(border)), dips, border});
     }
     void Add(wxSizer& sizer, wxSizer* inner, int flag, int border)
     {
-        m_items.push_back({sizer.Add(inner, 0, flag, m_parent.FromDIP(border)), wxDefaultSize, border});
+        items_.push_back({sizer.Add(inner, 0, flag, parent_.FromDIP(border)), wxDefaultSize, border});
     }
     void AddSpacer(wxSizer& sizer, const wxSize& dips, int flag)
     {
         const wxSize size = Size(dips);
-        m_items.push_back({sizer.Add(size.x, size.y, 0, flag, 0), dips, 0});
+        items_.push_back({sizer.Add(size.x, size.y, 0, flag, 0), dips, 0});
     }
 
     // Converts every size and border again for the screen the panel is on
     // now, and gives the panel its minimum size again if the layout gave it.
     void Apply() const
     {
-        for (const Item& item : m_items) {
-            item.sizer_item->SetBorder(m_parent.FromDIP(item.border));
+        for (const Item& item : items_) {
+            item.sizer_item->SetBorder(parent_.FromDIP(item.border));
             if (item.dips == wxDefaultSize)
                 continue;
             const wxSize size = Size(item.dips);
@@ -235,8 +235,8 @@ public:
                 item.sizer_item->AssignSpacer(size);
             }
         }
-        if (m_fits && m_parent.GetSizer() != nullptr)
-            m_parent.SetMinClientSize(m_parent.GetSizer()->ComputeFittingClientSize(&m_parent));
+        if (fits_ && parent_.GetSizer() != nullptr)
+            parent_.SetMinClientSize(parent_.GetSizer()->ComputeFittingClientSize(&parent_));
     }
 
 private:
@@ -245,9 +245,9 @@ private:
         wxSize dips;
         int border;
     };
-    wxWindow& m_parent;
-    bool m_fits;  // the panel's minimum size is the layout's
-    std::vector<Item> m_items;
+    wxWindow& parent_;
+    bool fits_;  // the panel's minimum size is the layout's
+    std::vector<Item> items_;
 };
 
 constexpr int kGap = 5;      // around the header, the criteria and each field
@@ -352,26 +352,26 @@ void RescaleLayout(wxWindow& parent)
 wxBitmapBundle VellarinHeader(unsigned index)
 {
     if (index == 0 || index == ID_BITMAP_TOR) {
-        static const unsigned char toronto[] = {
+        static const unsigned char kToronto[] = {
 #include "header_toronto.inc"
         };
-        static const unsigned char toronto_2x[] = {
+        static const unsigned char kToronto2x[] = {
 #include "header_toronto_2x.inc"
         };
-        static_assert(sizeof toronto == kHeaderWidth * kHeaderHeight * 3, "header picture size");
-        static_assert(sizeof toronto_2x == sizeof toronto * 4, "2x header picture size");
-        return BundleFromRgb(kHeaderWidth, kHeaderHeight, toronto, toronto_2x);
+        static_assert(sizeof kToronto == kHeaderWidth * kHeaderHeight * 3, "header picture size");
+        static_assert(sizeof kToronto2x == sizeof kToronto * 4, "2x header picture size");
+        return BundleFromRgb(kHeaderWidth, kHeaderHeight, kToronto, kToronto2x);
     }
     if (index == ID_BITMAP_VAN) {
-        static const unsigned char vancouver[] = {
+        static const unsigned char kVancouver[] = {
 #include "header_vancouver.inc"
         };
-        static const unsigned char vancouver_2x[] = {
+        static const unsigned char kVancouver2x[] = {
 #include "header_vancouver_2x.inc"
         };
-        static_assert(sizeof vancouver == kHeaderWidth * kHeaderHeight * 3, "header picture size");
-        static_assert(sizeof vancouver_2x == sizeof vancouver * 4, "2x header picture size");
-        return BundleFromRgb(kHeaderWidth, kHeaderHeight, vancouver, vancouver_2x);
+        static_assert(sizeof kVancouver == kHeaderWidth * kHeaderHeight * 3, "header picture size");
+        static_assert(sizeof kVancouver2x == sizeof kVancouver * 4, "2x header picture size");
+        return BundleFromRgb(kHeaderWidth, kHeaderHeight, kVancouver, kVancouver2x);
     }
     return wxBitmapBundle();
 }
@@ -379,15 +379,15 @@ wxBitmapBundle VellarinHeader(unsigned index)
 wxBitmapBundle SearchButton(unsigned index)
 {
     if (index == 0) {
-        static const unsigned char face[] = {
+        static const unsigned char kFace[] = {
 #include "search_button.inc"
         };
-        static const unsigned char face_2x[] = {
+        static const unsigned char kFace2x[] = {
 #include "search_button_2x.inc"
         };
-        static_assert(sizeof face == kSearchWidth * kSearchHeight * 3, "search face size");
-        static_assert(sizeof face_2x == sizeof face * 4, "2x search face size");
-        return BundleFromRgb(kSearchWidth, kSearchHeight, face, face_2x);
+        static_assert(sizeof kFace == kSearchWidth * kSearchHeight * 3, "search face size");
+        static_assert(sizeof kFace2x == sizeof kFace * 4, "2x search face size");
+        return BundleFromRgb(kSearchWidth, kSearchHeight, kFace, kFace2x);
     }
     return wxBitmapBundle();
 }

@@ -10,8 +10,8 @@ constexpr int kTextInset = 2;
 
 const wxString& Ellipsis()
 {
-    static const wxString ellipsis(wxUniChar(0x2026));
-    return ellipsis;
+    static const wxString kEllipsis(wxUniChar(0x2026));
+    return kEllipsis;
 }
 
 }  // namespace
@@ -38,12 +38,12 @@ wxString CutTextRenderer::TextAsShown(wxDC& dc, const wxString& value, int cell_
 }
 
 void CutTextRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
-                           bool isSelected)
+                           bool is_selected)
 {
     // The background alone (the string renderer's own Draw would draw the
     // text whole), then the text in the cell's colours and font.
-    wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);  // NOLINT(bugprone-parent-virtual-call)
-    SetTextColoursAndFont(grid, attr, dc, isSelected);
+    wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, is_selected);  // NOLINT(bugprone-parent-virtual-call)
+    SetTextColoursAndFont(grid, attr, dc, is_selected);
     int horizontal = wxALIGN_LEFT;
     int vertical = wxALIGN_CENTRE;
     attr.GetAlignment(&horizontal, &vertical);

@@ -15,7 +15,7 @@
 class CutTextRenderer : public wxGridCellStringRenderer {
 public:
     void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
-              bool isSelected) override;
+              bool is_selected) override;
     wxGridCellRenderer* Clone() const override { return new CutTextRenderer; }
 
     // The text drawn for value in a cell cell_width pixels wide, measured in

@@ -57,6 +57,8 @@ failures=0
 # shellcheck source-path=SCRIPTDIR source=windows_test_support.sh
 . "$(dirname "$0")/windows_test_support.sh"
 
+tab=$'\t'
+
 # The probe's answers (windows_probe.cpp), line ends as LF.
 probe() { wine "$probe_exe" "$@" 2>>"$work/probe-errors" | tr -d '\r'; }
 
@@ -161,7 +163,6 @@ check_lines() {
 }
 
 # --- 1. The built program ---------------------------------------------------------
-tab=$'\t'
 if start_program "$work/out" "$program"; then
     size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
     if [ "$size" = 650x520 ]; then
@@ -482,14 +483,22 @@ elif start_program "$work/out" "$program"; then
     else
         fail "after a search for obrien the alert reads '$(sed -n 1p "$work/message")', not '$spoken'"
     fi
-    while IFS= read -r line; do
-        if [ "$(grep -c -F -x -e "text${tab}$line" -e "link${tab}$line" "$work/message")" = 1 ]; then
-            echo "ok: inside the alert: $(grep -F -x -e "text${tab}$line" -e "link${tab}$line" "$work/message" | tr '	' ' ')"
+    # Its lines as text ("text", or "static text" as Wine calls it), its
+    # names as links, each once.
+    {
+        head -n "$text_lines" "$work/no-match" | sed "s/^/text${tab}/"
+        sed "1,${text_lines}d" "$work/no-match" | sed "s/^/link${tab}/"
+    } >"$work/message-parts"
+    while IFS="$tab" read -r kind part; do
+        held=$(awk -F'\t' -v kind="$kind" -v part="$part" \
+            'NR > 1 && $2 == part && (kind == "link" ? $1 == "link" : $1 ~ /(^| )text$/)' "$work/message")
+        if [ -n "$held" ] && [ "$(printf '%s\n' "$held" | wc -l)" = 1 ]; then
+            echo "ok: inside the alert: $(printf '%s' "$held" | tr '\t' ' ')"
         else
-            fail "the alert holds no text or link '$line':"
+            fail "the alert holds no $kind '$part' (once):"
             cat "$work/message"
         fi
-    done <"$work/no-match"
+    done <"$work/message-parts"
     if wait_for 30 watcher_done; then
         echo "ok: an alert event told the message as it appeared"
     else
@@ -508,7 +517,7 @@ elif start_program "$work/out" "$program"; then
     xdotool key Return
     "$wm_ping" "$window" 600000 || fail "the window did not answer after choosing a nearest name"
     chosen_table() { probe cells Vellarin 0 | grep -q "^table${tab}Results, 1 street${tab}40 cells\$"; }
-    if wait_for 20 chosen_table && ! probe message Vellarin >/dev/null; then
+    if wait_for 20 chosen_table && [ -z "$(probe message Vellarin)" ]; then
         echo "ok: Enter on the name searched for it: the table is 'Results, 1 street' and the alert is gone"
     else
         fail "after Enter on '$first_name' the table reads '$(probe cells Vellarin 0)' and the alert: $(probe message Vellarin | head -n 1)"

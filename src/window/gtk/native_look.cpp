@@ -21,7 +21,7 @@ void InstallStyleSheet()
     // picture, drawn at 10. Asked for a 10-pixel arrow, the theme would draw
     // its scalable (SVG) picture, and loading the SVG reader, a large
     // library, cost more at start-up than all the rest of the window's look.
-    static const char css[] =
+    static const char kCss[] =
         "#vellarin-direction button { padding: 0 1px; min-width: 0; min-height: 0; }\n"
         "#vellarin-direction arrow { min-width: 16px; min-height: 16px; margin: -3px;"
         " -gtk-icon-transform: scale(0.625); }\n"
@@ -30,7 +30,7 @@ void InstallStyleSheet()
         "#vellarin-search:hover image { -gtk-icon-effect: highlight; }\n"
         "#vellarin-search:active image { -gtk-icon-effect: dim; }\n";
     GtkCssProvider* provider = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+    gtk_css_provider_load_from_data(provider, kCss, -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
@@ -47,31 +47,31 @@ void Rename(wxWindow& window, const char* name)
 // it is added, and look up each row's item among all the others as it is set.
 class HeldRowSignals {
 public:
-    explicit HeldRowSignals(GtkTreeModel* model) : m_model(model)
+    explicit HeldRowSignals(GtkTreeModel* model) : model_(model)
     {
         // Found one by one: this GLib's block_matched needs more than the
         // signal to match on.
         for (const char* name : {"row-inserted", "row-changed"}) {
             const guint signal = g_signal_lookup(name, GTK_TYPE_TREE_MODEL);
             while (const gulong handler =
-                       g_signal_handler_find(m_model, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED),
+                       g_signal_handler_find(model_, GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED),
                                              signal, 0, nullptr, nullptr, nullptr)) {
-                g_signal_handler_block(m_model, handler);
-                m_held.push_back(handler);
+                g_signal_handler_block(model_, handler);
+                held_.push_back(handler);
             }
         }
     }
     ~HeldRowSignals()
     {
-        for (const gulong handler : m_held)
-            g_signal_handler_unblock(m_model, handler);
+        for (const gulong handler : held_)
+            g_signal_handler_unblock(model_, handler);
     }
     HeldRowSignals(const HeldRowSignals&) = delete;
     HeldRowSignals& operator=(const HeldRowSignals&) = delete;
 
 private:
-    GtkTreeModel* m_model;
-    std::vector<gulong> m_held;
+    GtkTreeModel* model_;
+    std::vector<gulong> held_;
 };
 
 }  // namespace

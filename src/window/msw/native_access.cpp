@@ -2,6 +2,8 @@
 
 #include <wx/access.h>
 #include <wx/app.h>
+#include <wx/hyperlink.h>
+#include <wx/stattext.h>
 #include <wx/intl.h>
 
 #if !wxUSE_ACCESSIBILITY
@@ -15,18 +17,18 @@ namespace {
 // picture. Everything but the name comes from the system's own object.
 class NamedControl : public wxAccessible {
 public:
-    NamedControl(wxWindow* control, const wxString& name) : wxAccessible(control), m_name(name) {}
+    NamedControl(wxWindow* control, const wxString& name) : wxAccessible(control), name_(name) {}
 
     wxAccStatus GetName(int child, wxString* name) override
     {
         if (child != wxACC_SELF)
             return wxACC_NOT_IMPLEMENTED;
-        *name = m_name;
+        *name = name_;
         return wxACC_OK;
     }
 
 private:
-    wxString m_name;
+    wxString name_;
 };
 
 // The results grid as a screen reader on Windows sees it: a table whose
@@ -37,9 +39,9 @@ private:
 // takes the keyboard focus.
 class ResultsTable : public wxAccessible {
 public:
-    ResultsTable(wxGrid& grid, const wxString& name) : wxAccessible(grid.GetGridWindow()), m_grid(grid), m_name(name) {}
+    ResultsTable(wxGrid& grid, const wxString& name) : wxAccessible(grid.GetGridWindow()), grid_(grid), name_(name) {}
 
-    void SetName(const wxString& name) { m_name = name; }
+    void SetName(const wxString& name) { name_ = name; }
 
     // Whether a telling of the focus is on its way, to go once the grid has
     // finished what it is doing.
@@ -50,9 +52,9 @@ public:
     // is no cursor.
     int CursorChild() const
     {
-        const int row = m_grid.GetGridCursorRow();
-        const int col = m_grid.GetGridCursorCol();
-        return IsCell(row, col) ? row * m_grid.GetNumberCols() + col + 1 : wxACC_SELF;
+        const int row = grid_.GetGridCursorRow();
+        const int col = grid_.GetGridCursorCol();
+        return IsCell(row, col) ? row * grid_.GetNumberCols() + col + 1 : wxACC_SELF;
     }
 
     // The keyboard focus is on the grid's cells, not on a cell editor or
@@ -60,7 +62,7 @@ public:
     bool GridHasFocus() const
     {
         const wxWindow* focus = wxWindow::FindFocus();
-        return focus == m_grid.GetGridWindow() || focus == &m_grid;
+        return focus == grid_.GetGridWindow() || focus == &grid_;
     }
 
     wxAccStatus GetRole(int child, wxAccRole* role) override
@@ -77,16 +79,16 @@ public:
     wxAccStatus GetName(int child, wxString* name) override
     {
         if (child == wxACC_SELF) {
-            *name = m_name;
+            *name = name_;
             return wxACC_OK;
         }
         int row = 0;
         int col = 0;
         if (!Cell(child, &row, &col))
             return wxACC_INVALID_ARG;
-        const wxString text = m_grid.GetCellValue(row, col);
+        const wxString text = grid_.GetCellValue(row, col);
         // The rows that top the grid up after a short search are empty.
-        *name = m_grid.GetColLabelValue(col) + ": " + (text.empty() ? wxGetTranslation("empty") : text);
+        *name = grid_.GetColLabelValue(col) + ": " + (text.empty() ? wxGetTranslation("empty") : text);
         return wxACC_OK;
     }
 
@@ -96,13 +98,13 @@ public:
         int col = 0;
         if (child == wxACC_SELF || !Cell(child, &row, &col))
             return wxACC_NOT_IMPLEMENTED;
-        *value = m_grid.GetCellValue(row, col);
+        *value = grid_.GetCellValue(row, col);
         return wxACC_OK;
     }
 
     wxAccStatus GetChildCount(int* count) override
     {
-        *count = m_grid.GetNumberRows() * m_grid.GetNumberCols();
+        *count = grid_.GetNumberRows() * grid_.GetNumberCols();
         return wxACC_OK;
     }
 
@@ -128,9 +130,9 @@ public:
         *state = wxACC_STATE_SYSTEM_FOCUSABLE | wxACC_STATE_SYSTEM_SELECTABLE;
         if (child == CursorChild() && GridHasFocus())
             *state |= wxACC_STATE_SYSTEM_FOCUSED;
-        if (m_grid.IsInSelection(row, col))
+        if (grid_.IsInSelection(row, col))
             *state |= wxACC_STATE_SYSTEM_SELECTED;
-        if (!m_grid.IsVisible(row, col, false))
+        if (!grid_.IsVisible(row, col, false))
             *state |= wxACC_STATE_SYSTEM_OFFSCREEN;
         return wxACC_OK;
     }
@@ -145,23 +147,23 @@ public:
             return wxACC_NOT_IMPLEMENTED;  // the window's rectangle
         if (!Cell(child, &row, &col))
             return wxACC_INVALID_ARG;
-        const wxRect cell = m_grid.CellToRect(row, col);
-        const wxPoint in_window = m_grid.CalcScrolledPosition(cell.GetPosition());
-        rect = wxRect(m_grid.GetGridWindow()->ClientToScreen(in_window), cell.GetSize());
+        const wxRect cell = grid_.CellToRect(row, col);
+        const wxPoint in_window = grid_.CalcScrolledPosition(cell.GetPosition());
+        rect = wxRect(grid_.GetGridWindow()->ClientToScreen(in_window), cell.GetSize());
         return wxACC_OK;
     }
 
     wxAccStatus HitTest(const wxPoint& point, int* child, wxAccessible** object) override
     {
-        wxWindow* cells = m_grid.GetGridWindow();
+        wxWindow* cells = grid_.GetGridWindow();
         const wxPoint in_window = cells->ScreenToClient(point);
         *object = nullptr;
         *child = wxACC_SELF;
         if (!cells->GetClientRect().Contains(in_window))
             return wxACC_FALSE;
-        const wxGridCellCoords cell = m_grid.XYToCell(m_grid.CalcUnscrolledPosition(in_window));
+        const wxGridCellCoords cell = grid_.XYToCell(grid_.CalcUnscrolledPosition(in_window));
         if (IsCell(cell.GetRow(), cell.GetCol()))
-            *child = cell.GetRow() * m_grid.GetNumberCols() + cell.GetCol() + 1;
+            *child = cell.GetRow() * grid_.GetNumberCols() + cell.GetCol() + 1;
         else
             *object = this;
         return wxACC_OK;
@@ -182,14 +184,14 @@ public:
 private:
     bool IsCell(int row, int col) const
     {
-        return row >= 0 && col >= 0 && row < m_grid.GetNumberRows() && col < m_grid.GetNumberCols();
+        return row >= 0 && col >= 0 && row < grid_.GetNumberRows() && col < grid_.GetNumberCols();
     }
 
     // The row and column of a child, if it is a cell of the grid as it is.
     bool Cell(int child, int* row, int* col) const
     {
-        const int cols = m_grid.GetNumberCols();
-        if (child <= 0 || cols == 0 || child > m_grid.GetNumberRows() * cols)
+        const int cols = grid_.GetNumberCols();
+        if (child <= 0 || cols == 0 || child > grid_.GetNumberRows() * cols)
             return false;
         if (row != nullptr)
             *row = (child - 1) / cols;
@@ -198,8 +200,8 @@ private:
         return true;
     }
 
-    wxGrid& m_grid;
-    wxString m_name;
+    wxGrid& grid_;
+    wxString name_;
     bool focus_telling_queued_ = false;
 };
 
@@ -207,9 +209,9 @@ private:
 // are its windows, as the system finds them.
 class MessageAlert : public wxAccessible {
 public:
-    MessageAlert(wxWindow* message, const wxString& text) : wxAccessible(message), m_text(text) {}
+    MessageAlert(wxWindow* message, const wxString& text) : wxAccessible(message), text_(text) {}
 
-    void SetText(const wxString& text) { m_text = text; }
+    void SetText(const wxString& text) { text_ = text; }
 
     wxAccStatus GetRole(int child, wxAccRole* role) override
     {
@@ -223,12 +225,39 @@ public:
     {
         if (child != wxACC_SELF)
             return wxACC_NOT_IMPLEMENTED;
-        *name = m_text;
+        *name = text_;
         return wxACC_OK;
     }
 
 private:
-    wxString m_text;
+    wxString text_;
+};
+
+// A line or a link of a message: its role, whatever the system would make
+// of its window, and its text as its name (a wrapped line read as one).
+class MessagePart : public wxAccessible {
+public:
+    MessagePart(wxWindow* part, wxAccRole role) : wxAccessible(part), role_(role) {}
+
+    wxAccStatus GetRole(int child, wxAccRole* role) override
+    {
+        if (child != wxACC_SELF)
+            return wxACC_NOT_IMPLEMENTED;
+        *role = role_;
+        return wxACC_OK;
+    }
+
+    wxAccStatus GetName(int child, wxString* name) override
+    {
+        if (child != wxACC_SELF)
+            return wxACC_NOT_IMPLEMENTED;
+        *name = GetWindow()->GetLabel();
+        name->Replace("\n", " ");
+        return wxACC_OK;
+    }
+
+private:
+    wxAccRole role_;
 };
 
 ResultsTable* TableOf(wxGrid& grid) { return dynamic_cast<ResultsTable*>(grid.GetGridWindow()->GetAccessible()); }
@@ -301,6 +330,14 @@ void AnnounceRefilledResults(wxGrid& grid, const wxString& results_name)
 
 void AnnounceMessage(wxWindow& message, const wxString& text)
 {
+    for (wxWindow* part : message.GetChildren()) {
+        if (part->GetAccessible() != nullptr)
+            continue;
+        if (dynamic_cast<wxHyperlinkCtrl*>(part) != nullptr)
+            part->SetAccessible(new MessagePart(part, wxROLE_SYSTEM_LINK));
+        else if (dynamic_cast<wxStaticText*>(part) != nullptr)
+            part->SetAccessible(new MessagePart(part, wxROLE_SYSTEM_STATICTEXT));
+    }
     if (auto* alert = dynamic_cast<MessageAlert*>(message.GetAccessible()))
         alert->SetText(text);
     else
