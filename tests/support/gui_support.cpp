@@ -171,6 +171,8 @@ void CaptureStartupState()
     startup_state.dir_value = DirList().GetValue();
     startup_state.community_value = CommunityList().GetValue();
     startup_state.grid_rows = GridRows();
+    startup_state.corner_label = ResultGrid().GetCornerLabelValue();
+    startup_state.results_spoken_name = ResultsSpokenName();
     startup_state.position = Frame().GetScreenPosition();
     startup_state.size = Frame().GetSize();
 }
@@ -287,6 +289,18 @@ std::vector<std::string> GridRows()
         rows.push_back(empty ? std::string() : row);
     }
     return rows;
+}
+
+wxString ResultsSpokenName()
+{
+#ifdef __WXGTK3__
+    GtkWidget* outer = ResultGrid().GetHandle();
+    GtkWidget* grid = GTK_IS_BIN(outer) ? gtk_bin_get_child(GTK_BIN(outer)) : outer;
+    const char* name = atk_object_get_name(gtk_widget_get_accessible(grid));
+    return wxString::FromUTF8(name != nullptr ? name : "");
+#else
+    return wxString();
+#endif
 }
 
 std::string CellText8(int row, int col) { return ToText8(ResultGrid().GetCellValue(row, col)); }

@@ -42,6 +42,8 @@ struct StartupState {
     int type_selection, dir_selection, community_selection;
     wxString type_value, dir_value, community_value;
     std::vector<std::string> grid_rows;
+    wxString corner_label;        // the results grid's corner, where the count goes
+    wxString results_spoken_name;  // what a screen reader hears the grid called
     wxPoint position;
     wxSize size;
 };
@@ -133,6 +135,11 @@ wxWindow* FocusedControl();
 
 // The text of every non-empty row of the grid, cells joined by '|'.
 std::vector<std::string> GridRows();
+
+// What a screen reader hears for the results grid: the accessible name of the
+// grid's own widget, which takes the focus from Tab. Empty where the toolkit
+// is not GTK 3.
+wxString ResultsSpokenName();
 // The community/page/grid cells of row r in the code page of the index.
 std::string CellText8(int row, int col);
 

@@ -14,10 +14,6 @@
 
 #include <wx/translation.h>
 
-#ifdef __WXGTK3__
-#include <gtk/gtk.h>
-#endif
-
 #include "cp1252.h"
 #include "gui_support.h"
 #include "result_columns.h"
@@ -77,16 +73,6 @@ TEST(ColumnTable, TheGridsCellsAreTheColumnsTexts)
 
 #ifdef __WXGTK3__
 
-// What a screen reader hears for the results grid: the name of the grid's
-// own widget, which takes the focus from Tab.
-wxString SpokenName()
-{
-    GtkWidget* outer = ResultGrid().GetHandle();
-    GtkWidget* grid = GTK_IS_BIN(outer) ? gtk_bin_get_child(GTK_BIN(outer)) : outer;
-    const char* name = atk_object_get_name(gtk_widget_get_accessible(grid));
-    return wxString::FromUTF8(name != nullptr ? name : "");
-}
-
 // Runs an all-blank search, moves the grid's cursor to its second row and
 // returns what a screen reader then hears.
 wxString SpokenSecondRow()
@@ -98,7 +84,7 @@ wxString SpokenSecondRow()
         capture.Finish();
     }
     ResultGrid().SetGridCursor(1, 0);
-    return SpokenName();
+    return ResultsSpokenName();
 }
 
 // What the grid must say for the second row of the whole index, from the

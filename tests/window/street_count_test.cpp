@@ -3,14 +3,8 @@
 // a screen reader speaks. Searches typed with real keys in the real window.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "gui_support.h"
 #include "street_count.h"
-
-#ifdef __WXGTK3__
-#include <gtk/gtk.h>
-#endif
 
 using namespace gui;
 
@@ -22,21 +16,6 @@ wxString CornerText()
     wxString shown = ResultGrid().GetCornerLabelValue();
     shown.Replace("\n", " ");
     return shown;
-}
-
-// What a screen reader is told the results grid is, where the focus takes
-// it from Tab.
-std::string SpokenName()
-{
-#ifdef __WXGTK3__
-    GtkWidget* grid = ResultGrid().GetHandle();
-    if (GTK_IS_BIN(grid))
-        grid = gtk_bin_get_child(GTK_BIN(grid));
-    const char* name = atk_object_get_name(gtk_widget_get_accessible(grid));
-    return name != nullptr ? name : "";
-#else
-    return "";
-#endif
 }
 
 }  // namespace
@@ -59,11 +38,12 @@ TEST(StreetCount, CountsInWords)
         EXPECT_EQ(StreetCountText(c.found), c.words) << c.found;
 }
 
+// As the window came up, before any test searched.
 TEST(StreetCount, NothingBeforeTheFirstSearch)
 {
-    EXPECT_EQ(ResultGrid().GetCornerLabelValue(), "");
+    EXPECT_EQ(Startup().corner_label, "");
 #ifdef __WXGTK3__
-    EXPECT_EQ(SpokenName(), "Results");
+    EXPECT_EQ(Startup().results_spoken_name, "Results");
 #endif
 }
 
@@ -91,7 +71,7 @@ TEST(StreetCount, StandInEverySearchShowsHowManyStreetsItFound)
         EXPECT_EQ(CornerText(), StreetCountText(int(found)));
         EXPECT_EQ(grid.GetCornerLabelValue().Find('\n') == wxNOT_FOUND, c.one_line) << grid.GetCornerLabelValue();
 #ifdef __WXGTK3__
-        EXPECT_EQ(SpokenName(), std::string("Results, ") + c.shown);
+        EXPECT_EQ(ResultsSpokenName(), wxString("Results, ") + c.shown);
 #endif
     }
 }
