@@ -42,7 +42,7 @@ struct StartupState {
     int type_selection, dir_selection, community_selection;
     wxString type_value, dir_value, community_value;
     std::vector<std::string> grid_rows;
-    wxString corner_label;        // the results grid's corner, where the count goes
+    wxString corner_label;         // the results grid's corner, where the count goes
     wxString results_spoken_name;  // what a screen reader hears the grid called
     wxPoint position;
     wxSize size;
