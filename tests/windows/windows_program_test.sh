@@ -296,7 +296,9 @@ else
                 fail "left behind after uninstalling: $(ls -A "$install_dir" 2>/dev/null) $(ls "$shortcut" 2>/dev/null)"
             fi
         else
-            fail "installer did not install vellarin.exe, Uninstall.exe and the shortcut"
+            fail "installer did not install vellarin.exe, Uninstall.exe and the shortcut within 60 s:" \
+                "in '$install_dir': $(ls -A "$install_dir" 2>&1 | tr '\n' ' ');" \
+                "shortcut '$shortcut' $([ -f "$shortcut" ] && echo present || echo missing)"
         fi
     else
         fail "the installer exited with status $?"
