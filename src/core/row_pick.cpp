@@ -37,6 +37,31 @@ std::vector<Word> WordsOf(std::string_view text)
     return words;
 }
 
+// The words the index's names shorten, so that "north" is read as "N." but
+// "nonsense" is not. A shortening missing here stands for any word that
+// starts with it.
+struct Abbreviation {
+    const char* stem;  // without its '.'
+    const char* word;
+};
+constexpr Abbreviation kAbbreviations[] = {
+    {"N", "NORTH"},       {"S", "SOUTH"}, {"E", "EAST"},   {"W", "WEST"},
+    {"Dist", "DISTRICT"}, {"Pt", "PORT"}, {"Mt", "MOUNT"}, {"Ft", "FORT"},
+};
+
+// Whether the typed word stands for the abbreviated word of a name: a start
+// of the word it shortens, at least as long as the abbreviation.
+bool StandsFor(std::string_view typed_word, std::string_view abbreviated)
+{
+    if (!StartsWithNoCase(typed_word, abbreviated))
+        return false;
+    for (const Abbreviation& abbreviation : kAbbreviations) {
+        if (SameTextNoCase(abbreviated, abbreviation.stem))
+            return StartsWithNoCase(abbreviation.word, typed_word);
+    }
+    return true;
+}
+
 // The steps of PickRow, in their order.
 enum class Step { whole_word, name_start, other_start, name_words };
 
@@ -155,7 +180,7 @@ SharedWords WordsShared(std::string_view typed, std::string_view name)
     for (const Word& word : typed_words) {
         if (std::any_of(name_words.begin(), name_words.end(), [&](const Word& name_word) {
                 return StartsWithNoCase(name_word.text, word.text) ||
-                       (name_word.abbreviated && StartsWithNoCase(word.text, name_word.text));
+                       (name_word.abbreviated && StandsFor(word.text, name_word.text));
             }))
             ++words.shared;
     }

@@ -39,7 +39,7 @@ struct RowPick {
 // 2. a start of the names ("richm" Richmond, "boul" BOULEVARD);
 // 3. a start of the other words ("nv" the codes NVC and NVD, "rdw" RDWY);
 // 4. every word of the text shares a word of the name: a typed word starts
-//    a word of the name or is started by an abbreviated one ("north" and
+//    a word of the name or stands for an abbreviated one ("north" and
 //    "N.", "dist" and "Dist.", "moody" and Port Moody; see WordsShared).
 // Steps 2 to 4 find the one row that passes, or are ambiguous when several
 // do. Empty text, or text that no row passes, is unknown.
@@ -50,16 +50,15 @@ RowPick PickRow(const WordTable& table, std::string_view typed);
 // of N. Vancouver City and Dist.). One letter typed again and again ("sss")
 // that no name or other word starts (steps 1 to 3) steps through the rows
 // whose names begin with that letter, going round: the n-th press chooses
-// the n-th such row. That comes before step 4, which a repeated letter
-// such as "nnn" would pass by the abbreviation "N.". -1 when nothing fits.
+// the n-th such row, before step 4 is tried. -1 when nothing fits.
 int RowForTypedWord(const WordTable& table, std::string_view typed);
 
 // How many of the words of `typed` a word of `name` shares, out of how many
 // words `typed` has. Words are the runs between the marks that part a
 // street name's words (IsWordSeparator); a typed word is shared with a word
 // of the name that it starts (or is), or with an abbreviated one, ended by
-// '.', that starts it: "van" with Vancouver, "north" with "N.", "district"
-// with "Dist.".
+// '.', that it stands for: "van" with Vancouver, "north" with "N.",
+// "district" with "Dist.", but not "nonsense" with "N.".
 struct SharedWords {
     int shared = 0;
     int typed = 0;

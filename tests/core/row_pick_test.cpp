@@ -129,15 +129,19 @@ const TypedCase kCommunityCases[] = {
     {kCommunities, "city", "N. Vancouver City", Outcome::found, {"N. Vancouver City"}},
     {kCommunities, "bc", "University of BC", Outcome::found, {"University of BC"}},
     {kCommunities, "dist", "Fraser Valley Dist.", Outcome::ambiguous, {"Fraser Valley Dist.", "N. Vancouver Dist."}},
-    // A repeated letter steps through the names before the words are tried:
-    // "nnn" would otherwise stop at the first "N." row.
+    // A repeated letter steps through the names before the words are tried;
+    // the tool reads it as a word, which "nnn" is not ("N." is North).
     {kCommunities, "bb", "Burnaby", Outcome::unknown, {}},
     {kCommunities, "bbb", "Belcarra", Outcome::unknown, {}},
-    {kCommunities, "nnn", "N. Vancouver Dist.", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
+    {kCommunities, "nnn", "N. Vancouver Dist.", Outcome::unknown, {}},
     // Nothing fits.
     {kCommunities, "q", nullptr, Outcome::unknown, {}},
     {kCommunities, "richmondx", nullptr, Outcome::unknown, {}},
     {kCommunities, "north burnaby", nullptr, Outcome::unknown, {}},  // one word each: no row has both
+    // A word only shares an abbreviation when it starts the word shortened.
+    {kCommunities, "nonsense", nullptr, Outcome::unknown, {}},
+    {kCommunities, "newton", nullptr, Outcome::unknown, {}},
+    {kCommunities, "distance", nullptr, Outcome::unknown, {}},
     {kCommunities, ".", nullptr, Outcome::unknown, {}},
     {kCommunities, "", nullptr, Outcome::unknown, {}},
 };
@@ -173,6 +177,11 @@ TEST(TypedWordsOfAnyTable, WordsSharedWithAName)
         {"couver", "Vancouver", 0, 1},
         {"n.", "New Westminster", 1, 1},
         {"north burnaby", "Burnaby", 1, 2},
+        {"nor", "N. Vancouver City", 1, 1},
+        {"nonsense", "N. Vancouver City", 0, 1},
+        {"dis", "N. Vancouver Dist.", 1, 1},
+        {"distant", "N. Vancouver Dist.", 0, 1},
+        {"corporation", "Acme Corp.", 1, 1},  // a shortening it does not know: any word the stem starts
         {"- .", "Burnaby", 0, 0},
         {"", "Burnaby", 0, 0},
     };

@@ -268,6 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-c", "north burnaby"},
                   "unknown community 'north burnaby'; see --list-communities (nearest: Burnaby, N. Vancouver City, "
                   "N. Vancouver Dist.)"},
+        UsageCase{{"-c", "nonsense"}, "unknown community 'nonsense'; see --list-communities"},  // not "N."
         UsageCase{{"-c", "BU", "-c", "Burnabee", "HIGH"},
                   "unknown community 'Burnabee'; see --list-communities (nearest: Burnaby)"},
         UsageCase{{"-a", "-c", "BU", "-c", "Port"},
