@@ -20,8 +20,12 @@ echo "running the scan benchmark..." >&2
 "$build/bench/scan_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=csv >"$tmp/scan.csv" 2>/dev/null
 echo "running the near-miss benchmark..." >&2
-"$build/bench/suggest_bench" --benchmark_filter='BM_Suggest|BM_Explain' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+# Two runs: the CSV report wants the same counters in every row, and the
+# near misses count names offered where the accounts count names hidden.
+"$build/bench/suggest_bench" --benchmark_filter='BM_Suggest' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_format=csv >"$tmp/suggest.csv" 2>/dev/null
+"$build/bench/suggest_bench" --benchmark_filter='BM_Explain' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv >"$tmp/explain.csv" 2>/dev/null
 # The load average before each benchmark goes into its rows: the machine's
 # other work shows in the figures.
 echo "running the window benchmark..." >&2
@@ -103,7 +107,7 @@ while IFS=, read -r name _ real _ unit _; do
   esac
   printf '| No match explained, %s | %.3f ms per search | bench/suggest_bench: ExplainNoMatch, the near misses and where the name is, median of 5 |\n' \
     "$what" "$(awk "BEGIN { print $real / 1000000 }")"
-done <"$tmp/suggest.csv"
+done <"$tmp/explain.csv"
 fill_mib=$(field "$tmp/window.txt" "^window_cache " fill_mib)
 window_how="bench/window_bench under Xvfb: Search button event to the end of the run, 30 rounds after one uncounted; \
 before every run the caches filled with other data (${fill_mib} MiB read through), the three all-blank ways in an order \
