@@ -16,16 +16,19 @@ tmp=$(mktemp -d)
 trap '"$root/tests/support/test_display.sh" stop "$tmp/display"; rm -rf "$tmp"' EXIT
 xvfb() { "$root/tests/support/test_display.sh" run "$tmp/display" "$@"; }
 
+# Five repetitions of a Google Benchmark program, their aggregates as CSV:
+# medians_of_5 <program> [benchmark options]
+medians_of_5() {
+  "$build/bench/$1" "${@:2}" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>/dev/null
+}
 echo "running the scan benchmark..." >&2
-"$build/bench/scan_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_format=csv >"$tmp/scan.csv" 2>/dev/null
+medians_of_5 scan_bench >"$tmp/scan.csv"
 echo "running the near-miss benchmark..." >&2
 # Two runs: the CSV report wants the same counters in every row, and the
 # near misses count names offered where the accounts count names hidden.
-"$build/bench/suggest_bench" --benchmark_filter='BM_Suggest' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_format=csv >"$tmp/suggest.csv" 2>/dev/null
-"$build/bench/suggest_bench" --benchmark_filter='BM_Explain' --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_format=csv >"$tmp/explain.csv" 2>/dev/null
+medians_of_5 suggest_bench --benchmark_filter='BM_Suggest' >"$tmp/suggest.csv"
+medians_of_5 suggest_bench --benchmark_filter='BM_Explain' >"$tmp/explain.csv"
 # The load average before each benchmark goes into its rows: the machine's
 # other work shows in the figures.
 echo "running the window benchmark..." >&2
