@@ -175,6 +175,6 @@ printf '| Window search, all-blank, the program against the floor | %.2f (ratio 
   "$(window_ratio "" min)" "$(window_ratio "" max)"
 rss=$(grep 'resident memory' "$tmp/rss.txt" | head -1)
 if [ -n "$rss" ]; then
-  printf '| Resident memory across 1,000 searches | %s | tests/window/stress_test.cpp under Xvfb: /proc/self/statm before and after |\n' \
+  printf '| Resident memory across 1,000 searches | %s | tests/window/window_stress_test.cpp under Xvfb: /proc/self/statm before and after |\n' \
     "$(echo "$rss" | sed 's/^resident memory: //')"
 fi

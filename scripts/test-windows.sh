@@ -43,13 +43,13 @@ ctest --test-dir "$cross_dir" --output-on-failure
 
 echo "== The program, what a screen reader hears, its scales and its installer under Xvfb"
 # Room for the window at 200 % (1300 x 1040) at its place.
-xvfb-run -a -s "-screen 0 1600x1200x24" tests/windows/windows_program_test.sh \
+xvfb-run -a -s "-screen 0 1600x1200x24" tests/wine/windows_program_test.sh \
   "$cross_dir" "$host_dir/tests/expected_lines" "$host_dir/tests/wm_ping"
 
 # ---- vellarin-lookup.exe: a table of queries against the Linux tool (the host
 # tools' build), on a console, in the packages and on the user's PATH.
 echo "== vellarin-lookup.exe under Wine"
-tests/windows/windows_lookup_test.sh "$cross_dir" "$host_dir/src/lookup/vellarin-lookup" \
+tests/wine/windows_lookup_test.sh "$cross_dir" "$host_dir/src/lookup/vellarin-lookup" \
   "$host_dir/tests/libfail_at_close.so"
 # ---- end of vellarin-lookup.exe
 
