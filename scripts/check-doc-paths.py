@@ -9,7 +9,8 @@ path:
     (src/lookup/lookup_args.cpp, tests/wine/, docs/*.png), wherever it
     stands: in prose, in `code`, in a code block, in a table. A word that
     continues a longer path (/usr/share/..., ~/.cache/..., build/... or any
-    other folder the top's .gitignore leaves out) is not one;
+    other folder the top's .gitignore leaves out) is not one, and neither is
+    a word under a top folder the tree does not have;
   - the target of a Markdown link, [text](target), relative to the
     document's folder, and its #anchor when it leads to a Markdown file's
     heading;
@@ -25,8 +26,8 @@ Each path that is not is reported as DOCUMENT:LINE: the path and the
 problem.
 
 Usage: scripts/check-doc-paths.py [source-root]   (default: this script's clone)
-Exit status 0 when every path is there, 1 when some are not, 2 when a
-document is missing.
+Exit status 0 when every path is there, 1 when some are not (or none is
+named at all), 2 when a document is missing.
 """
 
 import fnmatch
@@ -219,6 +220,9 @@ def main(argv):
     named = sum(check_document(root, d, folders, programs, report) for d in documents)
     for p in problems:
         print(p)
+    if named == 0:
+        print("no repository path found in %d documents: the documents or this check are wrong" % len(documents))
+        return 1
     if problems:
         print("%d of the %d paths named in %d documents are not in the repository" %
               (len(problems), named, len(documents)))
