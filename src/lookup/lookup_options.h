@@ -1,7 +1,7 @@
 // The options of vellarin-lookup, each described once, in one table. The
 // parser (getopt_long's table and short option string), --help, the manual
-// page's option list and the bash, zsh and fish completion scripts are all
-// made from kLookupOptions.
+// page's option list and the bash, zsh, fish and PowerShell completion
+// scripts are all made from kLookupOptions.
 #pragma once
 
 #include <string>
