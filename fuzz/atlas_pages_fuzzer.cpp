@@ -42,6 +42,20 @@ bool IsEndOf(std::string_view unread, std::string_view field)
     return unread.size() <= field.size() && unread.data() == field.data() + (field.size() - unread.size());
 }
 
+// The bytes in a heap buffer of exactly their size, no NUL after them.
+class ExactCopy {
+public:
+    explicit ExactCopy(const std::string& text) : size_(text.size()), bytes_(new char[text.size()])
+    {
+        std::memcpy(bytes_.get(), text.data(), size_);
+    }
+    std::string_view View() const { return {bytes_.get(), size_}; }
+
+private:
+    std::size_t size_;
+    std::unique_ptr<char[]> bytes_;
+};
+
 template <class Item>
 bool InOrderEachOnce(const std::vector<Item>& items)
 {
@@ -51,9 +65,8 @@ bool InOrderEachOnce(const std::vector<Item>& items)
 
 std::vector<AtlasPage> CheckPages(const std::string& text)
 {
-    const std::unique_ptr<char[]> exact(new char[text.size()]);
-    std::memcpy(exact.get(), text.data(), text.size());
-    const std::string_view field(exact.get(), text.size());
+    const ExactCopy exact(text);
+    const std::string_view field = exact.View();
 
     const PageReading reading = ReadPages(field);
     Check(IsEndOf(reading.unread, field), "the unread part of a page field is not its end");
@@ -72,9 +85,8 @@ std::vector<AtlasPage> CheckPages(const std::string& text)
 
 void CheckGrid(const std::string& text)
 {
-    const std::unique_ptr<char[]> exact(new char[text.size()]);
-    std::memcpy(exact.get(), text.data(), text.size());
-    const std::string_view field(exact.get(), text.size());
+    const ExactCopy exact(text);
+    const std::string_view field = exact.View();
 
     const GridReading reading = ReadGrid(field);
     Check(IsEndOf(reading.unread, field), "the unread part of a grid field is not its end");
