@@ -1272,6 +1272,26 @@ INSTANTIATE_TEST_SUITE_P(
                       "QQQQ\t\t\t\t\tno street name starts with 'QQQQ'\n",
                   "vellarin-lookup: @:1: no street name starts with 'ZZZZ'\n"
                   "vellarin-lookup: @:2: no street name starts with 'QQQQ'\n"},
+        // The reason is what a terminal is told, on one line, off a terminal
+        // too: the filter that hid the name, where it is and the nearest
+        // names, unless --no-suggest leaves them out.
+        BatchCase{"why a miss found nothing",
+                  "kingsway\n",
+                  {"-t", "ave"},
+                  1,
+                  std::string(kBatchTsvHeader) +
+                      "kingsway\t\t\t\t\tno street name starts with 'kingsway' (type AVENUE); KINGSWAY is in "
+                      "Burnaby and Vancouver; none is an AVENUE; nearest: KINGSLEY AVE. (Burnaby), KINGSWOOD AVE. "
+                      "(Whistler)\n",
+                  "vellarin-lookup: @:1: no street name starts with 'kingsway' (type AVENUE)\n"},
+        BatchCase{"why, without the nearest names",
+                  "kingsway\n",
+                  {"-t", "ave", "--no-suggest", "-f", "json"},
+                  1,
+                  "{\"query\":\"kingsway\",\"name\":\"\",\"page\":\"\",\"grid\":\"\",\"community\":\"\","
+                  "\"community_code\":\"\",\"reason\":\"no street name starts with 'kingsway' (type AVENUE); "
+                  "KINGSWAY is in Burnaby and Vancouver; none is an AVENUE\"}\n",
+                  "vellarin-lookup: @:1: no street name starts with 'kingsway' (type AVENUE)\n"},
         BatchCase{"an empty file", "", {}, 1, kBatchTsvHeader, ""},
         BatchCase{"only blank lines", "\n \n\t\r\n", {"-f", "json"}, 1, "", ""}));
 
