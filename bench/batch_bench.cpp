@@ -6,6 +6,9 @@
 // processor time (its output read through a pipe, its messages about the
 // names that match nothing thrown away) and the floor's.
 //
+// Then --pages against --file (and --count --file) for the same names, all
+// whole processes, in turns in the same way.
+//
 // Then the memory a look-up of a large file takes, as the largest resident
 // set (wait4's ru_maxrss, through bench/max_rss) of one run for each: the 10,000 names alone
 // (some 100 KB), and two files of 100 MB: the same names followed by lines
@@ -33,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -210,14 +214,18 @@ ProcessRun RunTool(const std::vector<std::string>& args, bool measure_memory = f
     return run;
 }
 
-// The floor: one scan of the index per name, the matches counted.
+// The floor: one scan of the index per name, the rows counted as the tool
+// writes them: one per match, and one for a name that matches nothing.
 long ScanEachName(const std::vector<std::string>& names)
 {
-    long matches = 0;
-    for (const std::string& name : names)
+    long rows = 0;
+    for (const std::string& name : names) {
+        long matches = 0;
         ForEachMatch(streets, SearchCriteria{name.c_str(), -1, "", ""}, [&matches](const StreetRecord&) { ++matches; });
-    benchmark::DoNotOptimize(matches);
-    return matches;
+        rows += std::max(matches, 1L);
+    }
+    benchmark::DoNotOptimize(rows);
+    return rows;
 }
 
 // Each iteration is one round: the tool and the floor, in turns. The time
@@ -272,6 +280,61 @@ void BM_TenThousandNamesAgainstOneScanEach(benchmark::State& state)
 }
 // An even number of rounds balances the order.
 BENCHMARK(BM_TenThousandNamesAgainstOneScanEach)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --pages against --file for the same 10,000 names, in turns: the plan
+// takes the same scans and, in place of writing each street (and each
+// miss's row with its reason), reads its pages and at the end chooses the
+// pages. --count --file, the same scans with the least output, shows what
+// the plan itself costs. The time Google Benchmark reports is --pages'; the
+// counters hold each way's medians and the ratios.
+void BM_PagesAgainstFile(benchmark::State& state)
+{
+    const Files& files = TheFiles();
+    const std::vector<std::string> ways[] = {
+        {"--pages", "-f", "tsv", "--no-header", "--file", files.queries},
+        {"-f", "tsv", "--no-header", "--file", files.queries},
+        {"--count", "--file", files.queries},
+    };
+    constexpr std::size_t kWays = std::size(ways);
+    std::vector<double> ms[kWays], cpu_ms[kWays], round_ratio;
+    long long plan_rows = 0;
+    std::size_t round = 0;
+    for (auto _ : state) {
+        double round_ms[kWays] = {};
+        for (const std::size_t way : RunOrder(kWays, round)) {
+            const ProcessRun run = RunTool(ways[way]);
+            if (run.wall_ms < 0) {
+                state.SkipWithError("vellarin-lookup did not run or failed");
+                return;
+            }
+            round_ms[way] = run.wall_ms;
+            ms[way].push_back(run.wall_ms);
+            cpu_ms[way].push_back(run.cpu_ms);
+            if (way == 0)
+                plan_rows = run.lines_out;
+        }
+        round_ratio.push_back(round_ms[0] / round_ms[1]);
+        state.SetIterationTime(round_ms[0] / 1e3);
+        ++round;
+    }
+    if (plan_rows == 0) {
+        state.SkipWithError("the plan has no pages");
+        return;
+    }
+    state.counters["names"] = kQueries;
+    state.counters["plan_pages"] = static_cast<double>(plan_rows);
+    state.counters["pages_ms"] = Median(ms[0]);
+    state.counters["file_ms"] = Median(ms[1]);
+    state.counters["count_ms"] = Median(ms[2]);
+    state.counters["ratio"] = Median(ms[0]) / Median(ms[1]);
+    state.counters["round_ratio"] = Median(round_ratio);
+    state.counters["count_ratio"] = Median(ms[0]) / Median(ms[2]);
+    state.counters["pages_cpu_ms"] = Median(cpu_ms[0]);
+    state.counters["file_cpu_ms"] = Median(cpu_ms[1]);
+    state.counters["cpu_ratio"] = Median(cpu_ms[0]) / Median(cpu_ms[1]);
+}
+// Three ways are balanced over six rounds.
+BENCHMARK(BM_PagesAgainstFile)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One run per file, the largest resident set of each; the look-up of a
 // single name for comparison.

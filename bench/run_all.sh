@@ -164,6 +164,13 @@ printf '| vellarin-lookup --file, %s names (%s rows), against one scan per name 
   "$(batch BM_TenThousandNamesAgainstOneScanEach tool_cpu_ms)" "$(batch BM_TenThousandNamesAgainstOneScanEach floor_cpu_ms)" \
   "$(batch BM_TenThousandNamesAgainstOneScanEach cpu_ratio)" "$(batch BM_TenThousandNamesAgainstOneScanEach iterations)" \
   "$batch_load"
+printf '| vellarin-lookup --pages, %s names (a plan of %s pages), against --file of the same names | %s ms median; --file %s ms; ratio %.2f (per round %.2f); processor time %s ms against %s ms, ratio %.2f; --count --file %s ms, ratio %.2f | bench/batch_bench: the three whole processes, read through a pipe, %s rounds in turns, in an order that changes every round |\n' \
+  "$(batch BM_PagesAgainstFile names)" "$(batch BM_PagesAgainstFile plan_pages)" \
+  "$(batch BM_PagesAgainstFile pages_ms)" "$(batch BM_PagesAgainstFile file_ms)" \
+  "$(batch BM_PagesAgainstFile ratio)" "$(batch BM_PagesAgainstFile round_ratio)" \
+  "$(batch BM_PagesAgainstFile pages_cpu_ms)" "$(batch BM_PagesAgainstFile file_cpu_ms)" \
+  "$(batch BM_PagesAgainstFile cpu_ratio)" "$(batch BM_PagesAgainstFile count_ms)" \
+  "$(batch BM_PagesAgainstFile count_ratio)" "$(batch BM_PagesAgainstFile iterations)"
 printf '| vellarin-lookup --file, largest resident set | one name on the command line %s KiB; 10,000 names (100 KB) %s KiB; 100 MB of names %s KiB; one line of 100 MB %s KiB | bench/batch_bench: one run each, started through bench/max_rss (wait4'"'"'s ru_maxrss) |\n' \
   "$(batch BM_PeakMemory one_name_kib)" "$(batch BM_PeakMemory names_10k_kib)" \
   "$(batch BM_PeakMemory names_100mb_kib)" "$(batch BM_PeakMemory one_line_100mb_kib)"

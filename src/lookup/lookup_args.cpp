@@ -183,6 +183,11 @@ std::string ResolveCriteria(const TypedCriteria& typed, const std::string& chars
         request.direction.assign(1, letter);
     }
 
+    if (request.page_plan && request.count_only)
+        return "--pages and --count each print something in place of the streets; choose one";
+    if (request.page_plan && request.format == OutputFormat::lines)
+        return "--pages writes tsv, table or json; the lines format is the window's streets";
+
     std::string community_problem = ResolveCommunities(typed.communities, charset, request);
     if (!community_problem.empty())
         return community_problem;

@@ -31,6 +31,7 @@ struct LookupRequest : StreetRequest {
     bool list_types = false;
     bool list_communities = false;
     bool count_only = false;
+    bool page_plan = false;  // --pages: the pages that hold what was found, in place of the streets
 
     OutputFormat format = OutputFormat::automatic;
     bool no_header = false;   // tsv and table without their header line

@@ -1,8 +1,10 @@
 #include "lookup_batch.h"
 
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "lookup_pages.h"
 #include "lookup_search.h"
 #include "query_lines.h"
 #include "terminal.h"
@@ -27,18 +29,21 @@ class FileLookUp {
 public:
     FileLookUp(const LookupRequest& request, const std::string& charset, StdoutWriter& out)
         : request_(request), charset_(charset), out_(out), printer_(request, charset, QueryTag::each_result, out),
-          decoder_(charset), explain_(StderrIsTerminal()), show_each_(StdoutIsTerminal())
+          plan_(request, charset, out), decoder_(charset), explain_(StderrIsTerminal()), show_each_(StdoutIsTerminal())
     {
     }
 
     int Run()
     {
-        printer_.Start();
+        if (!request_.page_plan)
+            printer_.Start();
         for (const std::string& path : request_.query_files) {
             if (out_.Failed())
                 break;
             LookUpLinesOf(path);
         }
+        if (request_.page_plan && !out_.Failed())
+            plan_.Write();
         return failed_ ? kError : matched_ ? kMatched : kNothingMatched;
     }
 
@@ -89,6 +94,10 @@ private:
         }
         if (name.query.empty())
             return;
+        if (request_.page_plan) {
+            AddToThePlan(where(), name.query);
+            return;
+        }
         if (printer_.Print(name.query))
             matched_ = true;
         else
@@ -98,14 +107,44 @@ private:
             out_.Flush();
     }
 
-    // Nothing matched: said as the command line's look-up says it, where a
-    // person reads it with why and the nearest names; in a script's log,
-    // one line.
+    // The plan is written once the whole round is read; a query that no
+    // page can hold is named, and so is one that found nothing.
+    void AddToThePlan(const std::string& where, const std::string& query)
+    {
+        const PagePlanPrinter::Found found = plan_.Add(query);
+        if (!found.streets)
+            ReportMiss(where, query);
+        else if (!found.OnAPage())
+            Message(where + OnNoPageMessage(query, found, decoder_) + "\n");
+        matched_ = matched_ || found.streets;
+    }
+
+    // Nothing matched: a row of its own that says why, in the formats that
+    // keep one, so that a sheet holds every line; and a message said as the
+    // command line's look-up says it, where a person reads it with why and
+    // the nearest names; in a script's log, one line.
     void ReportMiss(const std::string& where, const std::string& query)
     {
         LookupRequest asked = request_;
         asked.query = query;
-        Message(where + NoMatchMessage(asked, explain_, decoder_));
+        const bool row = !request_.page_plan && printer_.KeepsMisses();
+        const NoMatch why = row || explain_ ? Explained(asked) : NoMatch{};
+        if (row)
+            printer_.PrintMiss(query, NoMatchReason(asked, why));
+        Message(where + NoMatchMessage(asked, explain_ ? why : NoMatch{}, decoder_));
+    }
+
+    // Why the query asked found nothing; a name that comes again is
+    // explained once (up to a number of names, then afresh).
+    const NoMatch& Explained(const LookupRequest& asked)
+    {
+        constexpr std::size_t kMostKept = 1024;
+        const auto kept = explained_.find(asked.query);
+        if (kept != explained_.end())
+            return kept->second;
+        if (explained_.size() == kMostKept)
+            explained_.clear();
+        return explained_.emplace(asked.query, ExplainLookupNoMatch(asked)).first->second;
     }
 
     void Fail(const std::string& problem)
@@ -126,9 +165,11 @@ private:
     const std::string& charset_;
     StdoutWriter& out_;
     MatchPrinter printer_;
+    PagePlanPrinter plan_;  // with --pages, in place of printer_
     const IndexTextDecoder decoder_;
     const bool explain_;    // standard error is a terminal
     const bool show_each_;  // standard output is a terminal
+    std::unordered_map<std::string, NoMatch> explained_;
     bool matched_ = false;
     bool failed_ = false;
 };

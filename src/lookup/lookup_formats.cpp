@@ -15,13 +15,16 @@ namespace {
 
 constexpr const char* kGap = "  ";
 
-// Appends cells separated by kGap, each padded to its width but the last,
-// so that no line ends in blanks.
+// Appends cells separated by kGap, each padded to its width up to the last
+// that is not empty, so that no line ends in blanks of the table's own.
 void AppendRow(std::string& out, const std::vector<const char*>& cells, const std::vector<std::size_t>& widths)
 {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
+    std::size_t shown = cells.size();
+    while (shown > 1 && cells[shown - 1][0] == '\0')
+        --shown;
+    for (std::size_t i = 0; i < shown; ++i) {
         out += cells[i];
-        if (i + 1 == cells.size())
+        if (i + 1 == shown)
             break;
         out.append(widths[i] - std::strlen(cells[i]), ' ');
         out += kGap;
@@ -48,12 +51,20 @@ const Column& QueryColumn()
     return kColumn;
 }
 
+const Column& ReasonColumn()
+{
+    static const Column kColumn{"Reason", "reason", nullptr,
+                                [](const Row& row) { return row.reason != nullptr ? row.reason : ""; }};
+    return kColumn;
+}
+
 const Columns& QueryAndResultColumns()
 {
     static const Columns kColumns = [] {
         Columns made{QueryColumn()};
         const Columns& results = ResultColumns();
         made.insert(made.end(), results.begin(), results.end());
+        made.push_back(ReasonColumn());
         return made;
     }();
     return kColumns;
@@ -62,28 +73,39 @@ const Columns& QueryAndResultColumns()
 std::string FormatTable(const Columns& columns, const std::vector<Row>& rows, const IndexTextDecoder& decoder,
                         Header header)
 {
+    std::vector<const char*> labels;
+    for (const Column& column : columns)
+        labels.push_back(column.label);
+    std::vector<std::vector<const char*>> cells;
+    cells.reserve(rows.size());
+    for (const Row& row : rows) {
+        cells.emplace_back();
+        for (const Column& column : columns)
+            cells.back().push_back(CellText(column, row));
+    }
+    return FormatCellTable(labels, cells, decoder, header);
+}
+
+std::string FormatCellTable(const std::vector<const char*>& labels, const std::vector<std::vector<const char*>>& rows,
+                            const IndexTextDecoder& decoder, Header header)
+{
     std::string out;
     if (rows.empty())
         return out;
     // Index text has one byte, and so one column on the screen, per character.
-    std::vector<std::size_t> widths(columns.size(), 0);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
+    std::vector<std::size_t> widths(labels.size(), 0);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
         if (header == Header::shown)
-            widths[i] = std::strlen(columns[i].label);
-        for (const Row& row : rows)
-            widths[i] = std::max(widths[i], std::strlen(CellText(columns[i], row)));
+            widths[i] = std::strlen(labels[i]);
+        for (const std::vector<const char*>& cells : rows)
+            widths[i] = std::max(widths[i], std::strlen(cells[i]));
     }
-    std::vector<const char*> cells(columns.size());
     std::string line;
     if (header == Header::shown) {
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            cells[i] = columns[i].label;
-        AppendRow(line, cells, widths);
+        AppendRow(line, labels, widths);
         decoder.Append(out, line);
     }
-    for (const Row& row : rows) {
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            cells[i] = CellText(columns[i], row);
+    for (const std::vector<const char*>& cells : rows) {
         line.clear();
         AppendRow(line, cells, widths);
         decoder.Append(out, line);
@@ -123,18 +145,24 @@ const std::string& ShownCells::Of(const char* field)
 TsvLines::TsvLines(const Columns& columns)
 {
     const Columns& results = ResultColumns();
-    bool in_order = columns.size() >= results.size() && columns.size() - results.size() <= kMostAdded;
+    while (leading_count_ < columns.size() && columns[leading_count_].result == nullptr)
+        ++leading_count_;
+    bool in_order = columns.size() >= results.size() && columns.size() - results.size() <= kMostAdded &&
+                    leading_count_ + results.size() <= columns.size();
     if (in_order) {
         added_count_ = columns.size() - results.size();
         for (std::size_t i = 0; i < added_count_; ++i) {
-            in_order = in_order && columns[i].result == nullptr && columns[i].text != nullptr;
-            added_[i] = columns[i].text;
+            const Column& added = columns[i < leading_count_ ? i : i + results.size()];
+            in_order = in_order && added.result == nullptr && added.text != nullptr;
+            added_[i] = added.text;
         }
         for (std::size_t i = 0; i < results.size(); ++i)
-            in_order = in_order && columns[added_count_ + i].result == results[i].result;
+            in_order = in_order && columns[leading_count_ + i].result == results[i].result;
     }
     if (!in_order) {
-        std::fprintf(stderr, "vellarin-lookup: a tsv line takes up to %zu columns of its own, then the results' %d\n",
+        std::fprintf(stderr,
+                     "vellarin-lookup: a tsv line takes up to %zu columns of its own, around the results' %d in their "
+                     "order\n",
                      kMostAdded, kResultColumnCount);
         std::abort();
     }
@@ -142,6 +170,17 @@ TsvLines::TsvLines(const Columns& columns)
         if (kResultColumns[i].shown != nullptr)
             shown_[i] = std::make_unique<ShownCells>(kResultColumns[i]);
     }
+}
+
+std::size_t TsvLines::NoResults()
+{
+    static const std::string kEmpty;
+    for (int i = 0; i < kResultColumnCount; ++i) {
+        text_[i] = "";
+        length_[i] = 0;
+        ready_[i] = &kEmpty;
+    }
+    return 0;
 }
 
 void AppendJsonString(std::string& out, const char* index_text, const IndexTextDecoder& utf8)
@@ -183,7 +222,9 @@ void ForEachJsonField(const Columns& columns, const Row* row, Field field)
         field(column.json_key, row != nullptr ? CellText(column, *row) : nullptr);
         const ResultColumn* result = column.result;
         if (result != nullptr && result->json_field_key != nullptr)
-            field(result->json_field_key, row != nullptr ? row->record->*result->field : nullptr);
+            field(result->json_field_key, row == nullptr           ? nullptr
+                                          : row->record != nullptr ? row->record->*result->field
+                                                                   : "");
     }
 }
 

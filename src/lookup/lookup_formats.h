@@ -22,10 +22,12 @@ namespace lookup {
 enum class Header { shown, left_out };
 
 // One row of the tool's output: a street a search found, and whatever a
-// column the tool adds shows beside it.
+// column the tool adds shows beside it; or, without a street, a query of a
+// file that found nothing, its result cells empty.
 struct Row {
     const StreetRecord* record = nullptr;
-    const char* query = nullptr;  // the query that found it (index text), for QueryColumn()
+    const char* query = nullptr;   // the query that found it (index text), for QueryColumn()
+    const char* reason = nullptr;  // why nothing was found (index text), for ReasonColumn(); null for a street
 };
 
 // A column of the tool's output: one of the results' columns (result), or
@@ -46,19 +48,33 @@ const Columns& ResultColumns();
 // the query that found each row, "Query", under the JSON key "query".
 const Column& QueryColumn();
 
-// QueryColumn(), then the results' columns: a look-up of a file's output.
+// The column a look-up of a file's names adds after the results', so that
+// every query has a row: why a query found nothing ("Reason", under the
+// JSON key "reason"), empty beside a street.
+const Column& ReasonColumn();
+
+// QueryColumn(), the results' columns, then ReasonColumn(): a look-up of a
+// file's output.
 const Columns& QueryAndResultColumns();
 
-// A row's cell in a column, as index text.
+// A row's cell in a column, as index text: empty in a result column of a
+// row without a street.
 inline const char* CellText(const Column& column, const Row& row)
 {
-    return column.result != nullptr ? ColumnText(*column.result, *row.record) : column.text(row);
+    if (column.result == nullptr)
+        return column.text(row);
+    return row.record != nullptr ? ColumnText(*column.result, *row.record) : "";
 }
 
 // Aligned columns under a header, or without one each as wide as its widest
-// cell; nothing at all when there are no rows.
+// cell; nothing at all when there are no rows. A line ends at its last
+// cell that is not empty.
 std::string FormatTable(const Columns& columns, const std::vector<Row>& rows, const IndexTextDecoder& decoder,
                         Header header = Header::shown);
+// The same for cells of the tool's own (index text), a vector per row, as
+// many as there are labels.
+std::string FormatCellTable(const std::vector<const char*>& labels, const std::vector<std::vector<const char*>>& rows,
+                            const IndexTextDecoder& decoder, Header header = Header::shown);
 
 // The tsv's header line: the columns' labels separated by tabs, in UTF-8.
 std::string TsvHeader(const Columns& columns);
@@ -90,9 +106,10 @@ private:
 //     const std::size_t room = tsv.Measure(row);
 //     out.Commit(tsv.Write(out.Room(room)));
 //
-// The columns are those the tool adds (their `text` given), then the
-// results' columns, ResultColumns(), which are known when the program is
-// built and so are written without a loop or a test per cell.
+// The columns are those the tool adds before the results' (their `text`
+// given), the results' columns, ResultColumns(), which are known when the
+// program is built and so are written without a loop or a test per cell,
+// then those the tool adds after them.
 class TsvLines {
 public:
     static constexpr std::size_t kMostAdded = 4;
@@ -110,6 +127,8 @@ public:
             added_length_[i] = std::strlen(added_text_[i]);
             room += 3 * added_length_[i];
         }
+        if (row.record == nullptr)
+            return room + NoResults();
         return room + MeasureResults(*row.record, std::make_index_sequence<kResultColumnCount>());
     }
 
@@ -117,16 +136,26 @@ public:
     // Measure gave; returns its end.
     char* Write(char* out) const
     {
-        for (std::size_t i = 0; i < added_count_; ++i) {
-            out = cp1252::WriteUtf8(out, added_text_[i], added_length_[i]);
-            *out++ = '\t';
-        }
+        for (std::size_t i = 0; i < leading_count_; ++i)
+            out = WriteAdded(out, i);
         out = WriteResults(out, std::make_index_sequence<kResultColumnCount>());
+        for (std::size_t i = leading_count_; i < added_count_; ++i)
+            out = WriteAdded(out, i);
         out[-1] = '\n';
         return out;
     }
 
 private:
+    char* WriteAdded(char* out, std::size_t i) const
+    {
+        out = cp1252::WriteUtf8(out, added_text_[i], added_length_[i]);
+        *out++ = '\t';
+        return out;
+    }
+
+    // A row without a street: every result cell empty.
+    std::size_t NoResults();
+
     template <std::size_t... column>
     std::size_t MeasureResults(const StreetRecord& record, std::index_sequence<column...>)
     {
@@ -163,9 +192,10 @@ private:
         return out;
     }
 
-    // The columns the tool adds, and the row last measured: their index
-    // text.
+    // The columns the tool adds, the first leading_count_ of them before the
+    // results', and the row last measured: their index text.
     std::size_t added_count_ = 0;
+    std::size_t leading_count_ = 0;
     const char* (*added_[kMostAdded])(const Row& row) = {};
     const char* added_text_[kMostAdded] = {};
     std::size_t added_length_[kMostAdded] = {};

@@ -44,12 +44,17 @@ const LookupOption kLookupOptions[] = {
          " of tsv and table (to sort the lines; -f table aligns the columns)"),
     Flag("count", 'n', &LookupRequest::count_only, "print only the number of matching streets",
          " (with --file, each query's, after it and a tab)"),
+    Flag("pages", '\0', &LookupRequest::page_plan, "list the pages to take, not the streets",
+         ": the fewest atlas pages that between them hold every street name that found a street, in the atlas's "
+         "order, each with every name it holds"),
     Valued("file", '\0', "FILE", ValueList::files, &TypedCriteria::query_files,
            "look up each line of FILE as a street name",
            " (- for standard input), every other option applying to each; each result starts with its query, "
-           "and a line that matches nothing is named on standard error; given several times, each file in turn"),
+           "and a line that matches nothing has a row that says why (not in the lines format) and is named on "
+           "standard error; given several times, each file in turn"),
     Flag("no-suggest", '\0', &LookupRequest::no_suggest, "do not show the nearest street names",
-         " when none matched (shown only when standard error is a terminal)"),
+         " when none matched (on standard error, where they are shown only when it is a terminal, and in the "
+         "reasons of a --file's rows)"),
     Flag("list-types", '\0', &LookupRequest::list_types, "list the street types with their variants"),
     Flag("list-communities", '\0', &LookupRequest::list_communities, "list the communities with their codes"),
     Flag("help", 'h', &LookupRequest::help, "show the help and exit"),

@@ -131,12 +131,38 @@ bool MatchPrinter::PrintTable(const std::string& query)
     });
     if (rows.empty())
         return false;
+    PrintTableRows(rows);
+    return true;
+}
+
+void MatchPrinter::PrintTableRows(const std::vector<Row>& rows)
+{
     if (tagged_ && any_table_ && header_ == Header::shown)
         out_.Append("\n");
     out_.Append(FormatTable(columns_, rows, terminal_text_, header_));
     out_.FlushIfLarge();
     any_table_ = true;
-    return true;
+}
+
+bool MatchPrinter::KeepsMisses() const { return tagged_ && !request_.count_only && format_ != OutputFormat::lines; }
+
+void MatchPrinter::PrintMiss(const std::string& query, const std::string& reason)
+{
+    if (!KeepsMisses())
+        return;
+    const Row row{nullptr, query.c_str(), reason.c_str()};
+    switch (format_) {
+    case OutputFormat::table: PrintTableRows({row}); return;
+    case OutputFormat::tsv: out_.Commit(tsv_.Write(out_.Room(tsv_.Measure(row)))); break;
+    case OutputFormat::json:
+        line_.clear();
+        json_.Append(line_, row, utf8_);
+        out_.Append(line_);
+        break;
+    case OutputFormat::automatic:  // chosen by now
+    case OutputFormat::lines: return;
+    }
+    out_.FlushIfLarge();
 }
 
 bool MatchPrinter::PrintTsv(const std::string& query)

@@ -91,17 +91,26 @@ public:
     // as wide as its cells, after a blank line when it has a header.
     bool Print(const std::string& query);
 
+    // Whether a query that found nothing has a row of its own: with
+    // QueryTag::each_result in tsv, table and JSON (not the window's lines,
+    // nor a count, which says 0).
+    bool KeepsMisses() const;
+    // That row: the query, empty result cells and `reason` (index text), a
+    // table of its own in the table format.
+    void PrintMiss(const std::string& query, const std::string& reason);
+
 private:
     void PrintCount(const std::string& query);
     bool PrintTable(const std::string& query);
     bool PrintTsv(const std::string& query);
     bool PrintLinesOrJson(const std::string& query);
+    void PrintTableRows(const std::vector<Row>& rows);
 
     const LookupRequest& request_;
     const OutputFormat format_;
     const Header header_;
     const bool tagged_;
-    const Columns& columns_;  // the results', led by QueryColumn() when tagged
+    const Columns& columns_;  // the results', between QueryColumn() and ReasonColumn() when tagged
     TsvLines tsv_;
     const JsonLines json_;
     const IndexTextDecoder terminal_text_;

@@ -29,10 +29,22 @@ void ForEachRequestedMatch(const LookupRequest& request, const char* query, OnMa
 // character set.
 std::string FormatNoMatch(const NoMatchWords& words, const IndexTextDecoder& decoder);
 
+// Why `request` found nothing (ExplainNoMatch: the filters that hid the
+// name and where it is), with the nearest names unless --no-suggest turned
+// them off.
+NoMatch ExplainLookupNoMatch(const LookupRequest& request);
+
 // What a person is told when `request` found nothing, as FormatNoMatch
-// words it: with `explain`, why (ExplainNoMatch: the filters that hid the
-// name and where it is) and the nearest names unless --no-suggest turned
-// them off; without, only what was looked for, one line, at no cost.
+// words it: with `explain`, why, as ExplainLookupNoMatch has it; without,
+// only what was looked for, one line, at no cost.
 std::string NoMatchMessage(const LookupRequest& request, bool explain, const IndexTextDecoder& decoder);
+// The same with `why` worked out already (an empty NoMatch for one line).
+std::string NoMatchMessage(const LookupRequest& request, const NoMatch& why, const IndexTextDecoder& decoder);
+
+// The same words on one line, for a cell of a sheet (index text): the lines
+// joined by "; ", the nearest names after them joined by ", ":
+// "no street name starts with 'KINGSWY'; nearest: KINGSWAY (Burnaby,
+// Vancouver), KINGSWOOD AVE. (Whistler)".
+std::string NoMatchReason(const LookupRequest& request, const NoMatch& why);
 
 }  // namespace lookup

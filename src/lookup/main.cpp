@@ -9,6 +9,7 @@
 #include "lookup_batch.h"
 #include "lookup_options.h"
 #include "lookup_output.h"
+#include "lookup_pages.h"
 #include "lookup_search.h"
 #include "lookup_text.h"
 #include "terminal.h"
@@ -44,6 +45,21 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
     lookup::MatchPrinter printer(request, charset, lookup::QueryTag::none, out);
     printer.Start();
     return printer.Print(request.query) ? 0 : kNothingMatched;
+}
+
+// The page that holds the command line's street name, in place of its
+// streets; the exit status as for the streets.
+int PrintPagePlan(const lookup::LookupRequest& request, const std::string& charset, lookup::StdoutWriter& out)
+{
+    lookup::PagePlanPrinter plan(request, charset, out);
+    const lookup::PagePlanPrinter::Found found = plan.Add(request.query);
+    plan.Write();
+    if (found.streets && !found.OnAPage()) {
+        out.Flush();
+        lookup::WriteStderr(std::string(kProgram) + ": " +
+                            lookup::OnNoPageMessage(request.query, found, lookup::IndexTextDecoder(charset)) + "\n");
+    }
+    return found.streets ? 0 : kNothingMatched;
 }
 
 // What is asked for instead of a search: the help, the version or the lists.
@@ -119,6 +135,8 @@ int main(int argc, char* argv[])
         status = PrintInformation(request, charset, out);
     else if (request.LooksUpFiles())
         status = lookup::LookUpFiles(request, charset, out);
+    else if (request.page_plan)
+        status = PrintPagePlan(request, charset, out);
     else
         status = PrintMatches(request, charset, out);
     const int exit_status = ExitStatus(status, out.Finish());

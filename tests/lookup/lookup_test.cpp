@@ -1156,59 +1156,73 @@ TEST_P(BatchCases, FromAFileAndFromStandardInput)
     EXPECT_EQ(piped.err, NamingTheFile(c.err, "(standard input)"));
 }
 
-const char kBatchTsvHeader[] = "Query\tStreet Name\tPage\tGrid Reference\tCommunity\n";
+const char kBatchTsvHeader[] = "Query\tStreet Name\tPage\tGrid Reference\tCommunity\tReason\n";
 // HIGH, a miss and highbury with type STREET in New Westminster.
 const char kBatchLines[] = "HIGH\nZZZZ\nhighbury\n";
 const std::vector<std::string> kStreetsOfNw = {"-t", "st", "-c", "NW"};
 // Off a terminal, what was looked for, with its filters, and no more.
 const char kZzzzMissed[] =
     "vellarin-lookup: @:2: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n";
+// Its row: the query, empty result cells and why.
+const char kZzzzRow[] = "ZZZZ\t\t\t\t\tno street name starts with 'ZZZZ' (type STREET, in New Westminster)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     StandInTagged, BatchCases,
     ::testing::Values(
+        // Every line has its rows, a miss one that says why.
         BatchCase{"tsv, the default into a pipe", kBatchLines, kStreetsOfNw, 0,
-                  std::string(kBatchTsvHeader) + "HIGH\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n"
-                                                 "HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n"
-                                                 "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n",
+                  std::string(kBatchTsvHeader) +
+                      "HIGH\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n"
+                      "HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\t\n" +
+                      kZzzzRow + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n",
                   kZzzzMissed},
         BatchCase{"tsv without its header",
                   kBatchLines,
                   {"--no-header", "-t", "st", "-c", "NW"},
                   0,
-                  "HIGH\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n"
-                  "HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n"
-                  "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n",
+                  std::string("HIGH\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n"
+                              "HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\t\n") +
+                      kZzzzRow + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n",
                   kZzzzMissed},
         BatchCase{"JSON Lines",
                   kBatchLines,
                   {"-f", "json", "-t", "st", "-c", "NW"},
                   0,
                   "{\"query\":\"HIGH\",\"name\":\"HIGHBURY ST.\",\"page\":\"57,58,59\",\"grid\":\"C-58\","
-                  "\"community\":\"New Westminster\",\"community_code\":\"NW\"}\n"
+                  "\"community\":\"New Westminster\",\"community_code\":\"NW\",\"reason\":\"\"}\n"
                   "{\"query\":\"HIGH\",\"name\":\"THE HIGH ST.\",\"page\":\"50,51,52,53\",\"grid\":\"N-11\","
-                  "\"community\":\"New Westminster\",\"community_code\":\"NW\"}\n"
+                  "\"community\":\"New Westminster\",\"community_code\":\"NW\",\"reason\":\"\"}\n"
+                  "{\"query\":\"ZZZZ\",\"name\":\"\",\"page\":\"\",\"grid\":\"\",\"community\":\"\","
+                  "\"community_code\":\"\",\"reason\":\"no street name starts with 'ZZZZ' (type STREET, in New "
+                  "Westminster)\"}\n"
                   "{\"query\":\"highbury\",\"name\":\"HIGHBURY ST.\",\"page\":\"57,58,59\",\"grid\":\"C-58\","
-                  "\"community\":\"New Westminster\",\"community_code\":\"NW\"}\n",
+                  "\"community\":\"New Westminster\",\"community_code\":\"NW\",\"reason\":\"\"}\n",
                   kZzzzMissed},
-        // Each query's rows a table of its own.
-        BatchCase{"table",
-                  kBatchLines,
-                  {"-f", "table", "-t", "st", "-c", "NW"},
-                  0,
-                  "Query  Street Name   Page         Grid Reference  Community\n"
-                  "HIGH   HIGHBURY ST.  57,58,59     C-58            New Westminster\n"
-                  "HIGH   THE HIGH ST.  50,51,52,53  N-11            New Westminster\n"
-                  "\n"
-                  "Query     Street Name   Page      Grid Reference  Community\n"
-                  "highbury  HIGHBURY ST.  57,58,59  C-58            New Westminster\n",
-                  kZzzzMissed},
+        // Each query's rows a table of its own, a miss's too; a line ends at
+        // its last cell that is not empty.
+        BatchCase{
+            "table",
+            kBatchLines,
+            {"-f", "table", "-t", "st", "-c", "NW"},
+            0,
+            "Query  Street Name   Page         Grid Reference  Community        Reason\n"
+            "HIGH   HIGHBURY ST.  57,58,59     C-58            New Westminster\n"
+            "HIGH   THE HIGH ST.  50,51,52,53  N-11            New Westminster\n"
+            "\n"
+            "Query  Street Name  Page  Grid Reference  Community  Reason\n"
+            "ZZZZ                                                 no street name starts with 'ZZZZ' (type STREET, "
+            "in New Westminster)\n"
+            "\n"
+            "Query     Street Name   Page      Grid Reference  Community        Reason\n"
+            "highbury  HIGHBURY ST.  57,58,59  C-58            New Westminster\n",
+            kZzzzMissed},
         BatchCase{"table without its header",
                   kBatchLines,
                   {"-f", "table", "--no-header", "-t", "st", "-c", "NW"},
                   0,
                   "HIGH  HIGHBURY ST.  57,58,59     C-58  New Westminster\n"
                   "HIGH  THE HIGH ST.  50,51,52,53  N-11  New Westminster\n"
+                  "ZZZZ          no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n"
                   "highbury  HIGHBURY ST.  57,58,59  C-58  New Westminster\n",
                   kZzzzMissed},
         // The window's own lines, untagged.
@@ -1228,8 +1242,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "hastings st\n",
                   {"-a"},
                   0,
-                  std::string(kBatchTsvHeader) + "hastings st\tEAST HASTINGS ST.\t129\tZ,A-45,46\tSurrey\n"
-                                                 "hastings st\tHASTINGS ST. E\t28\tX-30\tBurnaby\n",
+                  std::string(kBatchTsvHeader) + "hastings st\tEAST HASTINGS ST.\t129\tZ,A-45,46\tSurrey\t\n"
+                                                 "hastings st\tHASTINGS ST. E\t28\tX-30\tBurnaby\t\n",
                   ""},
         BatchCase{
             "letters beyond ASCII",
@@ -1237,30 +1251,52 @@ INSTANTIATE_TEST_SUITE_P(
             {"-f", "json"},
             0,
             "{\"query\":\"BR\xC3\xB3\",\"name\":\"BR\xC3\xB3L\xC6\x92 MS.\",\"page\":\"103\",\"grid\":\"INS R-17\","
-            "\"community\":\"Vancouver\",\"community_code\":\"VA\"}\n",
+            "\"community\":\"Vancouver\",\"community_code\":\"VA\",\"reason\":\"\"}\n",
             ""},
         // Blanks before a name, line ends (CR LF too) and lines of blanks go;
         // the line numbers stay those of the file, and the last line needs no
         // line feed.
         BatchCase{"stray whitespace and empty lines", "\n  highbury\r\n \t \nZZZZ\r\nTHE HIGH", kStreetsOfNw, 0,
-                  std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n" +
-                      "THE HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n",
+                  std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n" +
+                      "ZZZZ\t\t\t\t\tno street name starts with 'ZZZZ' (type STREET, in New Westminster)\n" +
+                      "THE HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\t\n",
                   "vellarin-lookup: @:4: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n"},
         BatchCase{"the mark of a UTF-8 file", "\xEF\xBB\xBFhighbury\n", kStreetsOfNw, 0,
-                  std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n", ""},
-        // Nothing matched: status 1, every query named.
+                  std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n", ""},
+        // Nothing matched: status 1, every query named, and every one has its row.
         BatchCase{"every query missed",
                   "ZZZZ\nQQQQ\n",
                   {},
                   1,
-                  kBatchTsvHeader,
+                  std::string(kBatchTsvHeader) + "ZZZZ\t\t\t\t\tno street name starts with 'ZZZZ'\n" +
+                      "QQQQ\t\t\t\t\tno street name starts with 'QQQQ'\n",
                   "vellarin-lookup: @:1: no street name starts with 'ZZZZ'\n"
                   "vellarin-lookup: @:2: no street name starts with 'QQQQ'\n"},
+        // The reason is what a terminal is told, on one line, off a terminal
+        // too: the filter that hid the name, where it is and the nearest
+        // names, unless --no-suggest leaves them out.
+        BatchCase{"why a miss found nothing",
+                  "kingsway\n",
+                  {"-t", "ave"},
+                  1,
+                  std::string(kBatchTsvHeader) +
+                      "kingsway\t\t\t\t\tno street name starts with 'kingsway' (type AVENUE); KINGSWAY is in "
+                      "Burnaby and Vancouver; none is an AVENUE; nearest: KINGSLEY AVE. (Burnaby), KINGSWOOD AVE. "
+                      "(Whistler)\n",
+                  "vellarin-lookup: @:1: no street name starts with 'kingsway' (type AVENUE)\n"},
+        BatchCase{"why, without the nearest names",
+                  "kingsway\n",
+                  {"-t", "ave", "--no-suggest", "-f", "json"},
+                  1,
+                  "{\"query\":\"kingsway\",\"name\":\"\",\"page\":\"\",\"grid\":\"\",\"community\":\"\","
+                  "\"community_code\":\"\",\"reason\":\"no street name starts with 'kingsway' (type AVENUE); "
+                  "KINGSWAY is in Burnaby and Vancouver; none is an AVENUE\"}\n",
+                  "vellarin-lookup: @:1: no street name starts with 'kingsway' (type AVENUE)\n"},
         BatchCase{"an empty file", "", {}, 1, kBatchTsvHeader, ""},
         BatchCase{"only blank lines", "\n \n\t\r\n", {"-f", "json"}, 1, "", ""}));
 
 const std::string kHighburyRow =
-    std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n";
+    std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n";
 
 // A line that cannot be a street name gets a message naming it, and the rest
 // is still looked up; the status is 2, as for grep -f after an error.
@@ -1291,7 +1327,9 @@ INSTANTIATE_TEST_SUITE_P(
                   kBatchTsvHeader,
                   "vellarin-lookup: @:1: the street name is not valid UTF-8 text; check the terminal's character set "
                   "(LANG, LC_ALL); skipped\n"},
-        BatchCase{"a bad line, a miss and a match", "ZZZZ\nA\xFF\nhighbury\n", kStreetsOfNw, 2, kHighburyRow,
+        BatchCase{"a bad line, a miss and a match", "ZZZZ\nA\xFF\nhighbury\n", kStreetsOfNw, 2,
+                  std::string(kBatchTsvHeader) + kZzzzRow +
+                      "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n",
                   "vellarin-lookup: @:1: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n"
                   "vellarin-lookup: @:2: the street name is not valid UTF-8 text; check the terminal's character set "
                   "(LANG, LC_ALL); skipped\n"}));
@@ -1308,7 +1346,9 @@ TEST(LookupFiles, StandInFilesThatCannotBeReadAreNamedAndTheOthersStillLookedUp)
     const Finished run = RunProgram(
         {"-t", "st", "-c", "NW", "--file", first.path(), "--file", missing, "--file", folder, "--file", second.path()});
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.out, kHighburyRow + "THE HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\n");
+    EXPECT_EQ(run.out, kHighburyRow + kZzzzRow +
+                           "QQQQ\t\t\t\t\tno street name starts with 'QQQQ' (type STREET, in New Westminster)\n" +
+                           "THE HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\t\n");
     EXPECT_EQ(run.err, "vellarin-lookup: " + first.path() +
                            ":2: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n" +
                            "vellarin-lookup: cannot read " + missing + ": No such file or directory\n" +
@@ -1350,9 +1390,11 @@ TEST(LookupFiles, StandInAMissOffersTheNearestNamesOnATerminal)
     // Output and messages on the one terminal come in order.
     const Finished both =
         RunAt({"--file", file.path(), "--no-suggest", "-f", "tsv", "-c", "NW"}, Stream::terminal, Stream::terminal);
-    EXPECT_EQ(both.terminal, std::string(kBatchTsvHeader) + "vellarin-lookup: " + file.path() +
+    EXPECT_EQ(both.terminal, std::string(kBatchTsvHeader) +
+                                 "KINGSWY\t\t\t\t\tno street name starts with 'KINGSWY' (in New Westminster)\n" +
+                                 "vellarin-lookup: " + file.path() +
                                  ":1: no street name starts with 'KINGSWY' (in New Westminster)\n" +
-                                 "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\n");
+                                 "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n");
 }
 
 // The environment with fail_at_close preloaded: a file whose name ends in

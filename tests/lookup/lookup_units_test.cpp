@@ -97,19 +97,22 @@ TEST(LookupColumns, AColumnPutFirstLeadsEveryFormat)
 }
 
 // The tsv writes the results' columns, known when the program is built,
-// after the tool's own: any other list is a programming error, stopped at
+// between the tool's own: any other list is a programming error, stopped at
 // once rather than written wrong.
 TEST(LookupColumnsDeathTest, TsvRefusesColumnsOutOfItsOrder)
 {
     const lookup::Columns& results = lookup::ResultColumns();
+    const lookup::Column code{"Code", "code", nullptr, [](const lookup::Row& row) { return row.record->community; }};
     lookup::Columns reordered = results;
     std::swap(reordered[0], reordered[1]);
-    lookup::Columns added_last = results;
-    added_last.push_back({"Code", "code", nullptr, [](const lookup::Row& row) { return row.record->community; }});
+    lookup::Columns added_inside = results;
+    added_inside.insert(added_inside.begin() + 1, code);
     lookup::Columns cut(results.begin(), results.end() - 1);
-    for (const lookup::Columns* columns : {&reordered, &added_last, &cut})
+    lookup::Columns too_many = results;
+    too_many.insert(too_many.end(), lookup::TsvLines::kMostAdded + 1, code);
+    for (const lookup::Columns* columns : {&reordered, &added_inside, &cut, &too_many})
         EXPECT_DEATH(lookup::TsvLines{*columns},
-                     "a tsv line takes up to [0-9]+ columns of its own, then the results' [0-9]+");
+                     "a tsv line takes up to [0-9]+ columns of its own, around the results' [0-9]+ in their order");
 }
 
 TEST(LookupDecoder, UndefinedWindows1252BytesBecomeReplacementCharacters)
