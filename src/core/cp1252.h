@@ -121,6 +121,9 @@ struct Encoded {
 // UTF-8 text that is not well formed (an overlong form, a surrogate, a
 // truncated sequence) is invalid; a character the code page lacks is
 // unrepresentable and named.
-Encoded FromUtf8(std::string_view utf8);
+// byte_of gives the byte of each character (another rule may stand a byte
+// in for some characters the code page lacks).
+using ByteOf = bool (*)(char32_t character, unsigned char& byte);
+Encoded FromUtf8(std::string_view utf8, ByteOf byte_of = FromCharacter);
 
 }  // namespace cp1252
