@@ -223,7 +223,8 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     m_resultGrid->SetTabBehaviour(wxGrid::Tab_Leave);
     MakePanelAccessible(accessible, ResultsSpokenName(streets_found_));
 
-    // Made last: after the grid in the order Tab takes.
+    // Over the grid's cells when a search finds nothing; it puts its links
+    // before the grid in the order Tab takes.
     no_match_message_ =
         new NoMatchMessage(*m_resultGrid, [this](const wxString& street) { SearchForChosenName(street); });
 
