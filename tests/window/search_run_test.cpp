@@ -55,17 +55,6 @@ std::vector<std::string> Search(const wxString& street, int type_item = -1, int 
     return Lines(capture.Finish());
 }
 
-// Pastes text into the focused field with Ctrl+V, through the clipboard,
-// and waits until the field holds it.
-void PasteInto(wxTextCtrl& field, const wxString& text)
-{
-    ASSERT_TRUE(wxTheClipboard->Open());
-    wxTheClipboard->SetData(new wxTextDataObject(text));
-    wxTheClipboard->Close();
-    PressKey('v', wxMOD_CONTROL);
-    WaitUntilOrThrow("the paste", [&] { return field.GetValue() == text; });
-}
-
 int CountNonEmpty(const std::vector<std::string>& rows)
 {
     int n = 0;
@@ -616,7 +605,13 @@ TEST(SearchRun, StandInEverySearchShowsItsFirstRowWithTheCursorOnIt)
 TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
 {
     wxTextCtrl& field = StreetField();
-    const auto paste = [&field](const wxString& text) { PasteInto(field, text); };
+    const auto paste = [&field](const wxString& text) {
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+        PressKey('v', wxMOD_CONTROL);
+        WaitUntilOrThrow("the paste", [&] { return field.GetValue() == text; });
+    };
     const struct {
         const char* what;
         std::function<void()> enter;
@@ -627,6 +622,13 @@ TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
         {"pasted with a line end and blanks", [&] { paste("HIGH\r\n "); }, "HIGH"},
         {"typed after spaces", [] { TypeText("  high"); }, "high"},
         {"pasted with a tab inside", [&] { paste("high\tst"); }, "high st"},
+        // Text from elsewhere brings Unicode blanks: the no-break space,
+        // which the code page has, and others, which it lacks.
+        {"pasted after a no-break space", [&] { paste(L"\u00A0KINGSWAY"); }, "KINGSWAY"},
+        {"pasted after an em space", [&] { paste(L"\u2003KINGSWAY"); }, "KINGSWAY"},
+        {"pasted with an ideographic space inside", [&] { paste(L"THE\u3000HIGH"); }, "THE HIGH"},
+        {"pasted with a no-break space inside", [&] { paste(L"THE\u00A0HIGH ST."); }, "THE HIGH ST."},
+        {"pasted with a line separator", [&] { paste(L"\u202FHIGH ST.\u2028"); }, "HIGH ST."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -651,33 +653,4 @@ TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
     EXPECT_LT(word.size(), start.size());
     for (const std::string& line : word)
         EXPECT_EQ(line.find("HIGHBURY"), std::string::npos) << line;
-}
-
-// Text pasted from elsewhere brings Unicode blanks: the no-break space, which
-// the code page has, and others, which it lacks; each counts as a blank.
-TEST(SearchRun, StandInPastedUnicodeBlanksCountAsBlanks)
-{
-    wxTextCtrl& field = StreetField();
-    const struct {
-        const char* what;
-        const wchar_t* pasted;
-        const char* clean;
-    } cases[] = {
-        {"a leading no-break space", L"\u00A0KINGSWAY", "KINGSWAY"},
-        {"a leading em space", L"\u2003KINGSWAY", "KINGSWAY"},
-        {"an ideographic space between the words", L"THE\u3000HIGH", "THE HIGH"},
-        {"a no-break space between the words", L"THE\u00A0HIGH ST.", "THE HIGH ST."},
-        {"a narrow no-break space and a line separator", L"\u202FHIGH ST.\u2028", "HIGH ST."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::vector<std::string> clean = Search(c.clean);
-        ASSERT_FALSE(clean.empty());
-        SetCriteria("");
-        FocusOn(field);
-        PasteInto(field, c.pasted);
-        StdoutCapture capture;
-        PressKey(WXK_RETURN);
-        EXPECT_EQ(Lines(capture.Finish()), clean);
-    }
 }
