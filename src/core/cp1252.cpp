@@ -168,6 +168,7 @@ Encoded FromUtf8(std::string_view utf8, ByteOf byte_of)
             result.text.clear();
             result.status = Encoded::Status::unrepresentable;
             result.offending.assign(utf8.substr(at, length));
+            result.offending_character = character;
             return result;
         }
         result.text += static_cast<char>(byte);

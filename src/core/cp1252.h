@@ -114,8 +114,9 @@ const Utf8Form& Utf8Of(unsigned char byte);
 struct Encoded {
     enum class Status { ok, invalid, unrepresentable };
     Status status = Status::ok;
-    std::string text;       // Windows-1252, when ok
-    std::string offending;  // unrepresentable: the first such character, in UTF-8
+    std::string text;                  // Windows-1252, when ok
+    std::string offending;             // unrepresentable: the first such character, in UTF-8
+    char32_t offending_character = 0;  // and that character
 };
 
 // UTF-8 text that is not well formed (an overlong form, a surrogate, a

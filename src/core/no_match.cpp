@@ -1,7 +1,6 @@
 #include "no_match.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -67,24 +66,17 @@ std::string InChosenCommunities(const StreetRequest& request)
 
 std::string TheDirection(const StreetRequest& request) { return "the direction " + request.direction.substr(0, 1); }
 
-// The query in quotes, as a message says it back: a character that would
-// not be seen (a control, the soft hyphen, a blank other than the space)
-// shows as its code, 'KINGS<U+00AD>WAY', so that the reader sees why the
-// name was not found.
+// The query in quotes, as a message says it back, a character that would
+// not be seen by its code: 'KINGS<U+00AD>WAY'.
 std::string Quoted(std::string_view query)
 {
     std::string text = "'";
     for (const char byte : query) {
         const char32_t character = cp1252::ToCharacter(static_cast<unsigned char>(byte));
-        const bool unseen = character < 0x20 || character == 0x7F || character == 0x00AD ||
-                            (character != U' ' && (IsQueryBlank(character) || IsQueryLineEnd(character)));
-        if (unseen) {
-            char code[12];
-            std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(character));
-            text += code;
-        } else {
+        if (IsUnseenCharacter(character))
+            text += CharacterCode(character);
+        else
             text += byte;
-        }
     }
     return text + "'";
 }

@@ -1,6 +1,7 @@
 #include "street_rules.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -118,6 +119,26 @@ bool IsQueryLineEnd(char32_t character)
 {
     return (character >= U'\n' && character <= U'\r') || character == 0x0085 || character == 0x2028 ||
            character == 0x2029;
+}
+
+bool IsUnseenCharacter(char32_t character)
+{
+    if (character == U' ')
+        return false;
+    if (IsQueryBlank(character) || IsQueryLineEnd(character))
+        return true;
+    return character < 0x20 || (character >= 0x7F && character <= 0x9F) || character == 0x00AD ||
+           (character >= 0x200B && character <= 0x200F) ||  // zero-width characters, direction marks
+           (character >= 0x202A && character <= 0x202E) ||  // direction embeddings and overrides
+           (character >= 0x2060 && character <= 0x206F) ||  // word joiner, invisible operators, isolates
+           character == 0xFEFF;
+}
+
+std::string CharacterCode(char32_t character)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(character));
+    return code;
 }
 
 bool QueryByte(char32_t character, unsigned char& byte)

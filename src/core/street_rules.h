@@ -49,6 +49,15 @@ constexpr bool IsDirectionLetter(char c)
 bool IsQueryBlank(char32_t character);
 bool IsQueryLineEnd(char32_t character);
 
+// Whether a character shows nothing when printed: a control, a line end, a
+// blank other than the space, the soft hyphen, a zero-width character, a
+// direction mark, the byte order mark. A message that says a query back
+// shows such a character by its code (CharacterCode), so that the reader
+// sees why the name was not found.
+bool IsUnseenCharacter(char32_t character);
+// "<U+00AD>"
+std::string CharacterCode(char32_t character);
+
 // The index code page's byte for a character of a query: its own, or for a
 // blank or line end the code page lacks a space or a line feed, so that the
 // rule below reads it as the blank it is. False for any other character the

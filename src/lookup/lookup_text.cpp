@@ -72,6 +72,7 @@ IndexText ToIndexText(std::string_view argument, const std::string& charset)
     case cp1252::Encoded::Status::unrepresentable:
         result.status = IndexText::Status::unrepresentable;
         result.offending = std::move(encoded.offending);
+        result.offending_character = encoded.offending_character;
         break;
     }
     return result;

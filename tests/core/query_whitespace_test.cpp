@@ -211,6 +211,22 @@ TEST(QueryWhitespace, TheCodePageKeepsItsOwnByteAndStandsBlanksInForTheRest)
     EXPECT_EQ(cp1252::FromUtf8(Utf8(0x2003) + "HIGH").status, cp1252::Encoded::Status::unrepresentable);
 }
 
+// What a message shows by its code rather than as it is.
+TEST(QueryWhitespace, UnseenCharactersAreThoseThatShowNothing)
+{
+    for (const auto& blank : kBlanks)
+        EXPECT_EQ(IsUnseenCharacter(blank.character), blank.character != U' ') << blank.what;
+    for (const auto& end : kLineEnds)
+        EXPECT_TRUE(IsUnseenCharacter(end.character)) << end.what;
+    for (const char32_t unseen :
+         {U'\x01', U'\x7F', U'\x90', U'\xAD', U'\u200B', U'\u200E', U'\u202E', U'\u2060', U'\uFEFF'})
+        EXPECT_TRUE(IsUnseenCharacter(unseen)) << std::hex << static_cast<unsigned>(unseen);
+    for (const char32_t seen : {U'A', U'\'', U'\xC9', U'\u2026', U'\u2010', U'\u4E00', U'\uFFFD'})
+        EXPECT_FALSE(IsUnseenCharacter(seen)) << std::hex << static_cast<unsigned>(seen);
+    EXPECT_EQ(CharacterCode(0x00AD), "<U+00AD>");
+    EXPECT_EQ(CharacterCode(0x1F600), "<U+1F600>");
+}
+
 // A pasted name with a leading no-break space finds what the name finds.
 TEST(QueryWhitespace, StandInPastedNameWithANoBreakSpaceFindsTheName)
 {
