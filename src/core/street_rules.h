@@ -70,7 +70,7 @@ bool QueryByte(char32_t character, unsigned char& byte);
 // page's bytes, the no-break space among them): blanks before it are
 // dropped, and so is a line end after it (copied with the text) together
 // with every blank and line end after that ("HIGH\r\n " is HIGH); any other
-// blank or a line end inside (CR LF being one) becomes one space. A space at the end
-// before any line end stays, since it was typed: "HIGH " and "HIGH \n" ask
-// for the word HIGH, not for HIGHBURY.
+// blank or a line end inside (CR LF being one) becomes one space. A space at
+// the end before any line end stays, since it was typed: "HIGH " and
+// "HIGH \n" ask for the word HIGH, not for HIGHBURY.
 std::string QueryWithoutStrayWhitespace(std::string_view typed);
