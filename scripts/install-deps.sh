@@ -26,6 +26,8 @@ run_packages=(
 test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool libx11-dev
+  # a window manager for the start test, and xprop to see it running
+  openbox x11-utils
   file groff-base
   # the shells that read vellarin-lookup's completion scripts in its tests,
   # shellcheck for the bash one, and man to show its manual page

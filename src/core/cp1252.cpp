@@ -145,7 +145,7 @@ void AppendUtf8(std::string& out, std::string_view text, std::string_view undefi
     out.append(text, run_start, text.size() - run_start);
 }
 
-Encoded FromUtf8(std::string_view utf8)
+Encoded FromUtf8(std::string_view utf8, ByteOf byte_of)
 {
     Encoded result;
     // A malformed sequence anywhere makes the whole text invalid, even after
@@ -164,10 +164,11 @@ Encoded FromUtf8(std::string_view utf8)
         char32_t character = 0;
         const std::size_t length = DecodeUtf8(utf8, at, character);
         unsigned char byte = 0;
-        if (!FromCharacter(character, byte)) {
+        if (!byte_of(character, byte)) {
             result.text.clear();
             result.status = Encoded::Status::unrepresentable;
             result.offending.assign(utf8.substr(at, length));
+            result.offending_character = character;
             return result;
         }
         result.text += static_cast<char>(byte);

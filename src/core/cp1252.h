@@ -114,13 +114,17 @@ const Utf8Form& Utf8Of(unsigned char byte);
 struct Encoded {
     enum class Status { ok, invalid, unrepresentable };
     Status status = Status::ok;
-    std::string text;       // Windows-1252, when ok
-    std::string offending;  // unrepresentable: the first such character, in UTF-8
+    std::string text;                  // Windows-1252, when ok
+    std::string offending;             // unrepresentable: the first such character, in UTF-8
+    char32_t offending_character = 0;  // and that character
 };
 
 // UTF-8 text that is not well formed (an overlong form, a surrogate, a
 // truncated sequence) is invalid; a character the code page lacks is
 // unrepresentable and named.
-Encoded FromUtf8(std::string_view utf8);
+// byte_of gives the byte of each character (another rule may stand a byte
+// in for some characters the code page lacks).
+using ByteOf = bool (*)(char32_t character, unsigned char& byte);
+Encoded FromUtf8(std::string_view utf8, ByteOf byte_of = FromCharacter);
 
 }  // namespace cp1252

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "cp1252.h"
 #include "street_rules.h"
 
 namespace {
@@ -65,6 +66,21 @@ std::string InChosenCommunities(const StreetRequest& request)
 
 std::string TheDirection(const StreetRequest& request) { return "the direction " + request.direction.substr(0, 1); }
 
+// The query in quotes, as a message says it back, a character that would
+// not be seen by its code: 'KINGS<U+00AD>WAY'.
+std::string Quoted(std::string_view query)
+{
+    std::string text = "'";
+    for (const char byte : query) {
+        const char32_t character = cp1252::ToCharacter(static_cast<unsigned char>(byte));
+        if (IsUnseenCharacter(character))
+            text += CharacterCode(character);
+        else
+            text += byte;
+    }
+    return text + "'";
+}
+
 // "no street name starts with 'KINGSWAY' (type AVENUE, direction N, in Burnaby)"
 std::string LookedFor(const StreetRequest& request)
 {
@@ -72,9 +88,9 @@ std::string LookedFor(const StreetRequest& request)
     if (request.query.empty())
         text = "no street found";
     else if (request.anywhere)
-        text = "no street name has a word starting with '" + request.query + "'";
+        text = "no street name has a word starting with " + Quoted(request.query);
     else
-        text = "no street name starts with '" + request.query + "'";
+        text = "no street name starts with " + Quoted(request.query);
     std::vector<std::string> filters;
     if (request.type_index >= 0)
         filters.push_back(std::string("type ") + TypeName(request));
@@ -125,7 +141,7 @@ std::string WhereTheNameIs(const StreetRequest& request, const NoMatch& why)
         text = std::string(why.only_name) + " is";
     } else {
         text = std::to_string(why.names) + " street names " +
-               (request.anywhere ? "have a word starting with '" : "start with '") + request.query + "',";
+               (request.anywhere ? "have a word starting with " : "start with ") + Quoted(request.query) + ",";
     }
     text += " in " + JoinWords(CommunityNames(why.communities), " and ", kMostPlacesNamed);
     return text + "; " + WhatNoneIs(request, why);

@@ -1,8 +1,11 @@
 #include "street_rules.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "cp1252.h"
 
 namespace {
 
@@ -95,10 +98,70 @@ StreetTypeWords TypeWordsOf(const StreetTypeEntry& type)
     return words;
 }
 
+bool IsQueryBlank(char32_t character)
+{
+    switch (character) {
+    case U' ':
+    case U'\t':
+    case 0x00A0:  // NO-BREAK SPACE
+    case 0x1680:  // OGHAM SPACE MARK
+    case 0x202F:  // NARROW NO-BREAK SPACE
+    case 0x205F:  // MEDIUM MATHEMATICAL SPACE
+    case 0x3000:  // IDEOGRAPHIC SPACE
+        return true;
+    default:
+        // EN QUAD to HAIR SPACE
+        return character >= 0x2000 && character <= 0x200A;
+    }
+}
+
+bool IsQueryLineEnd(char32_t character)
+{
+    return (character >= U'\n' && character <= U'\r') || character == 0x0085 || character == 0x2028 ||
+           character == 0x2029;
+}
+
+bool IsUnseenCharacter(char32_t character)
+{
+    if (character == U' ')
+        return false;
+    if (IsQueryBlank(character) || IsQueryLineEnd(character))
+        return true;
+    return character < 0x20 || (character >= 0x7F && character <= 0x9F) || character == 0x00AD ||
+           (character >= 0x200B && character <= 0x200F) ||  // zero-width characters, direction marks
+           (character >= 0x202A && character <= 0x202E) ||  // direction embeddings and overrides
+           (character >= 0x2060 && character <= 0x206F) ||  // word joiner, invisible operators, isolates
+           character == 0xFEFF;
+}
+
+std::string CharacterCode(char32_t character)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(character));
+    return code;
+}
+
+bool QueryByte(char32_t character, unsigned char& byte)
+{
+    if (cp1252::FromCharacter(character, byte))
+        return true;
+    if (IsQueryBlank(character)) {
+        byte = ' ';
+        return true;
+    }
+    if (IsQueryLineEnd(character)) {
+        byte = '\n';
+        return true;
+    }
+    return false;
+}
+
 std::string QueryWithoutStrayWhitespace(std::string_view typed)
 {
-    auto is_line_end = [](char c) { return c == '\r' || c == '\n'; };
-    auto is_blank = [&](char c) { return c == ' ' || c == '\t' || is_line_end(c); };
+    auto is_line_end = [](char c) { return IsQueryLineEnd(cp1252::ToCharacter(static_cast<unsigned char>(c))); };
+    auto is_blank = [&](char c) {
+        return IsQueryBlank(cp1252::ToCharacter(static_cast<unsigned char>(c))) || is_line_end(c);
+    };
     std::size_t begin = 0;
     while (begin < typed.size() && is_blank(typed[begin]))
         ++begin;
@@ -116,7 +179,7 @@ std::string QueryWithoutStrayWhitespace(std::string_view typed)
         // CR LF is one line end: its LF makes the space.
         if (c == '\r' && i + 1 < end && typed[i + 1] == '\n')
             continue;
-        query += c == '\t' || is_line_end(c) ? ' ' : c;
+        query += is_blank(c) ? ' ' : c;
     }
     return query;
 }

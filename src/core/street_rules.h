@@ -42,11 +42,35 @@ constexpr bool IsDirectionLetter(char c)
     return false;
 }
 
+// The blanks of a street name query, wherever its text came from: space,
+// tab, the no-break space and the other Unicode spaces (U+1680, U+2000 to
+// U+200A, U+202F, U+205F, U+3000); and its line ends: LF, VT, FF, CR, NEL
+// and the line and paragraph separators (U+2028, U+2029).
+bool IsQueryBlank(char32_t character);
+bool IsQueryLineEnd(char32_t character);
+
+// Whether a character shows nothing when printed: a control, a line end, a
+// blank other than the space, the soft hyphen, a zero-width character, a
+// direction mark, the byte order mark. A message that says a query back
+// shows such a character by its code (CharacterCode), so that the reader
+// sees why the name was not found.
+bool IsUnseenCharacter(char32_t character);
+// "<U+00AD>"
+std::string CharacterCode(char32_t character);
+
+// The index code page's byte for a character of a query: its own, or for a
+// blank or line end the code page lacks a space or a line feed, so that the
+// rule below reads it as the blank it is. False for any other character the
+// code page lacks. The signature of cp1252::FromCharacter, for
+// cp1252::FromUtf8.
+bool QueryByte(char32_t character, unsigned char& byte);
+
 // A street name query as the search reads it, with the whitespace that comes
-// along by accident taken out: blanks before it (spaces, tabs, CR, LF) are
+// along by accident taken out (the blanks and line ends above, in the code
+// page's bytes, the no-break space among them): blanks before it are
 // dropped, and so is a line end after it (copied with the text) together
-// with every blank and line end after that ("HIGH\r\n " is HIGH); a tab or
-// line end inside (CR, LF or CR LF) becomes one space. A space at the end
-// before any line end stays, since it was typed: "HIGH " and "HIGH \n" ask
-// for the word HIGH, not for HIGHBURY.
+// with every blank and line end after that ("HIGH\r\n " is HIGH); any other
+// blank or a line end inside (CR LF being one) becomes one space. A space at
+// the end before any line end stays, since it was typed: "HIGH " and
+// "HIGH \n" ask for the word HIGH, not for HIGHBURY.
 std::string QueryWithoutStrayWhitespace(std::string_view typed);

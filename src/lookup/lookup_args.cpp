@@ -226,7 +226,10 @@ StreetName ReadStreetName(std::string_view typed, const std::string& charset)
                 "cannot convert the street name to the index's character set, Windows-1252 (iconv has no "
                 "converter)";
         else
-            name.problem = "the street index holds no names with '" + ToTerminalText(query.offending, charset) + "'";
+            name.problem =
+                "the street index holds no names with " + (IsUnseenCharacter(query.offending_character)
+                                                               ? CharacterCode(query.offending_character)
+                                                               : "'" + ToTerminalText(query.offending, charset) + "'");
         break;
     }
     return name;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cp1252.h"
+#include "street_rules.h"
 #include "terminal.h"
 
 namespace lookup {
@@ -62,13 +63,16 @@ IndexText ToIndexText(std::string_view argument, const std::string& charset)
         argument = converted;
     }
 
-    cp1252::Encoded encoded = cp1252::FromUtf8(argument);
+    // A Unicode blank the code page lacks stands as a blank, which the
+    // query's rule reads as the blank it is.
+    cp1252::Encoded encoded = cp1252::FromUtf8(argument, QueryByte);
     switch (encoded.status) {
     case cp1252::Encoded::Status::ok: result.text = std::move(encoded.text); break;
     case cp1252::Encoded::Status::invalid: result.status = IndexText::Status::invalid; break;
     case cp1252::Encoded::Status::unrepresentable:
         result.status = IndexText::Status::unrepresentable;
         result.offending = std::move(encoded.offending);
+        result.offending_character = encoded.offending_character;
         break;
     }
     return result;

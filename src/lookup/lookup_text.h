@@ -15,8 +15,9 @@ namespace lookup {
 struct IndexText {
     enum class Status { ok, invalid, unrepresentable };
     Status status = Status::ok;
-    std::string text;       // Windows-1252, when ok
-    std::string offending;  // unrepresentable: the character, in UTF-8
+    std::string text;                  // Windows-1252, when ok
+    std::string offending;             // unrepresentable: the character, in UTF-8
+    char32_t offending_character = 0;  // and the character itself
 };
 
 // Whether `charset` names UTF-8, as locales and iconv spell it.

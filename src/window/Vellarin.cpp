@@ -9,6 +9,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/icon.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/panel.h>
 
 #include "Vellarin_wdr.h"
@@ -104,6 +105,24 @@ VellarinApp::VellarinApp()
     SetAppName(VELLARIN_APP_ID);
     SetClassName(VELLARIN_APP_ID);
     UseApplicationId(VELLARIN_APP_ID);
+}
+
+bool VellarinApp::Initialize(int& argc, wxChar** argv)
+{
+    // The toolkit is given the program's name alone: it would take options
+    // of its own (--display, --class, ...) from the arguments, which the
+    // program ignores, all of them.
+    int toolkit_argc = argc > 0 ? 1 : 0;
+    {
+        // The toolkit's own message names its internals and the variable
+        // to set; the line below says what the user can do instead.
+        const wxLogNull quiet;
+        if (wxApp::Initialize(toolkit_argc, argv))
+            return true;
+    }
+    std::fputs("vellarin: cannot open a display; vellarin-lookup looks streets up from a terminal\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 bool VellarinApp::OnInit()
@@ -204,11 +223,19 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     m_resultGrid->SetTabBehaviour(wxGrid::Tab_Leave);
     MakePanelAccessible(accessible, ResultsSpokenName(streets_found_));
 
-    // Made last: after the grid in the order Tab takes.
+    // Over the grid's cells when a search finds nothing; it puts its links
+    // before the grid in the order Tab takes.
     no_match_message_ =
         new NoMatchMessage(*m_resultGrid, [this](const wxString& street) { SearchForChosenName(street); });
 
     PinSize();
+
+    // The first key typed goes to the street field. Left to itself, the
+    // toolkit hands the focus, as the window maps, to the control whose
+    // middle stands highest on the screen, the Search button, two pixels
+    // above the field's; given here, before the window is shown, the
+    // focus stays where it is put, with or without a window manager.
+    m_streetEntry->SetFocus();
 }
 
 void VellarinFrame::PinSize()
@@ -250,20 +277,16 @@ void VellarinFrame::ClearResults()
 
 void VellarinFrame::AppendResult(const char* name, const char* page, const char* grid, const char* community)
 {
-    // One buffer for the line and one string per cell, reused for every row:
-    // a full-index search appends about 12,000.
-    static std::string line;
-    line.clear();
-    AppendResultLine(line, name, page, community);
-    stdout_lines::AppendLine(line);
+    result_line_.clear();
+    AppendResultLine(result_line_, name, page, community);
+    stdout_lines::AppendLine(result_line_);
 
-    static wxString cell;
     m_resultGrid->AppendRows(1);
     const int row = m_resultGrid->GetNumberRows() - 1;
     const StreetRecord record{name, community, page, grid};
     for (int col = 0; col < kResultColumnCount; ++col) {
-        AssignFromText8(cell, ColumnText(kResultColumns[col], record));
-        m_resultGrid->SetCellValue(row, col, cell);
+        AssignFromText8(result_cell_, ColumnText(kResultColumns[col], record));
+        m_resultGrid->SetCellValue(row, col, result_cell_);
     }
 }
 
@@ -349,9 +372,16 @@ void VellarinFrame::OnClick(wxCommandEvent& /*event*/) { RunSearch(); }
 void VellarinFrame::OnChar(wxKeyEvent& event)
 {
     // Enter, the main one or the keypad's, anywhere in the window runs one
-    // search and goes no further; every other key goes on to its control.
-    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
+    // search and goes no further; Ctrl+Q and Ctrl+W close the window as its
+    // close box does, also where no window manager draws one; every other
+    // key goes on to its control.
+    const int key = event.GetKeyCode();
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
         RunSearch();
+        return;
+    }
+    if (event.GetModifiers() == wxMOD_CONTROL && (key == 'Q' || key == 'W')) {
+        Close();
         return;
     }
     event.Skip();

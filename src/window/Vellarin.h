@@ -1,6 +1,7 @@
 // The application object and the main window.
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include <wx/app.h>
@@ -17,6 +18,9 @@
 class VellarinApp : public wxApp {
 public:
     VellarinApp();
+    // Starts the toolkit without the command line; with no display to
+    // open, says so in one line and ends the program with status 1.
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
 };
@@ -83,6 +87,11 @@ private:
     // Records found by the last search, for the grid's spoken name; -1 before
     // the first search.
     int streets_found_ = -1;
+    // One buffer for the result line and one string for the cell, reused
+    // for every row: a full-index search appends about 12,000.
+    std::string result_line_;
+    wxString result_cell_;
+
     // A search is refilling the grid: the cursor's moves meanwhile are not
     // read out, the search's count is, once, when it is over.
     bool refilling_results_ = false;

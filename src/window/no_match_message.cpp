@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include <wx/dcclient.h>
+#include <wx/pen.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/wrapsizer.h>
@@ -18,6 +20,11 @@ namespace {
 // device-independent pixels.
 constexpr int kMargin = 6;
 constexpr int kNameGap = 14;
+// The focused link's mark: a frame this thick, this far outside the link,
+// with room for it around every link.
+constexpr int kFocusMarkWidth = 2;
+constexpr int kFocusMarkGap = 1;
+constexpr int kFocusMarkRoom = kFocusMarkWidth + kFocusMarkGap;
 }  // namespace
 
 NoMatchMessage::NoMatchMessage(wxGrid& grid, std::function<void(const wxString& street)> choose)
@@ -31,6 +38,7 @@ NoMatchMessage::NoMatchMessage(wxGrid& grid, std::function<void(const wxString& 
     Bind(wxEVT_CHAR_HOOK, &NoMatchMessage::OnCharHook, this);
     Bind(wxEVT_SYS_COLOUR_CHANGED, &NoMatchMessage::OnSysColourChanged, this);
     Bind(wxEVT_DPI_CHANGED, &NoMatchMessage::OnDpiChanged, this);
+    Bind(wxEVT_PAINT, &NoMatchMessage::OnPaint, this);
 }
 
 void NoMatchMessage::Explain(const StreetRequest& request)
@@ -40,6 +48,7 @@ void NoMatchMessage::Explain(const StreetRequest& request)
     const NoMatchWords words = WordNoMatch(request, why);
 
     DestroyChildren();
+    focused_link_ = nullptr;
     lines_.clear();
     texts_.clear();
     names_.clear();
@@ -60,11 +69,20 @@ void NoMatchMessage::Explain(const StreetRequest& request)
         auto* link = new wxHyperlinkCtrl(this, wxID_ANY, FromText8(words.nearest[i].c_str()), wxEmptyString,
                                          wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxHL_ALIGN_LEFT);
         link->Bind(wxEVT_HYPERLINK, &NoMatchMessage::OnNameClicked, this);
-        names->Add(link, 0, wxRIGHT, FromDIP(kNameGap));
+        names->Add(link, 0, wxALL, FromDIP(kFocusMarkRoom));
+        names->AddSpacer(FromDIP(kNameGap - kFocusMarkRoom));
         names_.push_back(link);
         streets_.push_back(FromText8(why.nearest[i].name));
     }
-    sizer.Add(names, 0, wxEXPAND | wxLEFT | wxRIGHT, margin);
+    sizer.Add(names, 0, wxEXPAND | wxLEFT | wxRIGHT, margin - FromDIP(kFocusMarkRoom));
+    // Every link of the message, whatever it leads to, shows where the focus
+    // is with a mark of the message's own.
+    for (wxWindow* child : GetChildren()) {
+        if (dynamic_cast<wxHyperlinkCtrl*>(child) != nullptr) {
+            child->Bind(wxEVT_SET_FOCUS, &NoMatchMessage::OnLinkFocus, this);
+            child->Bind(wxEVT_KILL_FOCUS, &NoMatchMessage::OnLinkFocus, this);
+        }
+    }
 
     // Over the visible cells, as tall as its lines, at most as tall as they.
     SetSize(area);
@@ -74,10 +92,11 @@ void NoMatchMessage::Explain(const StreetRequest& request)
         bottom = std::max(bottom, child->GetRect().GetBottom() + 1);
     SetSize(area.x, area.y, area.width, std::min(bottom + margin, area.height));
     Show();
-    // Its place after the grid made again, so that the toolkit's order of
-    // Tab stops, made without it while it was hidden, takes it in; and on
-    // top of the grid.
-    MoveAfterInTabOrder(&grid_);
+    // Its place just before the grid made again, so that the toolkit's
+    // order of Tab stops, made without it while it was hidden, takes it in:
+    // the links come after the control before the grid and before the grid's
+    // cells, which the message covers. And on top of the grid.
+    MoveBeforeInTabOrder(&grid_);
     Raise();
 
     AnnounceMessage(*this, SpokenText());
@@ -160,6 +179,32 @@ void NoMatchMessage::OnDpiChanged(wxDPIChangedEvent& event)
     if (IsShown())
         CallAfter([this] { Explain(request_); });
     event.Skip();
+}
+
+void NoMatchMessage::OnLinkFocus(wxFocusEvent& event)
+{
+    auto* link = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (event.GetEventType() == wxEVT_SET_FOCUS)
+        focused_link_ = link;
+    else if (focused_link_ == link)
+        focused_link_ = nullptr;
+    Refresh();
+    event.Skip();
+}
+
+void NoMatchMessage::OnPaint(wxPaintEvent& /*event*/)
+{
+    // The toolkit's own focus mark on a link is faint in some themes: a
+    // frame in the message's text colour, which stands out from its
+    // background in every theme as its text does.
+    wxPaintDC dc(this);
+    if (focused_link_ == nullptr || !focused_link_->IsShown())
+        return;
+    const int width = FromDIP(kFocusMarkWidth);
+    const wxRect mark = focused_link_->GetRect().Inflate(FromDIP(kFocusMarkGap) + width / 2);
+    dc.SetPen(wxPen(GetForegroundColour(), width));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(mark);
 }
 
 void NoMatchMessage::UseSystemColours()

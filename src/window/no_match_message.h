@@ -20,9 +20,10 @@
 
 class NoMatchMessage : public wxPanel {
 public:
-    // Hidden until a search finds nothing. A child of the grid's parent made
-    // after the grid, so that Tab from the grid comes to the names; it takes
-    // no place in the layout. `choose` is given the name a person chose,
+    // Hidden until a search finds nothing. A child of the grid's parent that
+    // takes no place in the layout; while shown, it comes just before the
+    // grid in the order of Tab, so that Tab from the control before the
+    // grid comes to its links, not to the cells hidden under it. `choose` is given the name a person chose,
     // once the event that chose it is over.
     NoMatchMessage(wxGrid& grid, std::function<void(const wxString& street)> choose);
 
@@ -43,6 +44,8 @@ private:
     void OnNameClicked(wxHyperlinkEvent& event);
     void OnSysColourChanged(wxSysColourChangedEvent& event);
     void OnDpiChanged(wxDPIChangedEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnLinkFocus(wxFocusEvent& event);
     void UseSystemColours();
     // The grid's visible cells, less a margin, in the parent's coordinates.
     wxRect CellsArea() const;
@@ -53,5 +56,6 @@ private:
     std::vector<wxStaticText*> lines_;
     std::vector<wxString> texts_;  // their texts, before they were wrapped to the width
     std::vector<wxHyperlinkCtrl*> names_;
-    std::vector<wxString> streets_;  // the name each link searches for
+    std::vector<wxString> streets_;     // the name each link searches for
+    wxWindow* focused_link_ = nullptr;  // the link the focus mark is drawn around
 };

@@ -1,6 +1,7 @@
 #include "text8.h"
 
 #include "cp1252.h"
+#include "street_rules.h"
 
 void AssignFromText8(wxString& out, const char* text)
 {
@@ -39,7 +40,9 @@ bool ConvertToText8(const wxString& text, std::string& bytes, char stand_in)
     // two surrogates, neither of which the code page holds.
     for (const wxUniChar character : text) {
         unsigned char byte = 0;
-        if (!cp1252::FromCharacter(static_cast<char32_t>(character.GetValue()), byte)) {
+        // A Unicode blank the code page lacks stands as a blank, which the
+        // query's rule reads as the blank it is.
+        if (!QueryByte(static_cast<char32_t>(character.GetValue()), byte)) {
             if (stand_in == '\0') {
                 bytes.clear();
                 return false;

@@ -245,6 +245,11 @@ TEST(WordNoMatch, SaysWhatWasLookedForWhyNothingAndWhatIsNear)
           "2 street names start with 'OAK', in Burnaby and Vancouver; none with the direction E is in Burnaby"},
          {}},
         {Request("", "AVENUE", "", {"BU"}), {"no street found (type AVENUE, in Burnaby)"}, {}},
+        // What would not be seen is said by its code.
+        {Request("ZZ\xADZZ", nullptr, "", {}), {"no street name starts with 'ZZ<U+00AD>ZZ'"}, {}},
+        {Request("\xA0ZZZZ", nullptr, "", {}), {"no street name starts with '<U+00A0>ZZZZ'"}, {}},
+        {Request("ZZ\tZZ\x01", nullptr, "", {}), {"no street name starts with 'ZZ<U+0009>ZZ<U+0001>'"}, {}},
+        {Request("ZZ\xC9 ZZ ", nullptr, "", {}), {"no street name starts with 'ZZ\xC9 ZZ '"}, {}},
     };
     for (const WordingCase& c : cases) {
         const NoMatchWords words = WordNoMatch(c.request, ExplainNoMatch(kIndex, c.request));

@@ -281,6 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"Ж"}, "the street index holds no names with 'Ж'"},
         UsageCase{{"HIGH", "STЖ"}, "the street index holds no names with 'Ж'"},
         UsageCase{{"\xE2\x82\xAC\xE2\x84\xA2\xE6\x97\xA5"}, "the street index holds no names with '日'"},
+        // One that would not be seen is named by its code.
+        UsageCase{{"KINGS\xE2\x80\x8BWAY"}, "the street index holds no names with <U+200B>"},
+        UsageCase{{"\xEF\xBB\xBFKINGSWAY"}, "the street index holds no names with <U+FEFF>"},
         UsageCase{{"--frobnicate"}, "unknown option '--frobnicate'; see --help"},
         UsageCase{{"--list"}, "option '--list' is ambiguous (--list-types, --list-communities); see --help"},
         UsageCase{{"--count=3"}, "option '--count' takes no value; see --help"},

@@ -155,7 +155,9 @@ TEST(LookupArguments, ConvertFromTheTerminalsCharacterSet)
         {"the index's own, as it is", "CP1252", "BR\xF3L\x83", Status::ok, "BR\xF3L\x83", ""},
         {"the index's own, a byte without a character", "CP1252", "A\x81", Status::invalid, "", ""},
         {"another one, by iconv", "ISO-8859-1", "BR\xF3", Status::ok, "BR\xF3", ""},
-        {"another one, a character the index lacks", "ISO-8859-1", "A\x85", Status::unrepresentable, "", "\xC2\x85"},
+        {"another one, a character the index lacks", "ISO-8859-1", "A\x81", Status::unrepresentable, "", "\xC2\x81"},
+        {"another one, its NEL a line end", "ISO-8859-1", "A\x85", Status::ok, "A\n", ""},
+        {"UTF-8, a blank the index lacks", "UTF-8", "A\u2003B", Status::ok, "A B", ""},
         {"another one, not valid there", "SHIFT_JIS", "A\x81", Status::invalid, "", ""},
         {"a character set iconv does not know", "NO-SUCH-CHARSET", "BR\xF3", Status::invalid, "", ""},
     };

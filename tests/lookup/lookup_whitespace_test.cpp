@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "lookup_args.h"
 #include "program_run.h"
 
@@ -18,6 +20,27 @@ program_run::Ran RunLookup(const std::vector<std::string>& args)
     start.args.insert(start.args.end(), args.begin(), args.end());
     start.err = program_run::StreamTo::Inherited();
     return program_run::RunToEnd(start);
+}
+
+// The same with `lines` as its standard input, for --file -.
+program_run::Ran RunLookupReading(const std::vector<std::string>& args, const std::string& lines)
+{
+    int ends[2] = {-1, -1};
+    if (pipe(ends) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    // Small enough for the pipe to hold it all before the program reads.
+    const bool written = write(ends[1], lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+    EXPECT_TRUE(written);
+    close(ends[1]);
+    program_run::ProgramStart start{{VELLARIN_LOOKUP}, program_run::CurrentEnvironment()};
+    start.args.insert(start.args.end(), args.begin(), args.end());
+    start.in = program_run::StreamTo::Descriptor(ends[0]);
+    start.err = program_run::StreamTo::Inherited();
+    program_run::Ran ran = program_run::RunToEnd(start);
+    close(ends[0]);
+    return ran;
 }
 
 std::string QueryOf(const std::vector<std::string>& words)
@@ -69,6 +92,47 @@ TEST(LookupWhitespace, StandInAQueryFindsWhatItsCleanFormFinds)
     EXPECT_LT(word.out.size(), start.out.size());
     EXPECT_EQ(word.out.find("HIGHBURY"), std::string::npos);
     EXPECT_NE(start.out.find("HIGHBURY"), std::string::npos);
+}
+
+// Text pasted from elsewhere brings Unicode blanks, here in UTF-8 as a
+// terminal passes them: each counts as a blank, before the name on the
+// command line and between the words of a --file line.
+const struct {
+    const char* what;
+    const char* utf8;
+} kUnicodeBlanks[] = {
+    {"no-break space", "\xC2\xA0"},        {"em space", "\xE2\x80\x83"},
+    {"thin space", "\xE2\x80\x89"},        {"narrow no-break space", "\xE2\x80\xAF"},
+    {"ideographic space", "\xE3\x80\x80"}, {"line separator", "\xE2\x80\xA8"},
+};
+
+TEST(LookupWhitespace, UnicodeBlanksAreReadAsBlanks)
+{
+    for (const auto& blank : kUnicodeBlanks) {
+        const std::string b = blank.utf8;
+        EXPECT_EQ(QueryOf({b + "kingsway"}), "kingsway") << blank.what;
+        EXPECT_EQ(QueryOf({b, "THE" + b + "HIGH\n" + b}), "THE HIGH") << blank.what;
+    }
+}
+
+TEST(LookupWhitespace, StandInUnicodeBlanksFindWhatPlainBlanksFind)
+{
+    const program_run::Ran kingsway = RunLookup({"-f", "lines", "KINGSWAY"});
+    const program_run::Ran the_high = RunLookup({"-f", "lines", "THE HIGH"});
+    ASSERT_EQ(kingsway.exit_status, 0);
+    ASSERT_EQ(the_high.exit_status, 0);
+    ASSERT_FALSE(kingsway.out.empty());
+    ASSERT_FALSE(the_high.out.empty());
+    for (const auto& blank : kUnicodeBlanks) {
+        const std::string b = blank.utf8;
+        const program_run::Ran argument = RunLookup({"-f", "lines", b + "KINGSWAY"});
+        EXPECT_EQ(argument.exit_status, 0) << blank.what;
+        EXPECT_EQ(argument.out, kingsway.out) << blank.what;
+        const program_run::Ran file =
+            RunLookupReading({"-f", "lines", "--file", "-"}, b + b + "KINGSWAY\nTHE" + b + "HIGH\n");
+        EXPECT_EQ(file.exit_status, 0) << blank.what;
+        EXPECT_EQ(file.out, kingsway.out + the_high.out) << blank.what;
+    }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ Checks that each caption labels its own control, that every control has a
 name, that the results grid is named after the last search with the count
 of streets it found and reads out the row under its cursor, that Tab leaves
 the grid, and that a search that finds nothing is told with its nearest
-names, which keys reach and choose. The expected row text is taken from the
+names, which Tab reaches after the Search button and keys choose. The expected row text is taken from the
 program's own output and the street index, not written here.
 Exits 0 when every check passes.
 """
@@ -253,7 +253,7 @@ check(wait_until(lambda: "STREET" in (lists[0].description, type_field.descripti
 # ---- A search that finds nothing --------------------------------------------
 # The message over the empty results is a notification, read whole as it
 # appears, its lines labels and its nearest names buttons; Tab reaches the
-# names from the grid and Enter searches for one.
+# names after the Search button, before the grid, and Enter searches for one.
 key("Home")  # the Type list back to its blank item: any type
 check(wait_until(lambda: type_field.queryText().getText(0, -1) == "", 5), "Home chooses the Type list's blank item")
 street.queryComponent().grabFocus()
@@ -285,15 +285,36 @@ if check(shown is not None, "after a search for obrien a notification is shown")
               "the offered name %r is a street of the index in those communities" % offered)
     check(len(names) >= 1, "at least one nearest name is offered (got %d)" % len(names))
     if names:
-        for _ in range(10):
-            now = focused(app)
-            if now is not None and (now.getRoleName(), now.name) == ("push button", names[0]):
-                break
-            key("Tab")
-            time.sleep(0.1)
-        now = focused(app)
-        check(now is not None and (now.getRoleName(), now.name) == ("push button", names[0]),
-              "Tab from the street name field through the grid reaches the first name (at %s)" % describe(now))
+        # After the Search button Tab comes to the names, each heard as it
+        # takes the focus, then to the grid, not to the cells under the
+        # message; Shift+Tab goes back the same way.
+        heard = []
+
+        def on_focus(event):
+            if event.detail1 == 1:
+                heard.append((event.source.getRoleName(), event.source.name))
+
+        pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+        button.queryComponent().grabFocus()
+        check(wait_until(lambda: focused(app) == button, 5), "the Search button takes the focus")
+
+        def tab_to(keys, role, name):
+            before = focused(app)
+            del heard[:]
+            key(keys)
+            now = wait_until(lambda: (lambda n: n if n is not None and n != before else None)(focused(app)), 5)
+            check(now is not None and (now.getRoleName(), now.name) == (role, name),
+                  "%s moves to %s %r (got %s)" % (keys, role, name, describe(now)))
+            if role == "push button":
+                check(wait_until(lambda: (role, name) in heard, 5),
+                      "a screen reader hears the focus come to %r (heard %r)" % (name, heard))
+
+        for offered in names:
+            tab_to("Tab", "push button", offered)
+        tab_to("Tab", "panel", "Results, no streets")
+        for offered in reversed(names):
+            tab_to("shift+Tab", "push button", offered)
+        pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
         chosen = names[0].rsplit(" (", 1)[0]
         key("Return")
         check(wait_until(lambda: street.queryText().getText(0, -1) == chosen, 5),

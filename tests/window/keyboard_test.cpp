@@ -71,6 +71,46 @@ TEST_F(Triggers, LetterReachesTheFieldAndRunsNoSearch)
     EXPECT_EQ(StreetField().GetValue(), "HIGHx");
 }
 
+// Ctrl+Q and Ctrl+W ask the window to close, the request its close box
+// sends, wherever the focus is; the letters with other modifiers and other
+// Ctrl letters do not, and run no search. The requests are counted here,
+// ahead of the window's own handler, which would end the test's window.
+TEST_F(Triggers, CtrlQAndCtrlWAskTheWindowToClose)
+{
+    int close_requests = 0;
+    const auto count = [&close_requests](wxCloseEvent&) { ++close_requests; };
+    Frame().Bind(wxEVT_CLOSE_WINDOW, count);
+    const struct {
+        const char* keys;
+        int key;
+        int modifiers;
+        int requests;
+    } cases[] = {
+        {"Ctrl+Q", 'q', wxMOD_CONTROL, 1},
+        {"Ctrl+W", 'w', wxMOD_CONTROL, 1},
+        {"Ctrl+Shift+Q", 'q', wxMOD_CONTROL | wxMOD_SHIFT, 0},
+        {"Alt+W", 'w', wxMOD_ALT, 0},
+        {"Ctrl+E", 'e', wxMOD_CONTROL, 0},
+    };
+    const struct {
+        const char* where;
+        wxWindow* control;
+    } places[] = {{"street name", &StreetField()},
+                  {"community list", &CommunityList()},
+                  {"results grid", &ResultGrid()},
+                  {"Search button", &SearchButtonControl()}};
+    for (const auto& place : places) {
+        for (const auto& c : cases) {
+            FocusOn(*place.control);
+            close_requests = 0;
+            EXPECT_EQ(SearchesDuring([&c] { PressKey(c.key, c.modifiers); }), 0u) << c.keys << " in " << place.where;
+            EXPECT_EQ(close_requests, c.requests) << c.keys << " in " << place.where;
+        }
+    }
+    Frame().Unbind(wxEVT_CLOSE_WINDOW, count);
+    EXPECT_TRUE(Frame().IsShown());
+}
+
 TEST_F(Triggers, StandInSearchButtonClickRunsOneSearch)
 {
     EXPECT_EQ(SearchesDuring([] { ClickSearch(); }), 1u);

@@ -191,8 +191,23 @@ TEST(StandInNoMatchMessage, AClickOnANearestNameSearchesForIt)
     EXPECT_EQ(TypeList().GetCurrentSelection(), TypeItem("AVENUE"));
 }
 
-// Tab from the grid's last cell comes to the names, one stop each, and
-// Shift+Tab goes back; Enter or Space on a name searches for it.
+// Every link of the message, in order.
+std::vector<wxHyperlinkCtrl*> MessageLinks()
+{
+    std::vector<wxHyperlinkCtrl*> links;
+    for (wxWindow* child : Message().GetChildren()) {
+        if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(child))
+            links.push_back(link);
+    }
+    return links;
+}
+
+// The grid, or the window inside it that the focus may be on.
+bool GridHasFocus() { return HasFocus(ResultGrid()); }
+
+// Tab from the Search button comes to the names, one stop each, and then to
+// the grid, not to the cells hidden under the message first; Shift+Tab goes
+// back the same way; Enter or Space on a name searches for it.
 TEST(StandInNoMatchMessage, KeysReachAndChooseANearestName)
 {
     PointerOverWindow();
@@ -202,13 +217,23 @@ TEST(StandInNoMatchMessage, KeysReachAndChooseANearestName)
         ASSERT_TRUE(WaitUntil(MessageShown));
         const std::vector<wxHyperlinkCtrl*> names = Message().NameLinks();
         ASSERT_EQ(names.size(), 5u);
-        FocusOn(ResultGrid());
-        ResultGrid().SetGridCursor(0, ResultGrid().GetNumberCols() - 1);
+        ASSERT_EQ(MessageLinks(), names);
+        FocusOn(SearchButtonControl());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            PressKey(WXK_TAB);
+            ASSERT_TRUE(WaitUntil([&] { return HasFocus(*names[i]); }, 3000))
+                << "Tab " << i + 1 << " from the Search button";
+        }
         PressKey(WXK_TAB);
-        ASSERT_TRUE(WaitUntil([&] { return HasFocus(*names[0]); }, 3000)) << "Tab from the grid";
-        PressKey(WXK_TAB);
-        EXPECT_TRUE(WaitUntil([&] { return HasFocus(*names[1]); }, 3000));
+        ASSERT_TRUE(WaitUntil(GridHasFocus, 3000)) << "Tab from the last name";
+        for (std::size_t i = names.size(); i-- > 0;) {
+            PressKey(WXK_TAB, wxMOD_SHIFT);
+            ASSERT_TRUE(WaitUntil([&] { return HasFocus(*names[i]); }, 3000)) << "Shift+Tab to name " << i + 1;
+        }
         PressKey(WXK_TAB, wxMOD_SHIFT);
+        ASSERT_TRUE(WaitUntil([&] { return HasFocus(SearchButtonControl()); }, 3000))
+            << "Shift+Tab from the first name";
+        PressKey(WXK_TAB);
         ASSERT_TRUE(WaitUntil([&] { return HasFocus(*names[0]); }, 3000));
 
         const std::vector<std::string> lines = LinesOfChoice("O'BRIEN RD.", [key] { PressKey(key); });
@@ -273,4 +298,56 @@ TEST(StandInNoMatchMessage, IsReadableInTheThemesColours)
     EXPECT_GE(Contrast(Ink(*line, background), background), 4.5) << "the first line";
     for (wxHyperlinkCtrl* name : Message().NameLinks())
         EXPECT_GE(Contrast(Ink(*name, background), background), 3.0) << name->GetLabel();
+}
+
+namespace {
+
+// The strongest contrast with `background` that the screen shows in the ring
+// of `room` pixels around a window, outside the window itself.
+double RingContrast(wxWindow& window, int room, const wxColour& background)
+{
+    wxWindow& parent = *window.GetParent();
+    const wxRect inner = window.GetRect();
+    const wxRect outer = wxRect(inner).Inflate(room).Intersect(wxRect(wxPoint(0, 0), parent.GetClientSize()));
+    const wxImage pixels = ScreenPixels(parent, outer);
+    double most = 1.0;
+    for (int y = 0; y < pixels.GetHeight(); ++y) {
+        for (int x = 0; x < pixels.GetWidth(); ++x) {
+            if (inner.Contains(outer.x + x, outer.y + y))
+                continue;
+            const wxColour c(pixels.GetRed(x, y), pixels.GetGreen(x, y), pixels.GetBlue(x, y));
+            most = std::max(most, Contrast(c, background));
+        }
+    }
+    return most;
+}
+
+}  // namespace
+
+// The link that has the focus has a mark around it that stands out from the
+// background (at least 3:1), in every theme the test runs in; the others
+// have none, and the mark moves with the focus.
+TEST(StandInNoMatchMessage, FocusedLinkIsMarkedClearly)
+{
+    PointerOverWindow();
+    Search("obrien");
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    const std::vector<wxHyperlinkCtrl*> names = MessageLinks();
+    ASSERT_GE(names.size(), 2u);
+    const wxColour background = Message().GetBackgroundColour();
+    const int room = Message().FromDIP(3);
+    FocusOn(SearchButtonControl());
+    for (std::size_t focused = 0; focused < 2; ++focused) {
+        PressKey(WXK_TAB);
+        ASSERT_TRUE(WaitUntil([&] { return HasFocus(*names[focused]); }, 3000));
+        WaitForRepaint();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const double contrast = RingContrast(*names[i], room, background);
+            if (i == focused)
+                EXPECT_GE(contrast, 3.0) << "around the focused " << names[i]->GetLabel();
+            else
+                EXPECT_LT(contrast, 1.5) << "around " << names[i]->GetLabel() << " with the focus on name "
+                                         << focused + 1;
+        }
+    }
 }

@@ -622,6 +622,13 @@ TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
         {"pasted with a line end and blanks", [&] { paste("HIGH\r\n "); }, "HIGH"},
         {"typed after spaces", [] { TypeText("  high"); }, "high"},
         {"pasted with a tab inside", [&] { paste("high\tst"); }, "high st"},
+        // Text from elsewhere brings Unicode blanks: the no-break space,
+        // which the code page has, and others, which it lacks.
+        {"pasted after a no-break space", [&] { paste(L"\u00A0KINGSWAY"); }, "KINGSWAY"},
+        {"pasted after an em space", [&] { paste(L"\u2003KINGSWAY"); }, "KINGSWAY"},
+        {"pasted with an ideographic space inside", [&] { paste(L"THE\u3000HIGH"); }, "THE HIGH"},
+        {"pasted with a no-break space inside", [&] { paste(L"THE\u00A0HIGH ST."); }, "THE HIGH ST."},
+        {"pasted with a line separator", [&] { paste(L"\u202FHIGH ST.\u2028"); }, "HIGH ST."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -27,7 +27,7 @@
 #     search from the grid refills it with other streets (one focus event for
 #     each move, the refilled grid's first cell told once, the table named
 #     with the new count), and Tab and Shift+Tab leaving the grid; a search that finds nothing: an alert with
-#     the core's lines and nearest names, an alert event, Tab from the grid
+#     the core's lines and nearest names, an alert event, Tab from Search
 #     to the first name and Enter on it searching for it.
 #  7. The manifest built into the program: per-monitor (v2) DPI aware, with
 #     themed controls. (Wine makes every program DPI-aware whatever its
@@ -509,13 +509,10 @@ elif start_program "$work/out" "$program"; then
         kill "$watcher" 2>/dev/null
     fi
     wait "$watcher" 2>/dev/null
-    xdotool key Tab Tab Tab Tab Tab  # the lists, Search, the grid
-    leave=$(presses_to_leave_table Tab)
-    if [ "$leave" -le 4 ] && focus_is "link${tab}$first_name"; then
-        echo "ok: Tab leaves the empty grid for the first nearest name ($leave presses)"
-    else
-        fail "Tab did not leave the empty grid for '$first_name' within 4 presses (focus: $(focus_now))"
-    fi
+    # The names come right after Search, before the grid's cells that the
+    # message covers.
+    xdotool key Tab Tab Tab Tab Tab  # the lists, Search, the first name
+    expect_focus "link${tab}$first_name" "five Tabs from the street name field (the lists, Search)"
     xdotool key Return
     "$wm_ping" "$window" 600000 || fail "the window did not answer after choosing a nearest name"
     chosen_table() { probe cells Vellarin 0 | grep -q "^table${tab}Results, 1 street${tab}40 cells\$"; }
