@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the street index (tools/generate_streets.py) and the artwork
-# (tools/draw_artwork.sh) into a temporary directory and fails if any byte
+# Regenerates the street index (tools/generate_streets.py), the table of
+# address lines made from it (tools/generate_address_lines.py) and the
+# artwork (tools/draw_artwork.sh) into a temporary directory and fails if any byte
 # differs from the committed files: what is committed is what the committed
 # generators make.
 #
@@ -19,6 +20,15 @@ if cmp -s "$work/streets.tsv" "$root/data/streets.tsv"; then
 else
   echo "DIFFERS: data/streets.tsv is not what tools/generate_streets.py makes:"
   diff "$root/data/streets.tsv" "$work/streets.tsv" | head -20 || true
+  failed=1
+fi
+
+"$python" "$root/tools/generate_address_lines.py" "$root/data/streets.tsv" "$work/address_lines.tsv"
+if cmp -s "$work/address_lines.tsv" "$root/tests/core/address_lines.tsv"; then
+  echo "same: tests/core/address_lines.tsv"
+else
+  echo "DIFFERS: tests/core/address_lines.tsv is not what tools/generate_address_lines.py makes:"
+  diff "$root/tests/core/address_lines.tsv" "$work/address_lines.tsv" | head -20 || true
   failed=1
 fi
 
@@ -46,4 +56,4 @@ if [ "$failed" -ne 0 ]; then
   echo "generated files differ from their generators' output"
   exit 1
 fi
-echo "generated files checked: data/streets.tsv and $count pictures"
+echo "generated files checked: data/streets.tsv, tests/core/address_lines.tsv and $count pictures"

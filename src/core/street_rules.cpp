@@ -1,5 +1,6 @@
 #include "street_rules.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -119,4 +120,18 @@ std::string QueryWithoutStrayWhitespace(std::string_view typed)
         query += c == '\t' || is_line_end(c) ? ' ' : c;
     }
     return query;
+}
+
+std::string JoinWords(const std::vector<std::string>& words, const char* last_separator, std::size_t most)
+{
+    std::vector<std::string> shown(words.begin(), words.begin() + static_cast<long>(std::min(most, words.size())));
+    if (shown.size() < words.size())
+        shown.push_back(std::to_string(words.size() - shown.size()) + " more");
+    std::string text;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i != 0)
+            text += i + 1 == shown.size() ? last_separator : ", ";
+        text += shown[i];
+    }
+    return text;
 }

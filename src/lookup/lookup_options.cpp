@@ -33,8 +33,9 @@ const LookupOption kLookupOptions[] = {
     Valued("direction", 'd', kDirectionChoices.data(), ValueList::directions, &TypedCriteria::direction,
            "only streets with this direction", " (case ignored)"),
     Valued("community", 'c', "C", ValueList::communities, &TypedCriteria::communities, "only streets in this community",
-           ", by code (BU), name (Burnaby), or a start of either or a word of the name that only one community "
-           "has (Vanc, moody), case ignored; given several times, streets in any of them"),
+           ", by code (BU), name (Burnaby), a name people use (PoCo; North Van is both North Vancouvers), or a "
+           "start of a code or name or a word of the name that only one community has (Vanc, moody), case "
+           "ignored; given several times, streets in any of them"),
     Flag("anywhere", 'a', &LookupRequest::anywhere, "find STREET at the start of any word of the name",
          ", not only the first (HASTINGS also finds EAST HASTINGS ST.)"),
     Valued("format", 'f', "FORMAT", ValueList::formats, &TypedCriteria::format, "output format",
