@@ -91,6 +91,8 @@ private:
             return;
         if (printer_.Print(name.query))
             matched_ = true;
+        else if (request_.address && !printer_.LastReading().Read())
+            Fail(where() + "not an address: " + printer_.LastReading().problem + "; skipped");
         else
             ReportMiss(where(), name.query);
         // A person may be typing the names: each one's answer at once.

@@ -59,6 +59,24 @@ const Columns& QueryAndResultColumns()
     return kColumns;
 }
 
+const Column& ReadingColumn()
+{
+    static const Column kColumn{"Read As", "read_as", nullptr, [](const Row& row) { return row.reading; }};
+    return kColumn;
+}
+
+Columns OutputColumns(bool tagged, bool read_as_address, bool json)
+{
+    Columns columns;
+    if (tagged)
+        columns.push_back(QueryColumn());
+    if (read_as_address && !json)
+        columns.push_back(ReadingColumn());
+    const Columns& results = ResultColumns();
+    columns.insert(columns.end(), results.begin(), results.end());
+    return columns;
+}
+
 std::string FormatTable(const Columns& columns, const std::vector<Row>& rows, const IndexTextDecoder& decoder,
                         Header header)
 {
@@ -196,14 +214,19 @@ JsonLines::JsonLines(const Columns& columns) : columns_(columns)
     });
 }
 
-void JsonLines::Append(std::string& out, const Row& row, const IndexTextDecoder& utf8) const
+void JsonLines::Append(std::string& out, const Row& row, const IndexTextDecoder& utf8, std::string_view members) const
 {
     std::size_t field = 0;
     ForEachJsonField(columns_, &row, [&](const char*, const char* text) {
         out += before_[field++];
         AppendJsonString(out, text, utf8);
     });
-    out += "\"}\n";
+    out += '"';
+    if (!members.empty()) {
+        out += ',';
+        out += members;
+    }
+    out += "}\n";
 }
 
 std::vector<std::string> JsonKeys(const Columns& columns)

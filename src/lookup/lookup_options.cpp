@@ -38,6 +38,9 @@ const LookupOption kLookupOptions[] = {
            "ignored; given several times, streets in any of them"),
     Flag("anywhere", 'a', &LookupRequest::anywhere, "find STREET at the start of any word of the name",
          ", not only the first (HASTINGS also finds EAST HASTINGS ST.)"),
+    Flag("address", 'A', &LookupRequest::address, "read each STREET as an address",
+         " (#305-1234 Kingsway, Burnaby BC V5H 2B1): the unit, number, province and postal code left out, the "
+         "community read from it; each result also says how it was read"),
     Valued("format", 'f', "FORMAT", ValueList::formats, &TypedCriteria::format, "output format",
            ": table (default on a terminal), tsv (default otherwise), json (JSON Lines) or lines (the window's "
            "output lines, Windows-1252)"),

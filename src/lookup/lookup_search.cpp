@@ -1,5 +1,10 @@
 #include "lookup_search.h"
 
+#include <algorithm>
+
+#include "lookup_formats.h"
+#include "street_data.h"
+
 namespace lookup {
 
 std::string FormatNoMatch(const NoMatchWords& words, const IndexTextDecoder& decoder)
@@ -14,15 +19,88 @@ std::string FormatNoMatch(const NoMatchWords& words, const IndexTextDecoder& dec
     return decoder.Decode(text);
 }
 
+const AddressReader& IndexAddressReader()
+{
+    static const AddressReader kReader(streets);
+    return kReader;
+}
+
+namespace {
+
+const char* FitName(AddressFit fit)
+{
+    switch (fit) {
+    case AddressFit::whole_name: return "whole name";
+    case AddressFit::other_type: return "other type";
+    case AddressFit::other_direction: return "other direction";
+    case AddressFit::name_start: return "name start";
+    case AddressFit::none: break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+std::string AddressJsonMembers(const AddressReading& reading, const IndexTextDecoder& utf8)
+{
+    std::string json = "\"address\":{";
+    const auto member = [&](const char* key, const std::string& text) {
+        if (json.back() != '{')
+            json += ',';
+        json += std::string("\"") + key + "\":\"";
+        AppendJsonString(json, text.c_str(), utf8);
+        json += '"';
+    };
+    member("unit", reading.unit);
+    member("number", reading.number);
+    member("street", reading.street);
+    member("direction", reading.direction);
+    json += ",\"communities\":[";
+    for (const CommunityEntry* row : reading.communities) {
+        if (row != reading.communities.front())
+            json += ',';
+        json += '"';
+        AppendJsonString(json, row->code, utf8);
+        json += '"';
+    }
+    json += ']';
+    member("province", reading.province);
+    member("country", reading.country);
+    member("postal_code", reading.postal_code);
+    member("fit", FitName(reading.fit));
+    member("read_as", DescribeReading(reading));
+    return json + '}';
+}
+
+bool PassesFilters(const LookupRequest& request, const StreetRecord& record)
+{
+    return InChosenCommunity(request, record) && StreetMatches(record, WithoutName(CriteriaOf(request, "")));
+}
+
+std::string AddressHint(const LookupRequest& request, const IndexTextDecoder& decoder)
+{
+    const AddressReading reading = IndexAddressReader().Read(request.query);
+    if (std::none_of(reading.records.begin(), reading.records.end(),
+                     [&](const StreetRecord* record) { return PassesFilters(request, *record); }))
+        return std::string();
+    return decoder.Decode("read as an address: " + DescribeReading(reading) + "; --address looks it up\n");
+}
+
 std::string NoMatchMessage(const LookupRequest& request, bool explain, const IndexTextDecoder& decoder)
 {
+    if (request.address)
+        return decoder.Decode("read as an address: " + DescribeReading(IndexAddressReader().Read(request.query)) +
+                              "\n");
     NoMatch why;
     if (explain) {
         why = ExplainNoMatch(streets, request);
         if (request.no_suggest)
             why.nearest.clear();
     }
-    return FormatNoMatch(WordNoMatch(request, why), decoder);
+    std::string message = FormatNoMatch(WordNoMatch(request, why), decoder);
+    if (explain)
+        message += AddressHint(request, decoder);
+    return message;
 }
 
 }  // namespace lookup

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "address_reader.h"
 #include "lookup_args.h"
 #include "lookup_text.h"
 #include "no_match.h"
@@ -29,10 +30,30 @@ void ForEachRequestedMatch(const LookupRequest& request, const char* query, OnMa
 // character set.
 std::string FormatNoMatch(const NoMatchWords& words, const IndexTextDecoder& decoder);
 
+// The compiled-in index's address reader (--address), made on first use.
+const AddressReader& IndexAddressReader();
+
+// A reading as JSON members, without braces around them: "address" and an
+// object of the parts read ("unit", "number", "street", "direction",
+// "communities" (their codes), "province", "country", "postal_code"), how
+// the street fits ("fit") and the reading in words ("read_as").
+std::string AddressJsonMembers(const AddressReading& reading, const IndexTextDecoder& utf8);
+
+// The record passes the request's type, direction and communities, its
+// name aside: what --address asks of the streets a reading finds.
+bool PassesFilters(const LookupRequest& request, const StreetRecord& record);
+
+// For a query of `request` that found nothing without --address: when it
+// reads as an address that finds streets the request's filters let
+// through, a line saying how it reads and that --address looks it up;
+// otherwise nothing. In the decoder's character set.
+std::string AddressHint(const LookupRequest& request, const IndexTextDecoder& decoder);
+
 // What a person is told when `request` found nothing, as FormatNoMatch
 // words it: with `explain`, why (ExplainNoMatch: the filters that hid the
 // name and where it is) and the nearest names unless --no-suggest turned
-// them off; without, only what was looked for, one line, at no cost.
+// them off, and AddressHint; without, only what was looked for, one line,
+// at no cost. With --address, how the query was read, one line.
 std::string NoMatchMessage(const LookupRequest& request, bool explain, const IndexTextDecoder& decoder);
 
 }  // namespace lookup

@@ -868,6 +868,11 @@ const std::string kHighburyNearest = "  HIGHBURY ST. (New Westminster, Ladner)\n
 // order; every filter as in the search.
 const NearMissCase kNearMisses[] = {
     {{"KINGSWY"}, kTsvHeader, kKingswyShown},  // a letter dropped
+    // An address line: how it reads, and that --address looks it up.
+    {{"-f", "lines", "1234 Kingsway, Burnaby"},
+     "",
+     "vellarin-lookup: no street name starts with '1234 Kingsway, Burnaby'\n"
+     "read as an address: KINGSWAY in Burnaby; the number left out; --address looks it up\n"},
     {{"-f", "lines", "kingswy"}, "", kSmallKingswyShown},
     {{"-f", "json", "KINGSWY"}, "", kKingswyShown},
     {{"-f", "table", "KINGSWY"}, "", kKingswyShown},
