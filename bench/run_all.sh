@@ -53,23 +53,22 @@ LC_ALL=C.UTF-8 "$build/bench/process_bench" 150 \
   "$lookup" --count >"$tmp/process.txt"
 echo "running vellarin-lookup --file against one scan per name..." >&2
 batch_load=$(cut -d' ' -f1-3 /proc/loadavg)
-"$build/bench/batch_bench" --benchmark_format=json >"$tmp/batch.json" 2>/dev/null
-# One line per benchmark: its name, then its figures as key=value.
-python3 - "$tmp/batch.json" >"$tmp/batch.txt" <<'PYTHON'
+# A Google Benchmark program's JSON report as one line per benchmark: its
+# name, then its figures as key=value. figure_lines <report.json>
+figure_lines() {
+  python3 - "$1" <<'PYTHON'
 import json, sys
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     figures = " ".join(f"{k}={v:g}" for k, v in b.items() if isinstance(v, (int, float)))
     print(b["name"].split("/")[0], figures)
 PYTHON
+}
+"$build/bench/batch_bench" --benchmark_format=json >"$tmp/batch.json" 2>/dev/null
+figure_lines "$tmp/batch.json" >"$tmp/batch.txt"
 echo "running the address benchmark..." >&2
 address_load=$(cut -d' ' -f1-3 /proc/loadavg)
 "$build/bench/address_bench" --benchmark_format=json >"$tmp/address.json" 2>/dev/null
-python3 - "$tmp/address.json" >"$tmp/address.txt" <<'PYTHON'
-import json, sys
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    figures = " ".join(f"{k}={v:g}" for k, v in b.items() if isinstance(v, (int, float)))
-    print(b["name"].split("/")[0], figures)
-PYTHON
+figure_lines "$tmp/address.json" >"$tmp/address.txt"
 echo "running the memory check (window_stress_test)..." >&2
 xvfb "$build/tests/window_stress_test" --gtest_filter='*ThousandSearches*' >/dev/null 2>"$tmp/rss.txt" || true
 

@@ -14,23 +14,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-"$python" "$root/tools/generate_streets.py" "$work/streets.tsv" >/dev/null
-if cmp -s "$work/streets.tsv" "$root/data/streets.tsv"; then
-  echo "same: data/streets.tsv"
-else
-  echo "DIFFERS: data/streets.tsv is not what tools/generate_streets.py makes:"
-  diff "$root/data/streets.tsv" "$work/streets.tsv" | head -20 || true
-  failed=1
-fi
+# same_as_committed <made> <committed, from the root> <generator>
+same_as_committed() {
+  if cmp -s "$1" "$root/$2"; then
+    echo "same: $2"
+  else
+    echo "DIFFERS: $2 is not what $3 makes:"
+    diff "$root/$2" "$1" | head -20 || true
+    failed=1
+  fi
+}
 
+"$python" "$root/tools/generate_streets.py" "$work/streets.tsv" >/dev/null
+same_as_committed "$work/streets.tsv" data/streets.tsv tools/generate_streets.py
 "$python" "$root/tools/generate_address_lines.py" "$root/data/streets.tsv" "$work/address_lines.tsv"
-if cmp -s "$work/address_lines.tsv" "$root/tests/core/address_lines.tsv"; then
-  echo "same: tests/core/address_lines.tsv"
-else
-  echo "DIFFERS: tests/core/address_lines.tsv is not what tools/generate_address_lines.py makes:"
-  diff "$root/tests/core/address_lines.tsv" "$work/address_lines.tsv" | head -20 || true
-  failed=1
-fi
+same_as_committed "$work/address_lines.tsv" tests/core/address_lines.tsv tools/generate_address_lines.py
 
 PYTHON="$python" "$root/tools/draw_artwork.sh" "$work/res"
 count=0

@@ -214,13 +214,23 @@ StreetShape ShapeOf(const std::vector<std::string>& words, std::string direction
 }
 
 // How a street the index holds fits the shape read from an address.
-AddressFit FitOf(const StreetShape& read, const StreetShape& held)
+// How a street the index holds fits the shape read from an address, best
+// first: the type and direction both, the direction only, the type only,
+// neither.
+int FitRank(const StreetShape& read, const StreetShape& held)
 {
     const bool type_fits = read.types == 0 || (read.types & held.types) != 0;
     const bool direction_fits = read.direction.empty() || read.direction == held.direction;
-    if (type_fits && direction_fits)
-        return AddressFit::whole_name;
-    return direction_fits ? AddressFit::other_type : AddressFit::other_direction;
+    return (type_fits ? 0 : 1) + (direction_fits ? 0 : 2);
+}
+
+AddressFit FitOfRank(int rank)
+{
+    switch (rank) {
+    case 0: return AddressFit::whole_name;
+    case 1: return AddressFit::other_type;
+    default: return AddressFit::other_direction;
+    }
 }
 
 // ---- The parts of a line ------------------------------------------------------
@@ -525,15 +535,16 @@ struct AddressReader::Index {
             candidates = Filed(by_key, shape.key, true);
             start = true;
         }
+        int best_rank = 4;
         for (const std::size_t name : candidates)
-            fit = std::min(fit, FitOf(shape, names[name].shape));
+            best_rank = std::min(best_rank, FitRank(shape, names[name].shape));
         std::vector<std::size_t> best;
         for (const std::size_t name : candidates) {
-            if (FitOf(shape, names[name].shape) == fit)
+            if (FitRank(shape, names[name].shape) == best_rank)
                 best.push_back(name);
         }
-        if (start && !best.empty())
-            fit = AddressFit::name_start;
+        if (!best.empty())
+            fit = start ? AddressFit::name_start : FitOfRank(best_rank);
         std::sort(best.begin(), best.end());
         return best;
     }
@@ -648,6 +659,13 @@ AddressReading AddressReader::Read(std::string_view text) const
                 spelled.front() = SpelledOut(leading);
                 if (spelled.front() != words.front())
                     shapes.push_back(ShapeOf(spelled));
+            }
+            // Last, the words as one: "Kings Way" may be KINGSWAY.
+            if (words.size() >= 2) {
+                std::string joined;
+                for (const std::string& word : words)
+                    joined += word;
+                shapes.push_back(ShapeOf({joined}));
             }
             for (const StreetShape& shape : shapes) {
                 AddressReading found = reading;

@@ -194,6 +194,12 @@ const FindCase kStreets[] = {
      AddressFit::whole_name},
     {"a no-break space and odd spacing", "1234\xA0Kingsway ,\xA0 Burnaby", "KINGSWAY [BU]", AddressFit::whole_name},
     {"both North Vancouvers", "123 Lonsdale Ave, North Van", "LONSDALE AVE.,CT. [NVD]", AddressFit::whole_name},
+    {"Mt for MOUNT, a direction after the type", "Mt Baker Way N", "MOUNT BAKER WY. N. [CO]", AddressFit::whole_name},
+    {"words written apart that the index joins", "1234 Kings Way, Vancouver", "KINGSWAY [VA]", AddressFit::whole_name},
+    {"a code that is also a direction: the community that holds it", "11th St NW", "11TH ST. [NW]",
+     AddressFit::whole_name},
+    {"a wrong direction: the names of the type written before the others", "123 W. 4th Ave, New West", "4TH AVE. [NW]",
+     AddressFit::other_direction},
     {"a community that does not hold the street", "1234 Kingsway, Surrey", "", AddressFit::whole_name},
     {"no such street", "1234 Kingswy Rd, Burnaby", "", AddressFit::none},
 };

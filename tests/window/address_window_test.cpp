@@ -21,14 +21,7 @@ constexpr int kBurnabyItem = 4;          // row 3 of the community table
 constexpr int kPortCoquitlamItem = 22;   // row 21
 constexpr int kNorthVancouverCity = 18;  // row 17
 
-NoMatchMessage& Message()
-{
-    for (wxWindow* child : ResultGrid().GetParent()->GetChildren()) {
-        if (auto* message = dynamic_cast<NoMatchMessage*>(child))
-            return *message;
-    }
-    throw std::runtime_error("the window has no no-match message");
-}
+NoMatchMessage& Message() { return TheNoMatchMessage(); }
 
 bool MessageShown() { return Message().IsShownOnScreen(); }
 
@@ -63,17 +56,6 @@ std::vector<std::string> EnterAddress(const std::string& line, int type_item = -
     StdoutCapture capture;
     TypeLine(line);
     PressKey(WXK_RETURN);
-    return Lines(capture.Finish());
-}
-
-// The lines printed by the search that `action` starts, once the street
-// field holds `street`.
-std::vector<std::string> LinesOfChoice(const wxString& street, const std::function<void()>& action)
-{
-    StdoutCapture capture;
-    action();
-    WaitUntilOrThrow("the search the link asks for", [&] { return StreetField().GetValue() == street; });
-    WaitForQueuedEvents(Frame());
     return Lines(capture.Finish());
 }
 
