@@ -28,8 +28,8 @@ configure() {
 configure "$build" "$flags" "-fsanitize=address,undefined"
 
 unit_tests=(match_test street_tables_test street_index_test streets_tsv_converter_test embed_ppm_test
-  lookup_units_test lookup_test line_writer_test)
-window_tests=(window_test window_stress_test)
+  lookup_units_test lookup_test line_writer_test address_reader_test lookup_address_test)
+window_tests=(window_test window_stress_test address_window_test)
 cmake --build "$build" -j"$(nproc)" --target "${unit_tests[@]}" "${window_tests[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
