@@ -346,7 +346,12 @@ std::vector<Token> Tokens(const std::string& text)
         const std::size_t start = at;
         while (at < text.size() && text[at] != ' ' && text[at] != ',')
             ++at;
-        tokens.push_back({std::string_view(text).substr(start, at - start), part});
+        // A word of marks alone ("-", "/", "&") parts the others and is
+        // none of the address; "#" before a unit is one of its own.
+        const std::string_view token = std::string_view(text).substr(start, at - start);
+        const bool has_text = std::any_of(token.begin(), token.end(), [](char c) { return IsDigit(c) || IsLetter(c); });
+        if (has_text || token == "#")
+            tokens.push_back({token, part});
     }
     return tokens;
 }

@@ -92,7 +92,7 @@ void NoMatchMessage::AddAddressReading(const StreetRequest& request, const std::
 {
     static const AddressReader kReader(streets);
     const AddressReading reading = kReader.Read(request.query);
-    if (!reading.FindsStreets())
+    if (reading.names.empty())
         return;
     // Said only where it tells more than the nearest names: parts of an
     // address taken out, or streets they do not offer.
@@ -122,6 +122,14 @@ void NoMatchMessage::AddAddressReading(const StreetRequest& request, const std::
         const std::string label = std::string(record.name) + " (" + CommunityDisplayName(record.community) + ", page " +
                                   record.page + ", " + record.grid + ")";
         address_links_.push_back(AddLink(*links, FromText8(label.c_str()), choice));
+    }
+    // Names the named community does not hold: each searched for in every
+    // community.
+    for (std::size_t i = 0; reading.records.empty() && i < reading.names.size() && i < kMostStreets; ++i) {
+        NoMatchChoice choice;
+        choice.street = FromText8(reading.names[i]);
+        choice.any_type = choice.any_direction = choice.any_community = true;
+        address_links_.push_back(AddLink(*links, choice.street, choice));
     }
     GetSizer()->Add(links, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(kMargin));
 }

@@ -192,6 +192,7 @@ const FindCase kStreets[] = {
     {"Mc written apart", "123 Mc Donald Rd, Richmond", "McDONALD RD. [RI]", AddressFit::whole_name},
     {"Saint for ST., a curly apostrophe", "Saint Andrew\x92s Place, New West", "ST. ANDREW'S PL. [NW]",
      AddressFit::whole_name},
+    {"marks between the parts", "# 5 - 1234 Kingsway / Burnaby", "KINGSWAY [BU]", AddressFit::whole_name},
     {"a no-break space and odd spacing", "1234\xA0Kingsway ,\xA0 Burnaby", "KINGSWAY [BU]", AddressFit::whole_name},
     {"both North Vancouvers", "123 Lonsdale Ave, North Van", "LONSDALE AVE.,CT. [NVD]", AddressFit::whole_name},
     {"Mt for MOUNT, a direction after the type", "Mt Baker Way N", "MOUNT BAKER WY. N. [CO]", AddressFit::whole_name},

@@ -142,6 +142,24 @@ TEST(StandInAddressMessage, AStreetItFoundIsOneClickOrKeyAway)
     }
 }
 
+// A line whose community does not hold the street says where it is, and
+// offers the name in every community.
+TEST(StandInAddressMessage, AStreetTheCommunityDoesNotHoldIsOfferedEverywhere)
+{
+    PointerOverWindow();
+    EnterAddress("1234 Kingsway, Surrey");
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    EXPECT_EQ(ShownLines(),
+              (std::vector<std::string>{"no street name starts with '1234 Kingsway, Surrey'",
+                                        "Read as an address: KINGSWAY, not in Surrey but in Burnaby and Vancouver; "
+                                        "the number left out",
+                                        "KINGSWAY"}));
+    ASSERT_EQ(Message().AddressLinks().size(), 1u);
+    const std::vector<std::string> lines = LinesOfChoice("KINGSWAY", [] { ClickOn(*Message().AddressLinks()[0]); });
+    EXPECT_EQ(lines, (std::vector<std::string>{"[KINGSWAY] [48] [BU]", "[KINGSWAY] [44] [VA]"}));
+    EXPECT_EQ(CommunityList().GetCurrentSelection() <= 0, true);
+}
+
 // Where a filter hid the name, one link clears it and searches again.
 TEST(StandInAddressMessage, AFilterThatHidTheNameHasALinkThatClearsIt)
 {
