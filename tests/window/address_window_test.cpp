@@ -20,6 +20,7 @@ namespace {
 constexpr int kBurnabyItem = 4;          // row 3 of the community table
 constexpr int kPortCoquitlamItem = 22;   // row 21
 constexpr int kNorthVancouverCity = 18;  // row 17
+constexpr int kNorthItem = 1;            // N, after the blank item
 
 NoMatchMessage& Message() { return TheNoMatchMessage(); }
 
@@ -49,9 +50,10 @@ void TypeLine(const std::string& line)
 
 // The street typed into the field with real keys, the lists as given, and
 // Enter; the lines the search printed.
-std::vector<std::string> EnterAddress(const std::string& line, int type_item = -1, int community_item = -1)
+std::vector<std::string> EnterAddress(const std::string& line, int type_item = -1, int community_item = -1,
+                                      int dir_item = -1)
 {
-    SetCriteria("", type_item, -1, community_item);
+    SetCriteria("", type_item, dir_item, community_item);
     FocusOn(StreetField());
     StdoutCapture capture;
     TypeLine(line);
@@ -168,15 +170,17 @@ TEST(StandInAddressMessage, AFilterThatHidTheNameHasALinkThatClearsIt)
         const char* street;
         int type_item;
         int community_item;
+        int dir_item;
         const char* link;
         std::size_t rows;
     } cases[] = {
-        {"broadway", -1, kBurnabyItem, "Search all communities", 3},
-        {"kingsway", tables::TypeIndex("AVENUE") + 1, -1, "Any type", 2},
+        {"broadway", -1, kBurnabyItem, -1, "Search all communities", 3},
+        {"kingsway", tables::TypeIndex("AVENUE") + 1, -1, -1, "Any type", 2},
+        {"airport rd", -1, -1, kNorthItem, "Any direction", 1},  // AIRPORT RD. S. only
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
-        EnterAddress(c.street, c.type_item, c.community_item);
+        EnterAddress(c.street, c.type_item, c.community_item, c.dir_item);
         ASSERT_TRUE(WaitUntil(MessageShown));
         ASSERT_EQ(Message().FilterLinks().size(), 1u);
         wxHyperlinkCtrl& link = *Message().FilterLinks()[0];
@@ -188,6 +192,7 @@ TEST(StandInAddressMessage, AFilterThatHidTheNameHasALinkThatClearsIt)
         EXPECT_EQ(lines.size(), c.rows);
         EXPECT_EQ(FoundRows().size(), c.rows);
         EXPECT_EQ(TypeList().GetCurrentSelection() <= 0, true);
+        EXPECT_EQ(DirList().GetCurrentSelection() <= 0, true);
         EXPECT_EQ(CommunityList().GetCurrentSelection() <= 0, true);
     }
 }
