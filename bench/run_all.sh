@@ -9,7 +9,8 @@ build=$(realpath -m "${1:-$root/build-bench}")
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target scan_bench suggest_bench window_bench startup_bench \
-  startup_probe_vellarin startup_probe_layout startup_probe_minimal window_stress_test vellarin-lookup process_bench batch_bench max_rss >/dev/null
+  startup_probe_vellarin startup_probe_layout startup_probe_minimal window_stress_test vellarin-lookup process_bench batch_bench max_rss \
+  address_bench >/dev/null
 
 tmp=$(mktemp -d)
 "$root/tests/support/test_display.sh" start "$tmp/display" >/dev/null
@@ -52,14 +53,22 @@ LC_ALL=C.UTF-8 "$build/bench/process_bench" 150 \
   "$lookup" --count >"$tmp/process.txt"
 echo "running vellarin-lookup --file against one scan per name..." >&2
 batch_load=$(cut -d' ' -f1-3 /proc/loadavg)
-"$build/bench/batch_bench" --benchmark_format=json >"$tmp/batch.json" 2>/dev/null
-# One line per benchmark: its name, then its figures as key=value.
-python3 - "$tmp/batch.json" >"$tmp/batch.txt" <<'PYTHON'
+# A Google Benchmark program's JSON report as one line per benchmark: its
+# name, then its figures as key=value. figure_lines <report.json>
+figure_lines() {
+  python3 - "$1" <<'PYTHON'
 import json, sys
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     figures = " ".join(f"{k}={v:g}" for k, v in b.items() if isinstance(v, (int, float)))
     print(b["name"].split("/")[0], figures)
 PYTHON
+}
+"$build/bench/batch_bench" --benchmark_format=json >"$tmp/batch.json" 2>/dev/null
+figure_lines "$tmp/batch.json" >"$tmp/batch.txt"
+echo "running the address benchmark..." >&2
+address_load=$(cut -d' ' -f1-3 /proc/loadavg)
+"$build/bench/address_bench" --benchmark_format=json >"$tmp/address.json" 2>/dev/null
+figure_lines "$tmp/address.json" >"$tmp/address.txt"
 echo "running the memory check (window_stress_test)..." >&2
 xvfb "$build/tests/window_stress_test" --gtest_filter='*ThousandSearches*' >/dev/null 2>"$tmp/rss.txt" || true
 
@@ -115,12 +124,13 @@ fill_mib=$(field "$tmp/window.txt" "^window_cache " fill_mib)
 window_how="bench/window_bench under Xvfb: Search button event to the end of the run, 30 rounds after one uncounted; \
 before every run the caches filled with other data (${fill_mib} MiB read through), the three all-blank ways in an order \
 that changes every round; load average $window_load"
-for c in all-blank all-blank-previous all-blank-floor HIGH no-match; do
+for c in all-blank all-blank-previous all-blank-floor HIGH no-match address; do
   rows=$(field "$tmp/window.txt" " $c " rows)
   case $c in
     all-blank) what="all-blank, the program's search" ;;
     all-blank-previous) what="all-blank, previous loop (stdio per line, grid unbatched)" ;;
     all-blank-floor) what="all-blank, the floor (the same grid calls batched, cells converted beforehand, no output)" ;;
+    address) what="an address line, the message reading it and offering its street" ;;
     *) what=$c ;;
   esac
   printf '| Window search, %s (%s rows) | %s ms median, %s ms min (%s ms / %s ms with the repaint); processor time %s ms median | %s |\n' \
@@ -174,6 +184,17 @@ printf '| vellarin-lookup --pages, %s names (a plan of %s pages), against --file
 printf '| vellarin-lookup --file, largest resident set | one name on the command line %s KiB; 10,000 names (100 KB) %s KiB; 100 MB of names %s KiB; one line of 100 MB %s KiB | bench/batch_bench: one run each, started through bench/max_rss (wait4'"'"'s ru_maxrss) |\n' \
   "$(batch BM_PeakMemory one_name_kib)" "$(batch BM_PeakMemory names_10k_kib)" \
   "$(batch BM_PeakMemory names_100mb_kib)" "$(batch BM_PeakMemory one_line_100mb_kib)"
+address() {  # address <benchmark> <key>
+  field "$tmp/address.txt" "^$1 " "$2"
+}
+printf '| Reading one address line | %.2f µs per line | bench/address_bench: AddressReader::Read over the %s lines of tests/core/address_lines.tsv in turn; load average %s |\n' \
+  "$(awk "BEGIN { print $(address BM_ReadOneAddressLine real_time) / 1000 }")" "$(address BM_ReadOneAddressLine lines)" \
+  "$address_load"
+printf '| vellarin-lookup --address --file, 10,000 address lines, against --file on their bare names | %s ms median against %s ms; ratio %.2f (per round) | bench/address_bench: the whole processes, tsv read through a pipe, %s rounds in turns, in an order that changes every round; load average %s |\n' \
+  "$(address BM_TenThousandAddressesAgainstBareNames addresses_ms)" \
+  "$(address BM_TenThousandAddressesAgainstBareNames names_ms)" \
+  "$(address BM_TenThousandAddressesAgainstBareNames ratio)" \
+  "$(address BM_TenThousandAddressesAgainstBareNames iterations)" "$address_load"
 window_ratio() {  # window_ratio <key>: of the clock's figures, or of the processor time's with "(cpu)"
   field "$tmp/window.txt" "^window_ratio all-blank/all-blank-floor$1 " "$2"
 }

@@ -276,6 +276,8 @@ int main(int argc, char** argv)
         ReportRatio("all-blank/all-blank-floor(cpu)", all.run_cpu[0], all.run_cpu[2]);
         Measure("HIGH", {{"HIGH", RunOneSearch}}, rounds, fill);
         Measure("NO SUCH STREET ANYWHERE", {{"no-match", RunOneSearch}}, rounds, fill);
+        // An address line: the message reads it and offers its street.
+        Measure("#305-1234 Kingsway, Burnaby BC V5H 2B1", {{"address", RunOneSearch}}, rounds, fill);
         // Whatever the last runs left to write.
         stdout_lines::Flush(2000);
         return 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the street index (tools/generate_streets.py) and the artwork
-# (tools/draw_artwork.sh) into a temporary directory and fails if any byte
+# Regenerates the street index (tools/generate_streets.py), the table of
+# address lines made from it (tools/generate_address_lines.py) and the
+# artwork (tools/draw_artwork.sh) into a temporary directory and fails if any byte
 # differs from the committed files: what is committed is what the committed
 # generators make.
 #
@@ -13,14 +14,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
+# same_as_committed <made> <committed, from the root> <generator>
+same_as_committed() {
+  if cmp -s "$1" "$root/$2"; then
+    echo "same: $2"
+  else
+    echo "DIFFERS: $2 is not what $3 makes:"
+    diff "$root/$2" "$1" | head -20 || true
+    failed=1
+  fi
+}
+
 "$python" "$root/tools/generate_streets.py" "$work/streets.tsv" >/dev/null
-if cmp -s "$work/streets.tsv" "$root/data/streets.tsv"; then
-  echo "same: data/streets.tsv"
-else
-  echo "DIFFERS: data/streets.tsv is not what tools/generate_streets.py makes:"
-  diff "$root/data/streets.tsv" "$work/streets.tsv" | head -20 || true
-  failed=1
-fi
+same_as_committed "$work/streets.tsv" data/streets.tsv tools/generate_streets.py
+"$python" "$root/tools/generate_address_lines.py" "$root/data/streets.tsv" "$work/address_lines.tsv"
+same_as_committed "$work/address_lines.tsv" tests/core/address_lines.tsv tools/generate_address_lines.py
 
 PYTHON="$python" "$root/tools/draw_artwork.sh" "$work/res"
 count=0
@@ -46,4 +54,4 @@ if [ "$failed" -ne 0 ]; then
   echo "generated files differ from their generators' output"
   exit 1
 fi
-echo "generated files checked: data/streets.tsv and $count pictures"
+echo "generated files checked: data/streets.tsv, tests/core/address_lines.tsv and $count pictures"

@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=$(realpath -m "${2:-$root/build-fuzz}")
-targets=(compare_fuzzer street_tsv_fuzzer atlas_pages_fuzzer)
+targets=(compare_fuzzer street_tsv_fuzzer atlas_pages_fuzzer address_fuzzer)
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -24,6 +24,13 @@ mkdir -p "$build/artifacts"
 failed=()
 for t in "${targets[@]}"; do
   cp -r "$root/fuzz/corpus/$t" "$work/$t"
+  if [ "$t" = address_fuzzer ]; then
+    # The address reader's corpus is also every line of the table of
+    # address lines, in the index's code page as the reader takes them.
+    tail -n +2 "$root/tests/core/address_lines.tsv" | cut -f1 | iconv -f UTF-8 -t CP1252 |
+      split -l 1 -a 3 - "$work/$t/line-"
+    for f in "$work/$t"/line-*; do printf '%s' "$(cat "$f")" >"$f"; done
+  fi
   echo "== $t for ${seconds}s"
   if "$build/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 \
        -artifact_prefix="$build/artifacts/$t-" "$work/$t" >"$build/$t.log" 2>&1; then

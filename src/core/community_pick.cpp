@@ -8,6 +8,48 @@
 
 namespace {
 
+// Names people use for the communities, from their own usage: the short
+// forms of everyday speech, signs and addresses. A name that two rows hold
+// stands for both.
+struct KnownAs {
+    const char* code;
+    const char* name;
+};
+constexpr KnownAs kKnownAs[] = {
+    {"AB", "Abby"},
+    {"CH", "Chwk"},
+    {"CO", "Coq"},
+    {"FVD", "Fraser Valley District"},
+    {"HHS", "Harrison"},
+    {"KE", "Agassiz"},
+    {"NW", "New West"},
+    {"NVC", "North Vancouver"},
+    {"NVD", "North Vancouver"},
+    {"NVC", "North Van"},
+    {"NVD", "North Van"},
+    {"NVC", "N. Vancouver"},
+    {"NVD", "N. Vancouver"},
+    {"NVC", "N. Van"},
+    {"NVD", "N. Van"},
+    {"NVC", "City of North Vancouver"},
+    {"NVC", "North Vancouver City"},
+    {"NVC", "CNV"},
+    {"NVD", "District of North Vancouver"},
+    {"NVD", "North Vancouver District"},
+    {"NVD", "DNV"},
+    {"P.Me", "Pitt"},
+    {"PR", "Pt. Roberts"},
+    {"PC", "PoCo"},
+    {"PC", "Pt. Coquitlam"},
+    {"PM", "PoMo"},
+    {"PM", "Pt. Moody"},
+    {"UBC", "University of British Columbia"},
+    {"VA", "Van"},
+    {"WV", "West Van"},
+    {"WV", "W. Van"},
+    {"WV", "W. Vancouver"},
+};
+
 struct Candidate {
     const CommunityEntry* row;
     int distance;
@@ -55,6 +97,30 @@ std::vector<const CommunityEntry*> Suggestions(std::string_view typed)
 }
 
 }  // namespace
+
+std::vector<std::string> CommunityKnownAs(const char* code)
+{
+    std::vector<std::string> names;
+    for (const KnownAs& known : kKnownAs) {
+        if (std::strcmp(known.code, code) == 0)
+            names.emplace_back(known.name);
+    }
+    return names;
+}
+
+std::vector<const CommunityEntry*> CommunitiesCalled(std::string_view text)
+{
+    std::vector<const CommunityEntry*> rows;
+    const WordTable& table = CommunityWordTable();
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const RowWords& words = table[row];
+        const auto called = [text](const std::string& name) { return SameLettersNoCase(text, name); };
+        if (called(words.name) || std::any_of(words.others.begin(), words.others.end(), called) ||
+            std::any_of(words.known_as.begin(), words.known_as.end(), called))
+            rows.push_back(&communities[row]);
+    }
+    return rows;
+}
 
 CommunityPick PickCommunity(std::string_view typed)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,7 @@
 
 struct CommunityPick {
     enum class Outcome {
-        found,      // rows holds the one row
+        found,      // rows holds the one row, or every row a name people use stands for
         ambiguous,  // rows holds every row of the step that decided, in table order
         unknown,    // rows holds the rows most likely meant, most likely first; maybe none
     };
@@ -24,8 +25,20 @@ struct CommunityPick {
 // have: an unknown community, an unknown street type.
 inline constexpr std::size_t kMostTableSuggestions = 4;
 
+// The names people use for the community of this code that the table does
+// not hold ("PoCo" for Port Coquitlam; "North Van" both for N. Vancouver
+// City and for N. Vancouver Dist.), as CommunityWordTable's known_as.
+std::vector<std::string> CommunityKnownAs(const char* code);
+
+// The communities that `text` names whole: the name, the code or a name
+// people use, case, blanks, full stops and hyphens ignored ("burnaby", "BU",
+// "N Vancouver City", "poco", "north van"); none when it names none. What an
+// address's last words are read by, where a start of a name is no name.
+std::vector<const CommunityEntry*> CommunitiesCalled(std::string_view text);
+
 // Reads `typed` (Windows-1252, case ignored as FoldCp1252 folds it) as
-// PickRow reads it from CommunityWordTable: a whole code or name ("bu",
+// PickRow reads it from CommunityWordTable: a name people use ("poco", and
+// "north van" for both North Vancouvers), a whole code or name ("bu",
 // "Burnaby"), a start of the names ("Vanc", "Port"), of the codes ("P.",
 // "nv") or every typed word a word of the name ("moody", "north",
 // "vancouver dist"); found or ambiguous as PickRow says.

@@ -19,23 +19,6 @@ void AddOnce(std::vector<const char*>& codes, const char* code)
         codes.push_back(code);
 }
 
-// "A", "A and B", "A, B and C" (with " and " last); past `most`, "A, B, C, D
-// and 3 more".
-std::string JoinWords(const std::vector<std::string>& words, const char* last_separator,
-                      std::size_t most = static_cast<std::size_t>(-1))
-{
-    std::vector<std::string> shown(words.begin(), words.begin() + static_cast<long>(std::min(most, words.size())));
-    if (shown.size() < words.size())
-        shown.push_back(std::to_string(words.size() - shown.size()) + " more");
-    std::string text;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (i != 0)
-            text += i + 1 == shown.size() ? last_separator : ", ";
-        text += shown[i];
-    }
-    return text;
-}
-
 const char* CodeText(const char* code) { return code; }
 const char* CodeText(const std::string& code) { return code.c_str(); }
 

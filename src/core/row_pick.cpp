@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "community_pick.h"
+
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_words.h"
@@ -63,12 +65,15 @@ bool StandsFor(std::string_view typed_word, std::string_view abbreviated)
 }
 
 // The steps of PickRow, in their order.
-enum class Step { whole_word, name_start, other_start, name_words };
+enum class Step { known_as, whole_word, name_start, other_start, name_words };
 
 bool Passes(const RowWords& row, std::string_view typed, Step step)
 {
     const auto any_other = [&](auto&& test) { return std::any_of(row.others.begin(), row.others.end(), test); };
     switch (step) {
+    case Step::known_as:
+        return std::any_of(row.known_as.begin(), row.known_as.end(),
+                           [&](const std::string& name) { return SameLettersNoCase(typed, name); });
     case Step::whole_word:
         return SameTextNoCase(typed, row.name.c_str()) ||
                any_other([&](const std::string& other) { return SameTextNoCase(typed, other.c_str()); });
@@ -116,7 +121,7 @@ WordTable MakeCommunityWordTable()
 {
     WordTable table;
     for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry)
-        table.push_back({entry->name, {entry->code}});
+        table.push_back({entry->name, {entry->code}, CommunityKnownAs(entry->code)});
     return table;
 }
 
@@ -131,10 +136,12 @@ RowPick PickInSteps(const WordTable& table, std::string_view typed, Step first, 
         pick.rows = RowsPassing(table, typed, static_cast<Step>(step));
         if (pick.rows.empty())
             continue;
-        // A whole word is read as the first row that has it.
+        // A whole word is read as the first row that has it; a name people
+        // use, as every row it stands for.
         if (static_cast<Step>(step) == Step::whole_word)
             pick.rows.resize(1);
-        pick.outcome = pick.rows.size() == 1 ? RowPick::Outcome::found : RowPick::Outcome::ambiguous;
+        const bool found = pick.rows.size() == 1 || static_cast<Step>(step) == Step::known_as;
+        pick.outcome = found ? RowPick::Outcome::found : RowPick::Outcome::ambiguous;
         return pick;
     }
     return pick;
@@ -156,12 +163,31 @@ const WordTable& CommunityWordTable()
 
 RowPick PickRow(const WordTable& table, std::string_view typed)
 {
-    return PickInSteps(table, typed, Step::whole_word, Step::name_words);
+    return PickInSteps(table, typed, Step::known_as, Step::name_words);
+}
+
+bool SameLettersNoCase(std::string_view text, std::string_view name)
+{
+    const auto skipped = [](char c) { return c == ' ' || c == '.' || c == '-'; };
+    std::size_t a = 0;
+    std::size_t b = 0;
+    for (;;) {
+        while (a < text.size() && skipped(text[a]))
+            ++a;
+        while (b < name.size() && skipped(name[b]))
+            ++b;
+        if (a == text.size() || b == name.size())
+            return a == text.size() && b == name.size();
+        if (FoldCp1252(static_cast<unsigned char>(text[a])) != FoldCp1252(static_cast<unsigned char>(name[b])))
+            return false;
+        ++a;
+        ++b;
+    }
 }
 
 int RowForTypedWord(const WordTable& table, std::string_view typed)
 {
-    RowPick pick = PickInSteps(table, typed, Step::whole_word, Step::other_start);
+    RowPick pick = PickInSteps(table, typed, Step::known_as, Step::other_start);
     if (pick.outcome == RowPick::Outcome::unknown && IsRepeatedLetter(typed)) {
         const std::vector<int> rows = RowsPassing(table, typed.substr(0, 1), Step::name_start);
         return rows.empty() ? -1 : rows[(typed.size() - 1) % rows.size()];

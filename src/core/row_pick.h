@@ -9,10 +9,13 @@
 #include <vector>
 
 // The words one row is known by: its name, as the lists show it, then its
-// other words (a street type's variants, a community's code).
+// other words (a street type's variants, a community's code), then the
+// names people use for it that the table does not hold ("PoCo" for Port
+// Coquitlam), which may stand for several rows ("North Van").
 struct RowWords {
     std::string name;
     std::vector<std::string> others;
+    std::vector<std::string> known_as = {};
 };
 using WordTable = std::vector<RowWords>;
 
@@ -23,7 +26,7 @@ const WordTable& CommunityWordTable();
 
 struct RowPick {
     enum class Outcome {
-        found,      // rows holds the one row
+        found,      // rows holds the one row, or every row a name people use stands for
         ambiguous,  // rows holds every row of the step that decided, in table order
         unknown,    // rows is empty
     };
@@ -33,6 +36,8 @@ struct RowPick {
 
 // Reads `typed` (Windows-1252, case ignored as FoldCp1252 folds it) in
 // these steps, the first that some row passes deciding:
+// 0. a name people use (known_as), blanks, full stops and hyphens ignored
+//    ("poco", "North Van"): every row known by it, found;
 // 1. the whole name or a whole other word of a row: the first such row,
 //    found ("ROAD" and "rd" are ROAD, "bu" Burnaby; "LN", a variant of LANE
 //    and of LINE, is LANE);
@@ -44,6 +49,11 @@ struct RowPick {
 // Steps 2 to 4 find the one row that passes, or are ambiguous when several
 // do. Empty text, or text that no row passes, is unknown.
 RowPick PickRow(const WordTable& table, std::string_view typed);
+
+// Text that is `name` but for case (folded as FoldCp1252 folds it) and the
+// blanks, full stops and hyphens in either: "north van" is "North Van" and
+// "N.Van", "poco" is "PoCo".
+bool SameLettersNoCase(std::string_view text, std::string_view name);
 
 // The row a list chooses when `typed` is typed on it, where a choice must be
 // made: the first of PickRow's rows, found or ambiguous ("north" the first

@@ -1,5 +1,6 @@
 #include "street_rules.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -182,4 +183,18 @@ std::string QueryWithoutStrayWhitespace(std::string_view typed)
         query += is_blank(c) ? ' ' : c;
     }
     return query;
+}
+
+std::string JoinWords(const std::vector<std::string>& words, const char* last_separator, std::size_t most)
+{
+    std::vector<std::string> shown(words.begin(), words.begin() + static_cast<long>(std::min(most, words.size())));
+    if (shown.size() < words.size())
+        shown.push_back(std::to_string(words.size() - shown.size()) + " more");
+    std::string text;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i != 0)
+            text += i + 1 == shown.size() ? last_separator : ", ";
+        text += shown[i];
+    }
+    return text;
 }

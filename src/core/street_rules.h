@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "street_data.h"
 
@@ -74,3 +75,9 @@ bool QueryByte(char32_t character, unsigned char& byte);
 // the end before any line end stays, since it was typed: "HIGH " and
 // "HIGH \n" ask for the word HIGH, not for HIGHBURY.
 std::string QueryWithoutStrayWhitespace(std::string_view typed);
+
+// A list in words: "A", "A and B", "A, B and C", with `last_separator`
+// (" and ", " or ") before the last; past `most` words, "A, B, C, D and 3
+// more".
+std::string JoinWords(const std::vector<std::string>& words, const char* last_separator,
+                      std::size_t most = static_cast<std::size_t>(-1));

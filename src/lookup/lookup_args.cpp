@@ -102,9 +102,12 @@ std::string ResolveCommunities(const std::vector<std::string>& typed, const std:
             return "unknown community '" + community + "'; see --list-communities" +
                    NameList(NamesOf(pick.rows), "nearest: ", charset);
         }
-        const std::string code = pick.rows.front()->code;
-        if (std::find(request.communities.begin(), request.communities.end(), code) == request.communities.end())
-            request.communities.push_back(code);
+        // A name people use may stand for several ("North Van").
+        for (const CommunityEntry* row : pick.rows) {
+            const std::string code = row->code;
+            if (std::find(request.communities.begin(), request.communities.end(), code) == request.communities.end())
+                request.communities.push_back(code);
+        }
     }
     if (any)
         request.communities.clear();

@@ -36,6 +36,7 @@ struct LookupRequest : StreetRequest {
     OutputFormat format = OutputFormat::automatic;
     bool no_header = false;   // tsv and table without their header line
     bool no_suggest = false;  // no nearest names on standard error when nothing matched
+    bool address = false;     // each street name is an address line (AddressReader)
     // Files of street names, one a line, as typed ("-" for standard input),
     // looked up in turn instead of `query`; empty for a look-up of `query`.
     std::vector<std::string> query_files;

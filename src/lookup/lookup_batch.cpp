@@ -100,6 +100,8 @@ private:
         }
         if (printer_.Print(name.query))
             matched_ = true;
+        else if (request_.address && !printer_.LastReading().Read())
+            Fail(where() + "not an address: " + printer_.LastReading().problem + "; skipped");
         else
             ReportMiss(where(), name.query);
         // A person may be typing the names: each one's answer at once.
@@ -128,10 +130,11 @@ private:
         LookupRequest asked = request_;
         asked.query = query;
         const bool row = !request_.page_plan && printer_.KeepsMisses();
-        const NoMatch why = row || explain_ ? Explained(asked) : NoMatch{};
+        // An address's miss is told by its reading, which needs no search.
+        const NoMatch why = !request_.address && (row || explain_) ? Explained(asked) : NoMatch{};
         if (row)
             printer_.PrintMiss(query, NoMatchReason(asked, why));
-        Message(where + NoMatchMessage(asked, explain_ ? why : NoMatch{}, decoder_));
+        Message(where + NoMatchMessage(asked, explain_ ? why : NoMatch{}, explain_, decoder_));
     }
 
     // Why the query asked found nothing; a name that comes again is

@@ -58,16 +58,24 @@ const Column& ReasonColumn()
     return kColumn;
 }
 
-const Columns& QueryAndResultColumns()
+const Column& ReadingColumn()
 {
-    static const Columns kColumns = [] {
-        Columns made{QueryColumn()};
-        const Columns& results = ResultColumns();
-        made.insert(made.end(), results.begin(), results.end());
-        made.push_back(ReasonColumn());
-        return made;
-    }();
-    return kColumns;
+    static const Column kColumn{"Read As", "read_as", nullptr, [](const Row& row) { return row.reading; }};
+    return kColumn;
+}
+
+Columns OutputColumns(bool tagged, bool read_as_address, bool json)
+{
+    Columns columns;
+    if (tagged)
+        columns.push_back(QueryColumn());
+    if (read_as_address && !json)
+        columns.push_back(ReadingColumn());
+    const Columns& results = ResultColumns();
+    columns.insert(columns.end(), results.begin(), results.end());
+    if (tagged)
+        columns.push_back(ReasonColumn());
+    return columns;
 }
 
 std::string FormatTable(const Columns& columns, const std::vector<Row>& rows, const IndexTextDecoder& decoder,
@@ -237,14 +245,19 @@ JsonLines::JsonLines(const Columns& columns) : columns_(columns)
     });
 }
 
-void JsonLines::Append(std::string& out, const Row& row, const IndexTextDecoder& utf8) const
+void JsonLines::Append(std::string& out, const Row& row, const IndexTextDecoder& utf8, std::string_view members) const
 {
     std::size_t field = 0;
     ForEachJsonField(columns_, &row, [&](const char*, const char* text) {
         out += before_[field++];
         AppendJsonString(out, text, utf8);
     });
-    out += "\"}\n";
+    out += '"';
+    if (!members.empty()) {
+        out += ',';
+        out += members;
+    }
+    out += "}\n";
 }
 
 std::vector<std::string> JsonKeys(const Columns& columns)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,8 +27,9 @@ enum class Header { shown, left_out };
 // file that found nothing, its result cells empty.
 struct Row {
     const StreetRecord* record = nullptr;
-    const char* query = nullptr;   // the query that found it (index text), for QueryColumn()
-    const char* reason = nullptr;  // why nothing was found (index text), for ReasonColumn(); null for a street
+    const char* query = nullptr;    // the query that found it (index text), for QueryColumn()
+    const char* reason = nullptr;   // why nothing was found (index text), for ReasonColumn(); null for a street
+    const char* reading = nullptr;  // how the query was read as an address (index text), for ReadingColumn()
 };
 
 // A column of the tool's output: one of the results' columns (result), or
@@ -53,9 +55,16 @@ const Column& QueryColumn();
 // JSON key "reason"), empty beside a street.
 const Column& ReasonColumn();
 
-// QueryColumn(), the results' columns, then ReasonColumn(): a look-up of a
-// file's output.
-const Columns& QueryAndResultColumns();
+// The column a look-up of addresses (--address) adds before the results':
+// how the line was read ("KINGSWAY in Burnaby; the number left out"),
+// "Read As". JSON gives the reading as an object instead (AddressJson).
+const Column& ReadingColumn();
+
+// The columns of a look-up's output: QueryColumn() when each result
+// carries its query, ReadingColumn() when the queries are read as
+// addresses (not in JSON), then the results', then ReasonColumn() when
+// each result carries its query.
+Columns OutputColumns(bool tagged, bool read_as_address, bool json);
 
 // A row's cell in a column, as index text: empty in a result column of a
 // row without a street.
@@ -214,7 +223,10 @@ private:
 class JsonLines {
 public:
     explicit JsonLines(const Columns& columns);
-    void Append(std::string& out, const Row& row, const IndexTextDecoder& utf8) const;
+    // `members`, when not empty, is JSON of the caller's own: members
+    // ("key":value, comma-separated) that end the object.
+    void Append(std::string& out, const Row& row, const IndexTextDecoder& utf8,
+                std::string_view members = std::string_view()) const;
 
 private:
     Columns columns_;

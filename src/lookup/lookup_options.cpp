@@ -33,10 +33,14 @@ const LookupOption kLookupOptions[] = {
     Valued("direction", 'd', kDirectionChoices.data(), ValueList::directions, &TypedCriteria::direction,
            "only streets with this direction", " (case ignored)"),
     Valued("community", 'c', "C", ValueList::communities, &TypedCriteria::communities, "only streets in this community",
-           ", by code (BU), name (Burnaby), or a start of either or a word of the name that only one community "
-           "has (Vanc, moody), case ignored; given several times, streets in any of them"),
+           ", by code (BU), name (Burnaby), a name people use (PoCo; North Van is both North Vancouvers), or a "
+           "start of a code or name or a word of the name that only one community has (Vanc, moody), case "
+           "ignored; given several times, streets in any of them"),
     Flag("anywhere", 'a', &LookupRequest::anywhere, "find STREET at the start of any word of the name",
          ", not only the first (HASTINGS also finds EAST HASTINGS ST.)"),
+    Flag("address", 'A', &LookupRequest::address, "read each STREET as an address",
+         " (#305-1234 Kingsway, Burnaby BC V5H 2B1): the unit, number, province and postal code left out, the "
+         "community read from it; each result also says how it was read"),
     Valued("format", 'f', "FORMAT", ValueList::formats, &TypedCriteria::format, "output format",
            ": table (default on a terminal), tsv (default otherwise), json (JSON Lines) or lines (the window's "
            "output lines, Windows-1252)"),

@@ -75,7 +75,7 @@ OutputFormat ChosenFormat(OutputFormat asked)
 MatchPrinter::MatchPrinter(const LookupRequest& request, const std::string& charset, QueryTag tag, StdoutWriter& out)
     : request_(request), format_(ChosenFormat(request.format)),
       header_(request.no_header ? Header::left_out : Header::shown), tagged_(tag == QueryTag::each_result),
-      columns_(tagged_ ? QueryAndResultColumns() : ResultColumns()), tsv_(columns_), json_(columns_),
+      columns_(OutputColumns(tagged_, request.address, format_ == OutputFormat::json)), tsv_(columns_), json_(columns_),
       terminal_text_(charset), utf8_("UTF-8"), out_(out)
 {
 }
@@ -90,8 +90,24 @@ void MatchPrinter::Start()
         out_.SetText(OutputText::index);
 }
 
+template <class OnMatch>
+void MatchPrinter::ForEachRow(const std::string& query, OnMatch&& on_match)
+{
+    if (!request_.address) {
+        ForEachRequestedMatch(request_, query.c_str(), on_match);
+        return;
+    }
+    ForEachAddressMatch(request_, reading_, on_match);
+}
+
 bool MatchPrinter::Print(const std::string& query)
 {
+    if (request_.address) {
+        reading_ = IndexAddressReader().Read(query);
+        reading_text_ = DescribeReading(reading_);
+        if (format_ == OutputFormat::json)
+            reading_json_ = AddressJsonMembers(reading_, utf8_);
+    }
     if (request_.count_only) {
         PrintCount(query);
         return count_ != 0;
@@ -109,7 +125,7 @@ bool MatchPrinter::Print(const std::string& query)
 void MatchPrinter::PrintCount(const std::string& query)
 {
     count_ = 0;
-    ForEachRequestedMatch(request_, query.c_str(), [this](const StreetRecord&) { ++count_; });
+    ForEachRow(query, [this](const StreetRecord&) { ++count_; });
     line_.clear();
     // The query in the character set of the format's text.
     if (tagged_) {
@@ -126,9 +142,7 @@ bool MatchPrinter::PrintTable(const std::string& query)
 {
     // Needs every row for its widths: written after the scan.
     std::vector<Row> rows;
-    ForEachRequestedMatch(request_, query.c_str(), [&](const StreetRecord& record) {
-        rows.push_back({&record, query.c_str()});
-    });
+    ForEachRow(query, [&](const StreetRecord& record) { rows.push_back(RowOf(record, query)); });
     if (rows.empty())
         return false;
     PrintTableRows(rows);
@@ -150,13 +164,13 @@ void MatchPrinter::PrintMiss(const std::string& query, const std::string& reason
 {
     if (!KeepsMisses())
         return;
-    const Row row{nullptr, query.c_str(), reason.c_str()};
+    const Row row{nullptr, query.c_str(), reason.c_str(), reading_text_.c_str()};
     switch (format_) {
     case OutputFormat::table: PrintTableRows({row}); return;
     case OutputFormat::tsv: out_.Commit(tsv_.Write(out_.Room(tsv_.Measure(row)))); break;
     case OutputFormat::json:
         line_.clear();
-        json_.Append(line_, row, utf8_);
+        json_.Append(line_, row, utf8_, reading_json_);
         out_.Append(line_);
         break;
     case OutputFormat::automatic:  // chosen by now
@@ -170,9 +184,9 @@ bool MatchPrinter::PrintTsv(const std::string& query)
     // The whole index may come through here: each line is written in place,
     // in a loop of its own that the compiler can see whole.
     bool matched = false;
-    ForEachRequestedMatch(request_, query.c_str(), [&](const StreetRecord& record) {
+    ForEachRow(query, [&](const StreetRecord& record) {
         matched = true;
-        const std::size_t room = tsv_.Measure({&record, query.c_str()});
+        const std::size_t room = tsv_.Measure(RowOf(record, query));
         out_.Commit(tsv_.Write(out_.Room(room)));
         out_.FlushIfLarge();
     });
@@ -182,11 +196,11 @@ bool MatchPrinter::PrintTsv(const std::string& query)
 bool MatchPrinter::PrintLinesOrJson(const std::string& query)
 {
     bool matched = false;
-    ForEachRequestedMatch(request_, query.c_str(), [&](const StreetRecord& record) {
+    ForEachRow(query, [&](const StreetRecord& record) {
         matched = true;
         line_.clear();
         if (format_ == OutputFormat::json) {
-            json_.Append(line_, {&record, query.c_str()}, utf8_);
+            json_.Append(line_, RowOf(record, query), utf8_, reading_json_);
         } else {
             AppendResultLine(line_, record.name, record.page, record.community);
             // The window's own bytes, line end included.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "address_reader.h"
 #include "lookup_args.h"
 #include "lookup_formats.h"
 #include "lookup_text.h"
@@ -98,8 +99,19 @@ public:
     // That row: the query, empty result cells and `reason` (index text), a
     // table of its own in the table format.
     void PrintMiss(const std::string& query, const std::string& reason);
+    // With --address, how the query last printed was read.
+    const AddressReading& LastReading() const { return reading_; }
 
 private:
+    // on_match(record) for each record `query` finds: the search's, or with
+    // --address the reading's that pass the request's filters.
+    template <class OnMatch>
+    void ForEachRow(const std::string& query, OnMatch&& on_match);
+    Row RowOf(const StreetRecord& record, const std::string& query) const
+    {
+        return {&record, query.c_str(), nullptr, reading_text_.c_str()};
+    }
+
     void PrintCount(const std::string& query);
     bool PrintTable(const std::string& query);
     bool PrintTsv(const std::string& query);
@@ -110,14 +122,18 @@ private:
     const OutputFormat format_;
     const Header header_;
     const bool tagged_;
-    const Columns& columns_;  // the results', between QueryColumn() and ReasonColumn() when tagged
+    const Columns columns_;  // the results', led by QueryColumn() when tagged and ReadingColumn() with --address,
+                             // ReasonColumn() after them when tagged
     TsvLines tsv_;
     const JsonLines json_;
     const IndexTextDecoder terminal_text_;
     const IndexTextDecoder utf8_;
     StdoutWriter& out_;
-    std::size_t count_ = 0;   // matches of the query being printed
-    bool any_table_ = false;  // a table has been written
+    AddressReading reading_;    // the query being printed as an address, with --address
+    std::string reading_text_;  // the reading in words
+    std::string reading_json_;  // the reading as JSON members
+    std::size_t count_ = 0;     // matches of the query being printed
+    bool any_table_ = false;    // a table has been written
     std::string line_;
 };
 

@@ -15,6 +15,10 @@ PagePlanPrinter::PagePlanPrinter(const LookupRequest& request, const std::string
 
 PagePlanPrinter::Found PagePlanPrinter::Add(const std::string& query)
 {
+    if (request_.address) {
+        const AddressReading reading = IndexAddressReader().Read(query);
+        return AddFound(query, [&](auto&& on_street) { ForEachAddressMatch(request_, reading, on_street); });
+    }
     return AddFound(query, [&](auto&& on_street) { ForEachRequestedMatch(request_, query.c_str(), on_street); });
 }
 

@@ -1,5 +1,10 @@
 #include "lookup_search.h"
 
+#include <algorithm>
+
+#include "lookup_formats.h"
+#include "street_data.h"
+
 namespace lookup {
 
 std::string FormatNoMatch(const NoMatchWords& words, const IndexTextDecoder& decoder)
@@ -22,18 +27,105 @@ NoMatch ExplainLookupNoMatch(const LookupRequest& request)
     return why;
 }
 
-std::string NoMatchMessage(const LookupRequest& request, bool explain, const IndexTextDecoder& decoder)
+const AddressReader& IndexAddressReader()
 {
-    return NoMatchMessage(request, explain ? ExplainLookupNoMatch(request) : NoMatch{}, decoder);
+    static const AddressReader kReader(streets);
+    return kReader;
 }
 
-std::string NoMatchMessage(const LookupRequest& request, const NoMatch& why, const IndexTextDecoder& decoder)
+namespace {
+
+const char* FitName(AddressFit fit)
 {
-    return FormatNoMatch(WordNoMatch(request, why), decoder);
+    switch (fit) {
+    case AddressFit::whole_name: return "whole name";
+    case AddressFit::other_type: return "other type";
+    case AddressFit::other_direction: return "other direction";
+    case AddressFit::name_start: return "name start";
+    case AddressFit::none: break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+std::string AddressJsonMembers(const AddressReading& reading, const IndexTextDecoder& utf8)
+{
+    std::string json = "\"address\":{";
+    const auto member = [&](const char* key, const std::string& text) {
+        if (json.back() != '{')
+            json += ',';
+        json += std::string("\"") + key + "\":\"";
+        AppendJsonString(json, text.c_str(), utf8);
+        json += '"';
+    };
+    member("unit", reading.unit);
+    member("number", reading.number);
+    member("street", reading.street);
+    member("direction", reading.direction);
+    json += ",\"communities\":[";
+    for (const CommunityEntry* row : reading.communities) {
+        if (row != reading.communities.front())
+            json += ',';
+        json += '"';
+        AppendJsonString(json, row->code, utf8);
+        json += '"';
+    }
+    json += ']';
+    member("province", reading.province);
+    member("country", reading.country);
+    member("postal_code", reading.postal_code);
+    member("fit", FitName(reading.fit));
+    member("read_as", DescribeReading(reading));
+    return json + '}';
+}
+
+bool PassesFilters(const LookupRequest& request, const StreetRecord& record)
+{
+    return InChosenCommunity(request, record) && StreetMatches(record, WithoutName(CriteriaOf(request, "")));
+}
+
+std::string AddressHint(const LookupRequest& request, const IndexTextDecoder& decoder)
+{
+    const AddressReading reading = IndexAddressReader().Read(request.query);
+    if (std::none_of(reading.records.begin(), reading.records.end(),
+                     [&](const StreetRecord* record) { return PassesFilters(request, *record); }))
+        return std::string();
+    return decoder.Decode("read as an address: " + DescribeReading(reading) + "; --address looks it up\n");
+}
+
+std::string NoMatchMessage(const LookupRequest& request, bool explain, const IndexTextDecoder& decoder)
+{
+    if (request.address)
+        return NoMatchMessage(request, NoMatch{}, false, decoder);
+    return NoMatchMessage(request, explain ? ExplainLookupNoMatch(request) : NoMatch{}, explain, decoder);
+}
+
+namespace {
+
+// How --address read the query, in words.
+std::string AddressReadAs(const LookupRequest& request)
+{
+    return "read as an address: " + DescribeReading(IndexAddressReader().Read(request.query));
+}
+
+}  // namespace
+
+std::string NoMatchMessage(const LookupRequest& request, const NoMatch& why, bool explain,
+                           const IndexTextDecoder& decoder)
+{
+    if (request.address)
+        return decoder.Decode(AddressReadAs(request) + "\n");
+    std::string message = FormatNoMatch(WordNoMatch(request, why), decoder);
+    if (explain)
+        message += AddressHint(request, decoder);
+    return message;
 }
 
 std::string NoMatchReason(const LookupRequest& request, const NoMatch& why)
 {
+    if (request.address)
+        return AddressReadAs(request);
     const NoMatchWords words = WordNoMatch(request, why);
     std::string reason;
     for (const std::string& line : words.lines)

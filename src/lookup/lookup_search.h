@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "address_reader.h"
 #include "lookup_args.h"
 #include "lookup_text.h"
 #include "no_match.h"
@@ -34,17 +35,50 @@ std::string FormatNoMatch(const NoMatchWords& words, const IndexTextDecoder& dec
 // them off.
 NoMatch ExplainLookupNoMatch(const LookupRequest& request);
 
+// The compiled-in index's address reader (--address), made on first use.
+const AddressReader& IndexAddressReader();
+
+// A reading as JSON members, without braces around them: "address" and an
+// object of the parts read ("unit", "number", "street", "direction",
+// "communities" (their codes), "province", "country", "postal_code"), how
+// the street fits ("fit") and the reading in words ("read_as").
+std::string AddressJsonMembers(const AddressReading& reading, const IndexTextDecoder& utf8);
+
+// The record passes the request's type, direction and communities, its
+// name aside: what --address asks of the streets a reading finds.
+bool PassesFilters(const LookupRequest& request, const StreetRecord& record);
+
+// on_match(record) for each street `reading` finds that passes the
+// request's filters: the rows of an address with --address.
+template <class OnMatch>
+void ForEachAddressMatch(const LookupRequest& request, const AddressReading& reading, OnMatch&& on_match)
+{
+    for (const StreetRecord* record : reading.records) {
+        if (PassesFilters(request, *record))
+            on_match(*record);
+    }
+}
+
+// For a query of `request` that found nothing without --address: when it
+// reads as an address that finds streets the request's filters let
+// through, a line saying how it reads and that --address looks it up;
+// otherwise nothing. In the decoder's character set.
+std::string AddressHint(const LookupRequest& request, const IndexTextDecoder& decoder);
+
 // What a person is told when `request` found nothing, as FormatNoMatch
-// words it: with `explain`, why, as ExplainLookupNoMatch has it; without,
-// only what was looked for, one line, at no cost.
+// words it: with `explain`, why, as ExplainLookupNoMatch has it, and
+// AddressHint; without, only what was looked for, one line, at no cost.
+// With --address, how the query was read, one line.
 std::string NoMatchMessage(const LookupRequest& request, bool explain, const IndexTextDecoder& decoder);
-// The same with `why` worked out already (an empty NoMatch for one line).
-std::string NoMatchMessage(const LookupRequest& request, const NoMatch& why, const IndexTextDecoder& decoder);
+// The same with `why` worked out already when `explain` (unused without).
+std::string NoMatchMessage(const LookupRequest& request, const NoMatch& why, bool explain,
+                           const IndexTextDecoder& decoder);
 
 // The same words on one line, for a cell of a sheet (index text): the lines
 // joined by "; ", the nearest names after them joined by ", ":
 // "no street name starts with 'KINGSWY'; nearest: KINGSWAY (Burnaby,
-// Vancouver), KINGSWOOD AVE. (Whistler)".
+// Vancouver), KINGSWOOD AVE. (Whistler)". With --address, how the query was
+// read ("read as an address: ...").
 std::string NoMatchReason(const LookupRequest& request, const NoMatch& why);
 
 }  // namespace lookup

@@ -226,7 +226,7 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     // Over the grid's cells when a search finds nothing; it puts its links
     // before the grid in the order Tab takes.
     no_match_message_ =
-        new NoMatchMessage(*m_resultGrid, [this](const wxString& street) { SearchForChosenName(street); });
+        new NoMatchMessage(*m_resultGrid, [this](const NoMatchChoice& choice) { SearchForChoice(choice); });
 
     PinSize();
 
@@ -349,9 +349,18 @@ void VellarinFrame::RunSearch()
     stdout_lines::EndSearch();
 }
 
-void VellarinFrame::SearchForChosenName(const wxString& street)
+void VellarinFrame::SearchForChoice(const NoMatchChoice& choice)
 {
-    m_streetEntry->ChangeValue(street);
+    if (choice.any_type)
+        m_typeEntry->SetSelection(0);
+    if (choice.any_direction)
+        m_dirEntry->SetSelection(0);
+    if (choice.any_community)
+        m_communityEntry->SetSelection(0);
+    if (choice.community_row >= 0)
+        m_communityEntry->SetSelection(ItemOfRow(choice.community_row));
+    if (!choice.street.empty())
+        m_streetEntry->ChangeValue(choice.street);
     RunSearch();
     m_resultGrid->SetFocus();
 }

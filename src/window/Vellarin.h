@@ -57,9 +57,10 @@ public:
 
 private:
     void RunSearch();
-    // A name the no-match message offered, chosen: put in the street field
-    // and searched for, the results then given the focus.
-    void SearchForChosenName(const wxString& street);
+    // A link of the no-match message, chosen: a name put in the street
+    // field, the lists set as it asks, and a search, the results then given
+    // the focus.
+    void SearchForChoice(const NoMatchChoice& choice);
     // The window's fixed size and the results columns' widths, for the
     // screen the window is on.
     void PinSize();

@@ -35,6 +35,17 @@ void ListTyping::OnChar(wxKeyEvent& event)
     const wxChar typed = event.GetUnicodeKey();
     // Ctrl or Alt alone make a shortcut; both together are AltGr on Windows.
     const bool shortcut = event.ControlDown() != event.AltDown();
+    // Delete and Backspace clear the choice: the blank item, any.
+    const int key = event.GetKeyCode();
+    if (!shortcut && (key == WXK_DELETE || key == WXK_BACK || key == WXK_NUMPAD_DELETE)) {
+        word_.Forget();
+        if (list_.GetCurrentSelection() != 0 && list_.GetCount() > 0) {
+            list_.SetSelection(0);
+            list_.SendSelectionChangedEvent(wxEVT_COMBOBOX);
+        }
+        chosen_ = list_.GetCurrentSelection();
+        return;
+    }
     if (typed == WXK_NONE || typed < ' ' || typed == WXK_DELETE || shortcut) {
         event.Skip();
         return;

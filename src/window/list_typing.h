@@ -37,7 +37,8 @@ private:
 using ItemForTypedWord = std::function<int(std::string_view word)>;
 
 // Takes the typed characters of one list, handed to it with
-// PushEventHandler; the list's owner pops it before the list goes.
+// PushEventHandler; the list's owner pops it before the list goes. Delete
+// and Backspace set the list back to its blank first item, any.
 class ListTyping : public wxEvtHandler {
 public:
     // The clock tells the time of each key; it outlives this handler.

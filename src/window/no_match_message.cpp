@@ -1,16 +1,20 @@
 #include "no_match_message.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include <wx/dcclient.h>
+#include <wx/intl.h>
 #include <wx/pen.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/wrapsizer.h>
 
+#include "address_reader.h"
 #include "no_match.h"
+#include "street_rules.h"
 #include "street_data.h"
 #include "text8.h"
 #include "window_platform.h"
@@ -27,7 +31,7 @@ constexpr int kFocusMarkGap = 1;
 constexpr int kFocusMarkRoom = kFocusMarkWidth + kFocusMarkGap;
 }  // namespace
 
-NoMatchMessage::NoMatchMessage(wxGrid& grid, std::function<void(const wxString& street)> choose)
+NoMatchMessage::NoMatchMessage(wxGrid& grid, std::function<void(const NoMatchChoice& choice)> choose)
     : grid_(grid), choose_(std::move(choose))
 {
     // Made hidden: nothing shows before the first search that finds nothing.
@@ -41,6 +45,105 @@ NoMatchMessage::NoMatchMessage(wxGrid& grid, std::function<void(const wxString& 
     Bind(wxEVT_PAINT, &NoMatchMessage::OnPaint, this);
 }
 
+void NoMatchMessage::AddText(const wxString& text, int width)
+{
+    parts_.emplace_back(text, false);
+    auto* line = new wxStaticText(this, wxID_ANY, text);
+    line->SetForegroundColour(GetForegroundColour());
+    line->Wrap(width);
+    GetSizer()->Add(line, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(kMargin));
+    lines_.push_back(line);
+}
+
+wxHyperlinkCtrl* NoMatchMessage::AddLink(wxSizer& sizer, const wxString& text, NoMatchChoice choice)
+{
+    parts_.emplace_back(text, true);
+    auto* link = new wxHyperlinkCtrl(this, wxID_ANY, text, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                     wxNO_BORDER | wxHL_ALIGN_LEFT);
+    link->Bind(wxEVT_HYPERLINK, &NoMatchMessage::OnNameClicked, this);
+    // Room around each link for the focus mark.
+    sizer.Add(link, 0, wxALL, FromDIP(kFocusMarkRoom));
+    sizer.AddSpacer(FromDIP(kNameGap - kFocusMarkRoom));
+    links_.push_back(link);
+    choices_.push_back(std::move(choice));
+    return link;
+}
+
+void NoMatchMessage::AddFilterLinks(const StreetRequest& request, bool type_hid, bool direction_hid,
+                                    bool communities_hid)
+{
+    // The way out where a filter hid the name: the filter back on its blank
+    // item and the same name searched again.
+    auto* links = new wxWrapSizer(wxHORIZONTAL);
+    const wxString street = FromText8(request.query.c_str());
+    if (communities_hid) {
+        NoMatchChoice all;
+        all.street = street;
+        all.any_community = true;
+        filter_links_.push_back(AddLink(*links, _("Search all communities"), all));
+    }
+    if (type_hid) {
+        NoMatchChoice any;
+        any.street = street;
+        any.any_type = true;
+        filter_links_.push_back(AddLink(*links, _("Any type"), any));
+    }
+    if (direction_hid) {
+        NoMatchChoice any;
+        any.street = street;
+        any.any_direction = true;
+        filter_links_.push_back(AddLink(*links, _("Any direction"), any));
+    }
+    GetSizer()->Add(links, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(kMargin - kFocusMarkRoom));
+}
+
+void NoMatchMessage::AddAddressReading(const StreetRequest& request, const std::vector<StreetSuggestion>& nearest,
+                                       int width)
+{
+    static const AddressReader kReader(streets);
+    const AddressReading reading = kReader.Read(request.query);
+    if (reading.names.empty())
+        return;
+    // Said only where it tells more than the nearest names: parts of an
+    // address taken out, or streets they do not offer.
+    const bool parts_taken = !reading.unit.empty() || !reading.number.empty() || !reading.community.empty() ||
+                             !reading.province.empty() || !reading.country.empty() || !reading.postal_code.empty();
+    const bool streets_offered = std::all_of(reading.names.begin(), reading.names.end(), [&](const char* name) {
+        return std::any_of(nearest.begin(), nearest.end(),
+                           [name](const StreetSuggestion& offered) { return std::strcmp(offered.name, name) == 0; });
+    });
+    if (!parts_taken && streets_offered)
+        return;
+    AddText(_("Read as an address: ") + FromText8(DescribeReading(reading).c_str()), width);
+    // Each street a search of its own, in its community, whatever type or
+    // direction was chosen: the reading has decided them.
+    constexpr std::size_t kMostStreets = 5;
+    auto* links = new wxWrapSizer(wxHORIZONTAL);
+    static const int kCommunityRows = TableRowCount(communities);
+    for (std::size_t i = 0; i < reading.records.size() && i < kMostStreets; ++i) {
+        const StreetRecord& record = *reading.records[i];
+        NoMatchChoice choice;
+        choice.street = FromText8(record.name);
+        for (int row = 0; row < kCommunityRows; ++row) {
+            if (std::strcmp(communities[row].code, record.community) == 0)
+                choice.community_row = row;
+        }
+        choice.any_type = choice.any_direction = true;
+        const std::string label = std::string(record.name) + " (" + CommunityDisplayName(record.community) + ", page " +
+                                  record.page + ", " + record.grid + ")";
+        address_links_.push_back(AddLink(*links, FromText8(label.c_str()), choice));
+    }
+    // Names the named community does not hold: each searched for in every
+    // community.
+    for (std::size_t i = 0; reading.records.empty() && i < reading.names.size() && i < kMostStreets; ++i) {
+        NoMatchChoice choice;
+        choice.street = FromText8(reading.names[i]);
+        choice.any_type = choice.any_direction = choice.any_community = true;
+        address_links_.push_back(AddLink(*links, choice.street, choice));
+    }
+    GetSizer()->Add(links, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(kMargin - kFocusMarkRoom));
+}
+
 void NoMatchMessage::Explain(const StreetRequest& request)
 {
     request_ = request;
@@ -50,38 +153,34 @@ void NoMatchMessage::Explain(const StreetRequest& request)
     DestroyChildren();
     focused_link_ = nullptr;
     lines_.clear();
-    texts_.clear();
+    parts_.clear();
     names_.clear();
-    streets_.clear();
+    filter_links_.clear();
+    address_links_.clear();
+    links_.clear();
+    choices_.clear();
     const wxRect area = CellsArea();
     const int margin = FromDIP(kMargin);
     const int text_width = area.width - 2 * margin;
     wxSizer& sizer = *GetSizer();
-    for (const std::string& line : words.lines) {
-        texts_.push_back(FromText8(line.c_str()));
-        auto* text = new wxStaticText(this, wxID_ANY, texts_.back());
-        text->Wrap(text_width);
-        sizer.Add(text, 0, wxLEFT | wxRIGHT | wxTOP, margin);
-        lines_.push_back(text);
-    }
+    for (const std::string& line : words.lines)
+        AddText(FromText8(line.c_str()), text_width);
     auto* names = new wxWrapSizer(wxHORIZONTAL);
     for (std::size_t i = 0; i < words.nearest.size(); ++i) {
-        auto* link = new wxHyperlinkCtrl(this, wxID_ANY, FromText8(words.nearest[i].c_str()), wxEmptyString,
-                                         wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxHL_ALIGN_LEFT);
-        link->Bind(wxEVT_HYPERLINK, &NoMatchMessage::OnNameClicked, this);
-        names->Add(link, 0, wxALL, FromDIP(kFocusMarkRoom));
-        names->AddSpacer(FromDIP(kNameGap - kFocusMarkRoom));
-        names_.push_back(link);
-        streets_.push_back(FromText8(why.nearest[i].name));
+        NoMatchChoice choice;
+        choice.street = FromText8(why.nearest[i].name);
+        names_.push_back(AddLink(*names, FromText8(words.nearest[i].c_str()), choice));
     }
     sizer.Add(names, 0, wxEXPAND | wxLEFT | wxRIGHT, margin - FromDIP(kFocusMarkRoom));
+    if (why.FiltersHid())
+        AddFilterLinks(request, why.type_hid, why.direction_hid, why.communities_hid);
+    else
+        AddAddressReading(request, why.nearest, text_width);
     // Every link of the message, whatever it leads to, shows where the focus
     // is with a mark of the message's own.
-    for (wxWindow* child : GetChildren()) {
-        if (dynamic_cast<wxHyperlinkCtrl*>(child) != nullptr) {
-            child->Bind(wxEVT_SET_FOCUS, &NoMatchMessage::OnLinkFocus, this);
-            child->Bind(wxEVT_KILL_FOCUS, &NoMatchMessage::OnLinkFocus, this);
-        }
+    for (wxHyperlinkCtrl* link : links_) {
+        link->Bind(wxEVT_SET_FOCUS, &NoMatchMessage::OnLinkFocus, this);
+        link->Bind(wxEVT_KILL_FOCUS, &NoMatchMessage::OnLinkFocus, this);
     }
 
     // Over the visible cells, as tall as its lines, at most as tall as they.
@@ -110,19 +209,23 @@ void NoMatchMessage::Dismiss()
 
 std::vector<wxString> NoMatchMessage::Lines() const
 {
-    std::vector<wxString> lines = texts_;
-    for (const wxHyperlinkCtrl* link : names_)
-        lines.push_back(link->GetLabel());
+    std::vector<wxString> lines;
+    for (const auto& part : parts_)
+        lines.push_back(part.first);
     return lines;
 }
 
 wxString NoMatchMessage::SpokenText() const
 {
+    // Lines as sentences, the links after a line as a list.
     wxString text;
-    for (const wxString& line : texts_)
-        text += (text.empty() ? "" : " ") + line;
-    for (std::size_t i = 0; i < names_.size(); ++i)
-        text += (i == 0 ? " " : ", ") + names_[i]->GetLabel();
+    bool after_link = false;
+    for (const auto& [part, is_link] : parts_) {
+        if (!text.empty())
+            text += is_link && after_link ? ", " : " ";
+        text += part;
+        after_link = is_link;
+    }
     return text;
 }
 
@@ -138,7 +241,7 @@ void NoMatchMessage::Choose(std::size_t which)
 {
     // After the event: the search that follows takes this message's
     // controls away.
-    CallAfter([this, street = streets_[which]] { choose_(street); });
+    CallAfter([this, choice = choices_[which]] { choose_(choice); });
 }
 
 void NoMatchMessage::OnCharHook(wxKeyEvent& event)
@@ -148,8 +251,8 @@ void NoMatchMessage::OnCharHook(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE || key == WXK_NUMPAD_SPACE) {
         const wxWindow* focus = FindFocus();
-        for (std::size_t i = 0; i < names_.size(); ++i) {
-            if (focus == names_[i] || names_[i]->IsDescendant(const_cast<wxWindow*>(focus))) {
+        for (std::size_t i = 0; i < links_.size(); ++i) {
+            if (focus == links_[i] || links_[i]->IsDescendant(const_cast<wxWindow*>(focus))) {
                 Choose(i);
                 return;
             }
@@ -161,9 +264,9 @@ void NoMatchMessage::OnCharHook(wxKeyEvent& event)
 void NoMatchMessage::OnNameClicked(wxHyperlinkEvent& event)
 {
     // Not skipped: the names are searches, not addresses for a browser.
-    const auto chosen = std::find(names_.begin(), names_.end(), event.GetEventObject());
-    if (chosen != names_.end())
-        Choose(static_cast<std::size_t>(chosen - names_.begin()));
+    const auto chosen = std::find(links_.begin(), links_.end(), event.GetEventObject());
+    if (chosen != links_.end())
+        Choose(static_cast<std::size_t>(chosen - links_.begin()));
 }
 
 void NoMatchMessage::OnSysColourChanged(wxSysColourChangedEvent& event)

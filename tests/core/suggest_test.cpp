@@ -673,7 +673,7 @@ const CommunityCase kCommunities[] = {
     {"N. Vancouver C", Outcome::found, {"N. Vancouver City"}},
     // A start that several rows have: all of them, in table order.
     {"Port", Outcome::ambiguous, {"Port Coquitlam", "Port Moody"}},
-    {"N. Vancouver", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
+    {"N. Vancouver", Outcome::found, {"N. Vancouver City", "N. Vancouver Dist."}},  // both, as people use it
     {"nv", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
     {"n", Outcome::ambiguous, {"New Westminster", "N. Vancouver City", "N. Vancouver Dist."}},
     {"P", Outcome::ambiguous, {"Pitt Meadows", "Point Roberts", "Port Coquitlam", "Port Moody"}},
@@ -683,9 +683,14 @@ const CommunityCase kCommunities[] = {
     {"Westminster", Outcome::found, {"New Westminster"}},
     {"meadows", Outcome::found, {"Pitt Meadows"}},
     {"Univ of BC", Outcome::found, {"University of BC"}},
-    {"north vancouver", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
-    {"North Van", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
-    {"N Vancouver", Outcome::ambiguous, {"N. Vancouver City", "N. Vancouver Dist."}},
+    // The names people use: for both North Vancouvers, found, or for one.
+    {"north vancouver", Outcome::found, {"N. Vancouver City", "N. Vancouver Dist."}},
+    {"North Van", Outcome::found, {"N. Vancouver City", "N. Vancouver Dist."}},
+    {"N Vancouver", Outcome::found, {"N. Vancouver City", "N. Vancouver Dist."}},
+    {"PoCo", Outcome::found, {"Port Coquitlam"}},
+    {"New West", Outcome::found, {"New Westminster"}},
+    {"West Van", Outcome::found, {"West Vancouver"}},
+    {"DNV", Outcome::found, {"N. Vancouver Dist."}},
     // Unknown: the names that share the most typed words, then the nearest.
     {"north vancuver", Outcome::unknown, {"N. Vancouver City", "N. Vancouver Dist."}},
     {"north burnaby", Outcome::unknown, {"Burnaby", "N. Vancouver City", "N. Vancouver Dist."}},

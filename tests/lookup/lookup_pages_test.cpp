@@ -194,3 +194,23 @@ TEST(LookupPages, WithACountOrTheLinesFormatIsAUsageError)
 }
 
 }  // namespace
+
+// With --address each line is read as an address, and the plan holds the
+// streets its reading finds; a line that reads to no street is named.
+TEST(LookupPages, StandInOfAddressLinesHoldTheirReadingsStreets)
+{
+    const RoundFile round(
+        "1234 Kingsway, Burnaby\n"
+        "#305-4500 W Balfour Ave, Vancouver\n"
+        "100 E Hastings St, Burnaby\n"
+        "Zzzz Qqq, Surrey\n");
+    const Ran run = RunLookup({"--address", "--pages", "--file", round.path()});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out,
+              "Page\tQueries\n"
+              "28\t100 E Hastings St, Burnaby\n"
+              "48\t1234 Kingsway, Burnaby\n"
+              "55\t#305-4500 W Balfour Ave, Vancouver\n");
+    EXPECT_EQ(run.err,
+              "vellarin-lookup: " + round.path() + ":4: read as an address: no street named Zzzz Qqq in Surrey\n");
+}

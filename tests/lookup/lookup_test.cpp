@@ -220,6 +220,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{{"-n", "-c", "Burn"}, 0, "1002\n"}, Case{{"-n", "-c", "ric"}, 0, "1078\n"},
                       // Several communities all count, each once, in index order.
                       Case{{"-n", "-c", "BU", "-c", "RI"}, 0, "2080\n"},
+                      // The names people use: North Van for both North
+                      // Vancouvers (84 and 750 streets), PoCo, New West.
+                      Case{{"-n", "-c", "North Van"}, 0, "834\n"}, Case{{"-n", "-c", "north vancouver"}, 0, "834\n"},
+                      Case{{"-n", "-c", "N. Vancouver", "-c", "NVD"}, 0, "834\n"},
+                      Case{{"-n", "-c", "PoCo"}, 0, "458\n"}, Case{{"-n", "-c", "new west"}, 0, "276\n"},
                       Case{{"-n", "-c", "BU", "-c", "Burnaby", "-c", "Burn"}, 0, "1002\n"},
                       Case{{"-n", "-c", "BU", "-c", ""}, 0, "11978\n"},  // an empty one means any
                       Case{{"-f", "lines", "-c", "LA", "-c", "NW", "HIGHBURY"},
@@ -257,12 +262,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-c", "Burnabee"}, "unknown community 'Burnabee'; see --list-communities (nearest: Burnaby)"},
         UsageCase{{"-c", "XX"}, "unknown community 'XX'; see --list-communities"},
         UsageCase{{"-c", "Port"}, "community 'Port' is ambiguous (Port Coquitlam, Port Moody); see --list-communities"},
-        UsageCase{{"-c", "N. Vancouver"},
-                  "community 'N. Vancouver' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see "
-                  "--list-communities"},
-        UsageCase{{"-c", "north vancouver"},
-                  "community 'north vancouver' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see "
-                  "--list-communities"},
         UsageCase{{"-c", "north"},
                   "community 'north' is ambiguous (N. Vancouver City, N. Vancouver Dist.); see --list-communities"},
         UsageCase{{"-c", "north burnaby"},
@@ -872,6 +871,11 @@ const std::string kHighburyNearest = "  HIGHBURY ST. (New Westminster, Ladner)\n
 // order; every filter as in the search.
 const NearMissCase kNearMisses[] = {
     {{"KINGSWY"}, kTsvHeader, kKingswyShown},  // a letter dropped
+    // An address line: how it reads, and that --address looks it up.
+    {{"-f", "lines", "1234 Kingsway, Burnaby"},
+     "",
+     "vellarin-lookup: no street name starts with '1234 Kingsway, Burnaby'\n"
+     "read as an address: KINGSWAY in Burnaby; the number left out; --address looks it up\n"},
     {{"-f", "lines", "kingswy"}, "", kSmallKingswyShown},
     {{"-f", "json", "KINGSWY"}, "", kKingswyShown},
     {{"-f", "table", "KINGSWY"}, "", kKingswyShown},

@@ -361,6 +361,15 @@ StdoutCapture::~StdoutCapture()
     }
 }
 
+NoMatchMessage& TheNoMatchMessage()
+{
+    for (wxWindow* child : ResultGrid().GetParent()->GetChildren()) {
+        if (auto* message = dynamic_cast<NoMatchMessage*>(child))
+            return *message;
+    }
+    throw std::runtime_error("the window has no no-match message");
+}
+
 StderrCapture::StderrCapture()
 {
     std::fflush(stderr);

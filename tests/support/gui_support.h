@@ -18,6 +18,7 @@
 #include "Vellarin.h"
 #include "Vellarin_wdr.h"
 #include "gui_wait.h"
+#include "no_match_message.h"
 #include "program_run.h"
 
 namespace gui {
@@ -162,6 +163,21 @@ private:
 
 // A capture's lines, as the tests of started programs read theirs.
 using program_run::Lines;
+
+// Runs `action` and returns the lines the search it starts prints, once the
+// street field holds `street`: a choice made in the no-match message, say.
+// Inline: only the tests, which link program_run, read lines.
+inline std::vector<std::string> LinesOfChoice(const wxString& street, const std::function<void()>& action)
+{
+    StdoutCapture capture;
+    action();
+    WaitUntilOrThrow("the search for the chosen name", [&] { return StreetField().GetValue() == street; });
+    WaitForQueuedEvents(Frame());
+    return Lines(capture.Finish());
+}
+
+// The frame's no-match message.
+NoMatchMessage& TheNoMatchMessage();
 
 // Sends standard error to a file while it lives and hands back what was
 // written to it, by the program or by the toolkit.

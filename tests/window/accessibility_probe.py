@@ -323,5 +323,25 @@ if check(shown is not None, "after a search for obrien a notification is shown")
                          5), "and its search fills the grid (named %r)" % grid.name)
         check(wait_until(lambda: message() is None, 5), "the notification is gone after that search")
 
+# ---- An address ----------------------------------------------------------------
+# A line that finds nothing but reads as an address: the notification says
+# how it reads, a label, and offers the street it finds, a button.
+street.queryComponent().grabFocus()
+check(wait_until(lambda: focused(app) == street), "the street name field takes the focus for an address")
+key("ctrl+a")
+subprocess.run(["xdotool", "type", "--delay", "60", "#305-1234 Kingsway, Burnaby BC V5H 2B1"], check=True)
+key("Return")
+shown = wait_until(message, 10)
+if check(shown is not None, "after an address a notification is shown"):
+    parts = [(n.getRoleName(), " ".join(n.name.split())) for n in shown]
+    reading = ("Read as an address: KINGSWAY in Burnaby; the unit, the number, the province and the postal code "
+               "left out")
+    offered = "KINGSWAY (Burnaby, page 48, E-81,K-89,90)"
+    check(("label", reading) in parts, "the reading is a line of it (got %r)" % parts)
+    check(("push button", offered) in parts, "the street it finds is a button (got %r)" % parts)
+    spoken = " ".join(shown.name.split())
+    check(reading in spoken and spoken.endswith(offered),
+          "the notification is named with the reading and the street (got %r)" % shown.name)
+
 print("%d check(s) failed" % len(failures) if failures else "every check passed")
 sys.exit(1 if failures else 0)

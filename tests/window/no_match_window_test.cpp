@@ -25,14 +25,7 @@ constexpr int kBurnabyItem = 4;  // row 3 of the community table
 
 int TypeItem(const char* type_name) { return tables::TypeIndex(type_name) + 1; }
 
-NoMatchMessage& Message()
-{
-    for (wxWindow* child : ResultGrid().GetParent()->GetChildren()) {
-        if (auto* message = dynamic_cast<NoMatchMessage*>(child))
-            return *message;
-    }
-    throw std::runtime_error("the window has no no-match message");
-}
+NoMatchMessage& Message() { return TheNoMatchMessage(); }
 
 // Runs a search with a click on Search; returns its output lines.
 std::vector<std::string> Search(const wxString& street, int type_item = -1, int community_item = -1)
@@ -84,7 +77,8 @@ const NoMatchCase kNoMatches[] = {
      -1,
      kBurnabyItem,
      {"no street name starts with 'broadway' (in Burnaby)",
-      "3 street names start with 'broadway', in Port Moody and Vancouver; none is in Burnaby"}},
+      "3 street names start with 'broadway', in Port Moody and Vancouver; none is in Burnaby",
+      "Search all communities"}},
     {"nothing near", "zzzz", -1, -1, {"no street name starts with 'zzzz'"}},
     {"the type hid it",
      "kingsway",
@@ -92,7 +86,7 @@ const NoMatchCase kNoMatches[] = {
      -1,
      {"no street name starts with 'kingsway' (type AVENUE)",
       "KINGSWAY is in Burnaby and Vancouver; none is an AVENUE; nearest:", "KINGSLEY AVE. (Burnaby)",
-      "KINGSWOOD AVE. (Whistler)"}},
+      "KINGSWOOD AVE. (Whistler)", "Any type"}},
     {"a letter the code page lacks, shown as '?'",
      "KINGSW\xD0\x96",
      -1,
@@ -157,17 +151,6 @@ void ExpectSearchFor(const char* name, const std::string& first_row, std::size_t
     EXPECT_EQ(GridRows()[0], first_row);
     EXPECT_FALSE(MessageShown());
     EXPECT_EQ(FocusedControl(), &ResultGrid());
-}
-
-// Runs action and returns the lines the search it starts prints, once the
-// name it chose is in the street field.
-std::vector<std::string> LinesOfChoice(const wxString& name, const std::function<void()>& action)
-{
-    StdoutCapture capture;
-    action();
-    WaitUntilOrThrow("the search for the chosen name", [&] { return StreetField().GetValue() == name; });
-    WaitForQueuedEvents(Frame());
-    return Lines(capture.Finish());
 }
 
 }  // namespace

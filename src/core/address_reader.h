@@ -1,0 +1,102 @@
+// A line of free text read as an address, as people write one in an email
+// or on a web page ("#305-1234 Kingsway, Burnaby BC V5H 2B1"): the unit, the
+// house number, the street, the community, the province, the country and
+// the postal code taken apart, and the street read as the index writes its
+// names, so that the line finds the index's streets. Both programs read an
+// address here, the terminal tool's --address and the window's no-match
+// message.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "street_data.h"
+
+// How the street words of a reading fit the index names it found.
+enum class AddressFit {
+    whole_name,       // the whole name, with the type and direction written (any, where none was)
+    other_type,       // the whole name and direction, but not of the type written
+    other_direction,  // the whole name, but not with the direction written
+    name_start,       // no whole name fits: the names the words start
+    none,             // no index name fits
+};
+
+struct AddressReading {
+    // Why the text cannot be read as an address at all (empty, no letters,
+    // too long, bytes that are no text); empty when it was read.
+    std::string problem;
+
+    // The parts read, as written ("#305" gives the unit "305"); empty when
+    // the line has none.
+    std::string unit;
+    std::string number;  // "1234", "1234A", "1234-1236"
+    std::string province;
+    std::string country;
+    std::string postal_code;  // as written: "V5H 2B1" or "V5H2B1"
+    std::string community;    // the words that named the community, as written
+    // The rows the community words name: one, or several for a name people
+    // use for several ("North Van"); empty when the line names none.
+    std::vector<const CommunityEntry*> communities;
+
+    // The words read as the street, as written ("E Hastings St"), and what
+    // was made of them: the direction ("E", "SW"; empty for none), and
+    // whether the first word was read as one ("E Hastings" is HASTINGS ...
+    // E).
+    std::string street;
+    std::string direction;
+    AddressFit fit = AddressFit::none;
+
+    // The index names the reading found, in index order, each once; and
+    // their records that lie in the named communities (all of them when
+    // none is named), in index order.
+    std::vector<const char*> names;
+    std::vector<const StreetRecord*> records;
+    // When the names were found but none lies in the named communities: the
+    // codes of the communities they lie in, in index order, each once.
+    std::vector<const char*> elsewhere;
+
+    bool Read() const { return problem.empty(); }
+    // The line reads as an address that names streets of the index.
+    bool FindsStreets() const { return !records.empty(); }
+};
+
+// The longest line read as an address: far past any address, short of
+// text pasted by mistake.
+inline constexpr std::size_t kLongestAddress = 256;
+
+// Reads lines against one index (terminated by a record whose name is null;
+// it must outlive the reader). Making one sorts the index's names once;
+// each line then costs a few look-ups.
+class AddressReader {
+public:
+    explicit AddressReader(const StreetRecord* index);
+    ~AddressReader();
+    AddressReader(const AddressReader&) = delete;
+    AddressReader& operator=(const AddressReader&) = delete;
+
+    // Reads `text` (Windows-1252, any text at all). The street is read as
+    // the index writes its names: case, blanks and full stops as they come,
+    // straight and curly apostrophes alike, a no-break space as a blank,
+    // "Saint" as "ST.", "Mt" as "MOUNT", "Mc Donald" as "McDONALD", a street
+    // type in any of its forms, a direction before or after the name. Where
+    // the line can be read in several ways, the reading that finds streets
+    // in the named community wins, then the one that fits best, then the
+    // nearest to the words as written (a number that is a street of the
+    // index stays a street; "East Hastings" is EAST HASTINGS where the index
+    // has that name).
+    AddressReading Read(std::string_view text) const;
+
+private:
+    struct Index;
+    std::unique_ptr<Index> index_;
+};
+
+// The reading in words, Windows-1252 text for the index's names:
+// "KINGSWAY in Burnaby; the unit, the number and the postal code left out".
+// Names more than three found as "A, B, C and 4 more"; a street that no
+// name fits as "no street named KINGSWY"; names the community does not
+// hold as "KINGSWAY, not in Surrey but in Burnaby and Vancouver".
+std::string DescribeReading(const AddressReading& reading);
