@@ -278,7 +278,9 @@ echo "-- on a console"
 # What a console shows when the tool runs in it: Wine's console on a
 # pseudo-terminal, its cursor and title sequences and CR taken away.
 on_console() {
-    local command="wine '$exe'"
+    # A console wider than the widest line a case shows (a file's miss row
+    # with its reason), so that none is broken.
+    local command="stty cols 132 rows 50; wine '$exe'"
     local argument
     for argument in "$@"; do
         command+=" '$argument'"
@@ -308,7 +310,7 @@ console_case "the lines format shows its letters" "$work/lines.expected" -f line
 console_case "a message with an argument beyond ASCII" "$work/message.expected" -c "Z$(printf '\xc3\xbc')rich"
 # Names from a file: each name's table and the miss after it, in order
 # (ZZZZ has no near names to add on a console), each line narrower than the
-# console, which would break it.
+# console, which would break it: the miss's own row, with its reason, too.
 printf 'highbury\nZZZZ\n' >"$work/short.txt"
 cd "$work" || exit 1
 "$linux_lookup" -f table --file short.txt >"$work/batch.expected" 2>&1
