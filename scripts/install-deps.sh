@@ -27,9 +27,10 @@ test_packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool libx11-dev
   file groff-base
-  # the shells that read vellarin-lookup's completion scripts in its tests,
+  # the shells that read vellarin-lookup's completion scripts in its tests
+  # (bash is always there, but the tests' configure names it too),
   # shellcheck for the bash one, and man to show its manual page
-  zsh fish shellcheck man-db
+  bash zsh fish shellcheck man-db
   # the index's shape check and the matcher's replica (tools/generate_streets.py)
   python3
   # the accessibility test's private D-Bus session and AT-SPI bus, and
