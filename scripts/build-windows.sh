@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows version on Debian: a static wxMSW (built once and
 # kept in a cache outside the work tree), the build-time tools for this
-# machine, then vellarin.exe with mingw-w64, its tests and its packages.
+# machine, then vellarin.exe with mingw-w64, its tests and its packages, and
+# checks the programs' headers for ASLR and DEP (scripts/check-pe-hardening.sh).
 #
 #   scripts/build-windows.sh [--wx-only] [BUILD_DIR]
 #
@@ -137,4 +138,6 @@ cmake --build "$cross_dir" -j"$jobs"
 log "Packages"
 (cd "$cross_dir" && cpack -G NSIS >/dev/null && cpack -G ZIP >/dev/null)
 ls -l "$cross_dir"/src/window/vellarin.exe "$cross_dir"/vellarin-*-win64.exe "$cross_dir"/vellarin-*-win64.zip
+log "ASLR and DEP of the programs"
+scripts/check-pe-hardening.sh "$cross_dir"/src/window/vellarin.exe "$cross_dir"/src/lookup/vellarin-lookup.exe
 log "Done in $SECONDS s"

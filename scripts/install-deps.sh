@@ -41,10 +41,11 @@ test_packages=(
 # What the extra checks of .ci/run add: the sanitizer and fuzzing compiler
 # with its runtimes, formatting and static analysis, git (the checks list the
 # sources with it), the package and desktop metadata validators, and the
-# artwork's generator (the street index's is in the test group).
+# artwork's generator (the street index's is in the test group), and
+# devscripts for hardening-check (scripts/check-hardening.sh).
 check_packages=(
   clang libclang-rt-dev clang-format clang-tidy git
-  lintian appstream desktop-file-utils
+  lintian appstream desktop-file-utils devscripts
   imagemagick
 )
 
