@@ -3,13 +3,16 @@
 # find of a test tool goes through here, so that a missing one stops the
 # configure with the package to install, not with CMake's own message.
 
+# Each tool (a program, a CMake package, a Python module) and its package;
+# tests/test_tool_packages.cmake checks that install-deps.sh installs them.
+set(VELLARIN_TEST_TOOL_PACKAGES
+  GTest=libgtest-dev benchmark=libbenchmark-dev Python3=python3 pyatspi=python3-pyatspi X11=libx11-dev
+  bash=bash zsh=zsh fish=fish shellcheck=shellcheck man=man-db groff=groff-base
+  Xvfb=xvfb xdotool=xdotool file=file dbus-run-session=dbus-bin)
+
 # vellarin_test_tool_package(<tool> <variable>): the package of <tool>.
 function(vellarin_test_tool_package tool variable)
-  set(packages
-    GTest=libgtest-dev benchmark=libbenchmark-dev Python3=python3 pyatspi=python3-pyatspi X11=libx11-dev
-    bash=bash zsh=zsh fish=fish shellcheck=shellcheck man=man-db groff=groff-base
-    Xvfb=xvfb xdotool=xdotool file=file dbus-run-session=dbus-bin)
-  foreach(entry IN LISTS packages)
+  foreach(entry IN LISTS VELLARIN_TEST_TOOL_PACKAGES)
     if(entry MATCHES "^${tool}=(.*)$")
       set(${variable} ${CMAKE_MATCH_1} PARENT_SCOPE)
       return()
@@ -21,8 +24,9 @@ endfunction()
 # vellarin_missing_test_tool(<tool> <what>): stops the configure.
 function(vellarin_missing_test_tool tool what)
   vellarin_test_tool_package(${tool} package)
-  message(FATAL_ERROR "The tests need ${what}, which was not found: install the Debian package ${package} "
-                      "(scripts/install-deps.sh test installs all of them), or configure with -DBUILD_TESTING=OFF.")
+  message(FATAL_ERROR "The tests and benchmarks need ${what}, which was not found: install the Debian "
+                      "package ${package} (scripts/install-deps.sh test installs all they need), or configure "
+                      "without them (-DBUILD_TESTING=OFF -DVELLARIN_BUILD_BENCH=OFF).")
 endfunction()
 
 # vellarin_find_test_program(<variable> <program>): find_program(<variable>
@@ -39,7 +43,7 @@ endfunction()
 macro(vellarin_find_test_package name)
   find_package(${name} ${ARGN})
   if(NOT ${name}_FOUND)
-    vellarin_missing_test_tool(${name} "${name}")
+    vellarin_missing_test_tool(${name} "the CMake package ${name}")
   endif()
 endmacro()
 
