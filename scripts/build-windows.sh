@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows version on Debian: a static wxMSW (built once and
 # kept in a cache outside the work tree), the build-time tools for this
-# machine, then vellarin.exe with mingw-w64, its tests and its packages.
+# machine, then vellarin.exe with mingw-w64, its tests and its packages, and
+# checks the programs' headers for ASLR and DEP (scripts/check-pe-hardening.sh).
 #
 #   scripts/build-windows.sh [--wx-only] [BUILD_DIR]
 #
@@ -120,7 +121,7 @@ build_wx
 host_dir=$build_dir/host
 log "Host tools in $host_dir"
 cmake -S . -B "$host_dir" -DCMAKE_BUILD_TYPE=Release \
-  -DVELLARIN_BUILD_GUI=OFF -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_BUILD_TESTS=ON >/dev/null
+  -DVELLARIN_BUILD_GUI=OFF -DVELLARIN_BUILD_BENCH=OFF -DBUILD_TESTING=ON >/dev/null
 cmake --build "$host_dir" -j"$jobs" --target streets_tsv_to_cpp embed_ppm expected_lines wm_ping fail_at_close vellarin-lookup \
   vellarin_lookup_docs_gen
 
@@ -132,9 +133,11 @@ cmake -S . -B "$cross_dir" \
   -DVELLARIN_WX_PREFIX="$wx_prefix" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
   -DVELLARIN_HOST_TOOLS="$source_dir/$host_dir/vellarin-host-tools.cmake" \
-  -DVELLARIN_BUILD_BENCH=OFF >/dev/null
+  -DBUILD_TESTING=ON -DVELLARIN_BUILD_BENCH=OFF >/dev/null
 cmake --build "$cross_dir" -j"$jobs"
 log "Packages"
 (cd "$cross_dir" && cpack -G NSIS >/dev/null && cpack -G ZIP >/dev/null)
 ls -l "$cross_dir"/src/window/vellarin.exe "$cross_dir"/vellarin-*-win64.exe "$cross_dir"/vellarin-*-win64.zip
+log "ASLR and DEP of the programs"
+scripts/check-pe-hardening.sh "$cross_dir"/src/window/vellarin.exe "$cross_dir"/src/lookup/vellarin-lookup.exe
 log "Done in $SECONDS s"

@@ -2,7 +2,8 @@
 # Validates the desktop metadata and the Debian package: the menu entry with
 # desktop-file-validate, the AppStream metadata with appstreamcli (offline,
 # any issue above a pedantic hint fails), and the .deb built from the given
-# build tree with lintian (any error fails; warnings are listed).
+# build tree with lintian (any error fails; warnings are listed) and its
+# programs with scripts/check-hardening.sh.
 #
 # Usage: scripts/check-package.sh [build-dir]   (default: build, as left by scripts/test.sh)
 set -euo pipefail
@@ -62,6 +63,12 @@ if lintian --fail-on error --display-info --tag-display-limit 0 "${deb[0]}" >"$w
 else
   cat "$work/lintian.log"
   failed+=("$(basename "${deb[0]}")")
+fi
+
+echo "== the .deb's programs, hardened"
+dpkg-deb -x "${deb[0]}" "$work/root"
+if ! "$root/scripts/check-hardening.sh" "$work"/root/usr/bin/*; then
+  failed+=("$(basename "${deb[0]}"): its programs' hardening")
 fi
 
 if [ ${#failed[@]} -ne 0 ]; then

@@ -14,7 +14,7 @@ targets=(compare_fuzzer street_tsv_fuzzer atlas_pages_fuzzer address_fuzzer)
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DVELLARIN_BUILD_FUZZERS=ON -DVELLARIN_BUILD_GUI=OFF -DVELLARIN_BUILD_TESTS=OFF \
+  -DVELLARIN_BUILD_FUZZERS=ON -DVELLARIN_BUILD_GUI=OFF -DBUILD_TESTING=OFF \
   -DVELLARIN_BUILD_BENCH=OFF -DVELLARIN_WERROR="${VELLARIN_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 

@@ -29,9 +29,10 @@ test_packages=(
   # a window manager for the start test, and xprop to see it running
   openbox x11-utils
   file groff-base
-  # the shells that read vellarin-lookup's completion scripts in its tests,
+  # the shells that read vellarin-lookup's completion scripts in its tests
+  # (bash is always there, but the tests' configure names it too),
   # shellcheck for the bash one, and man to show its manual page
-  zsh fish shellcheck man-db
+  bash zsh fish shellcheck man-db
   # the index's shape check and the matcher's replica (tools/generate_streets.py)
   python3
   # the accessibility test's private D-Bus session and AT-SPI bus, and
@@ -42,10 +43,11 @@ test_packages=(
 # What the extra checks of .ci/run add: the sanitizer and fuzzing compiler
 # with its runtimes, formatting and static analysis, git (the checks list the
 # sources with it), the package and desktop metadata validators, and the
-# artwork's generator (the street index's is in the test group).
+# artwork's generator (the street index's is in the test group), and
+# devscripts for hardening-check (scripts/check-hardening.sh).
 check_packages=(
   clang libclang-rt-dev clang-format clang-tidy git
-  lintian appstream desktop-file-utils
+  lintian appstream desktop-file-utils devscripts
   imagemagick
 )
 
