@@ -8,7 +8,7 @@
 set(VELLARIN_TEST_TOOL_PACKAGES
   GTest=libgtest-dev benchmark=libbenchmark-dev Python3=python3 pyatspi=python3-pyatspi X11=libx11-dev
   bash=bash zsh=zsh fish=fish shellcheck=shellcheck man=man-db groff=groff-base
-  Xvfb=xvfb xdotool=xdotool file=file dbus-run-session=dbus-bin)
+  Xvfb=xvfb xdotool=xdotool file=file dbus-run-session=dbus-bin openbox=openbox xprop=x11-utils)
 
 # vellarin_test_tool_package(<tool> <variable>): the package of <tool>.
 function(vellarin_test_tool_package tool variable)
