@@ -675,21 +675,23 @@ AddressReading AddressReader::ReadCrossing(const std::string& cleaned) const
     AddressReading best;
     best.problem = "the line names no two streets";
     // Where the line parts in several ways, the one whose streets meet wins,
-    // then the one whose streets fit best, then the first.
-    std::pair<bool, AddressFit> best_rank{true, AddressFit::none};
+    // then the one whose streets both lie in the named community, then the
+    // one whose streets fit best, then the first.
+    std::tuple<bool, int, AddressFit> best_rank{true, 2, AddressFit::none};
     for (const CrossingSplit& split : CrossingSplits(cleaned)) {
         AddressReading second = ReadStreet(split.second);
-        if (!second.FindsStreets())
+        if (second.names.empty())
             continue;
         // The community, said once at the end, is both streets'.
         std::string first_text(split.first);
         if (!second.communities.empty() && first_text.find(',') == std::string::npos)
             first_text += ", " + second.community;
         AddressReading first = ReadStreet(first_text);
-        if (!first.FindsStreets())
+        if (first.names.empty())
             continue;
+        const int elsewhere = (first.FindsStreets() ? 0 : 1) + (second.FindsStreets() ? 0 : 1);
         AddressReading crossed = Crossed(std::move(first), std::move(second));
-        const std::pair<bool, AddressFit> rank{crossed.records.empty(), crossed.fit};
+        const std::tuple<bool, int, AddressFit> rank{crossed.records.empty(), elsewhere, crossed.fit};
         if (rank < best_rank) {
             best_rank = rank;
             best = std::move(crossed);
@@ -879,6 +881,7 @@ const Meeting* AddressReading::WhereMet(const StreetRecord& record) const
 namespace {
 
 constexpr std::size_t kMostNamesNamed = 3;
+constexpr std::size_t kMostPlacesNamed = 4;
 
 // " in Burnaby", for the communities a line names; empty when it names none.
 std::string InPlaces(const AddressReading& reading)
@@ -922,6 +925,12 @@ std::string WithItsPages(const AddressReading& street)
     }
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    if (street.records.empty()) {
+        std::vector<std::string> elsewhere;
+        for (const char* code : street.elsewhere)
+            elsewhere.emplace_back(CommunityDisplayName(code));
+        return NamesOf(street) + " (only in " + JoinWords(elsewhere, " and ", kMostPlacesNamed) + ")";
+    }
     if (pages.empty())
         return NamesOf(street) + " (on no page)";
     return NamesOf(street) + (pages.size() == 1 ? " (page " : " (pages ") + PageList(pages) + ")";
@@ -968,7 +977,6 @@ std::string DescribeReading(const AddressReading& reading)
                 elsewhere.emplace_back(CommunityDisplayName(code));
             text += ", not in " + JoinWords(places, " or ");
             if (!elsewhere.empty()) {
-                constexpr std::size_t kMostPlacesNamed = 4;
                 text += " but in " + JoinWords(elsewhere, " and ", kMostPlacesNamed);
             }
         } else {

@@ -125,7 +125,7 @@ TEST(StandInAddressFile, EveryLineOfTheTableFindsWhatItMeans)
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> rows = Lines(run.out);
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.front(), "Query\tRead As\tStreet Name\tPage\tGrid Reference\tCommunity\tReason");
+    EXPECT_EQ(rows.front(), "Query\tRead As\tStreet Name\tPage\tGrid Reference\tCommunity\tWhere\tReason");
     // The rows come in the order of the lines, each led by its line as the
     // tool takes it (stray blanks gone).
     std::size_t row = 1;
@@ -144,7 +144,7 @@ TEST(StandInAddressFile, EveryLineOfTheTableFindsWhatItMeans)
             if (cells.size() < 6 || cells[0] != query)
                 break;
             // A line that found nothing has a row of its own that says why.
-            if (cells.size() == 7 && !cells[6].empty()) {
+            if (cells.size() == 8 && !cells[7].empty()) {
                 read_as = cells[1];
                 ++row;
                 break;
@@ -173,8 +173,8 @@ TEST(StandInAddressFormats, CarryHowTheLineWasRead)
 
     const program_run::Ran tsv = RunLookup({"-A", line});
     EXPECT_EQ(tsv.exit_status, 0);
-    EXPECT_EQ(tsv.out, "Read As\tStreet Name\tPage\tGrid Reference\tCommunity\n" + read_as +
-                           "\tKINGSWAY\t48\tE-81,K-89,90\tBurnaby\n");
+    EXPECT_EQ(tsv.out, "Read As\tStreet Name\tPage\tGrid Reference\tCommunity\tWhere\n" + read_as +
+                           "\tKINGSWAY\t48\tE-81,K-89,90\tBurnaby\t\n");
 
     const program_run::Ran table = RunLookup({"--address", "-f", "table", line});
     const std::vector<std::string> table_lines = Lines(table.out);
@@ -198,11 +198,11 @@ TEST(StandInAddressFormats, CarryHowTheLineWasRead)
     const std::string input = "1234 Kingsway, Burnaby\n100 E Hastings St, Burnaby\n";
     const program_run::Ran file = RunLookup({"-A", "--file", "-"}, &input);
     EXPECT_EQ(file.out,
-              "Query\tRead As\tStreet Name\tPage\tGrid Reference\tCommunity\tReason\n"
+              "Query\tRead As\tStreet Name\tPage\tGrid Reference\tCommunity\tWhere\tReason\n"
               "1234 Kingsway, Burnaby\tKINGSWAY in Burnaby; the number left out\tKINGSWAY\t48\tE-81,K-89,90\t"
-              "Burnaby\t\n"
+              "Burnaby\t\t\n"
               "100 E Hastings St, Burnaby\tHASTINGS ST. E in Burnaby; the number left out\tHASTINGS ST. E\t28\tX-30\t"
-              "Burnaby\t\n");
+              "Burnaby\t\t\n");
     // An address that finds nothing keeps its row, its reading as the reason.
     const std::string missing = "1234 Kingswy, Surrey\n";
     const program_run::Ran missed = RunLookup({"-A", "--file", "-"}, &missing);
@@ -210,11 +210,11 @@ TEST(StandInAddressFormats, CarryHowTheLineWasRead)
     const std::vector<std::string> missed_rows = Lines(missed.out);
     ASSERT_EQ(missed_rows.size(), 2u) << missed.out;
     const std::vector<std::string> missed_cells = Cells(missed_rows[1]);
-    ASSERT_EQ(missed_cells.size(), 7u) << missed_rows[1];
+    ASSERT_EQ(missed_cells.size(), 8u) << missed_rows[1];
     EXPECT_EQ(missed_cells[0], "1234 Kingswy, Surrey");
-    EXPECT_EQ(missed_cells[2] + missed_cells[3] + missed_cells[4] + missed_cells[5], "");
-    EXPECT_EQ(missed_cells[6].rfind("read as an address: ", 0), 0u) << missed_cells[6];
-    EXPECT_EQ(missed_cells[1], missed_cells[6].substr(std::string("read as an address: ").size()));
+    EXPECT_EQ(missed_cells[2] + missed_cells[3] + missed_cells[4] + missed_cells[5] + missed_cells[6], "");
+    EXPECT_EQ(missed_cells[7].rfind("read as an address: ", 0), 0u) << missed_cells[7];
+    EXPECT_EQ(missed_cells[1], missed_cells[7].substr(std::string("read as an address: ").size()));
     const program_run::Ran counted = RunLookup({"-A", "-n", "--file", "-"}, &input);
     EXPECT_EQ(counted.out, "1234 Kingsway, Burnaby\t1\n100 E Hastings St, Burnaby\t1\n");
 }
