@@ -139,8 +139,8 @@ private:
     // A crossing's: where each of its records meets the other street, in
     // words, one for each of reading_.where.
     std::vector<std::string> where_texts_;
-    std::size_t count_ = 0;     // matches of the query being printed
-    bool any_table_ = false;    // a table has been written
+    std::size_t count_ = 0;   // matches of the query being printed
+    bool any_table_ = false;  // a table has been written
     std::string line_;
     std::string members_;  // a crossing's row: the reading's JSON members and where
 };

@@ -55,16 +55,11 @@ void ExpectRead(const AddressReader& reader, const CrossingCase& c)
 // shares a page with it and no square, PINE ST. a square and no page;
 // ROSE & THORN DR. is a name of its own beside ROSE AVE. and THORN DR.
 const StreetRecord kIndex[] = {
-    {"MAIN ST.", "VA", "10,11", "A-1,2"},
-    {"OAK ST.", "VA", "11", "A-2"},
-    {"ELM ST.", "VA", "10", "B-5"},
-    {"PINE ST.", "VA", "12", "A-1"},
-    {"OAK ST.", "BU", "11", "A-2,B-2"},
-    {"ROSE & THORN DR.", "VA", "20", "C-3"},
-    {"ROSE AVE.", "VA", "20-22", "C-3,4"},
-    {"THORN DR.", "VA", "22", "C-4"},
-    {"INLET WY.", "VA", "30", "Inset"},
-    {"COVE RD.", "VA", "30", "Inset"},
+    {"MAIN ST.", "VA", "10,11", "A-1,2"},  {"OAK ST.", "VA", "11", "A-2"},
+    {"ELM ST.", "VA", "10", "B-5"},        {"PINE ST.", "VA", "12", "A-1"},
+    {"OAK ST.", "BU", "11", "A-2,B-2"},    {"ROSE & THORN DR.", "VA", "20", "C-3"},
+    {"ROSE AVE.", "VA", "20-22", "C-3,4"}, {"THORN DR.", "VA", "22", "C-4"},
+    {"INLET WY.", "VA", "30", "Inset"},    {"COVE RD.", "VA", "30", "Inset"},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -93,8 +88,7 @@ const CrossingCase kOwnIndex[] = {
     {"the index's name with & wins", "Rose & Thorn Dr", false, "ROSE & THORN DR. [VA]", "ROSE & THORN DR."},
     {"a range of pages holds the page they meet on", "Rose Ave & Thorn Dr", true,
      "ROSE AVE. [VA] at page 22, C-4; THORN DR. [VA] at page 22, C-4", "where ROSE AVE. meets THORN DR."},
-    {"the words of a name, not a joiner inside one", "Oakland & Main St", false, "",
-     "no street named Oakland Main St"},
+    {"the words of a name, not a joiner inside one", "Oakland & Main St", false, "", "no street named Oakland Main St"},
     {"one street the index does not have", "Main St & Birch St", false, "", "no street named Main St Birch St"},
 };
 
