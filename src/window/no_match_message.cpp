@@ -48,7 +48,8 @@ NoMatchMessage::NoMatchMessage(wxGrid& grid, std::function<void(const NoMatchCho
 void NoMatchMessage::AddText(const wxString& text, int width)
 {
     parts_.emplace_back(text, false);
-    auto* line = new wxStaticText(this, wxID_ANY, text);
+    // The text as it stands: an "&" of a query or a name is no mnemonic.
+    auto* line = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(text));
     line->SetForegroundColour(GetForegroundColour());
     line->Wrap(width);
     GetSizer()->Add(line, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(kMargin));
@@ -58,7 +59,7 @@ void NoMatchMessage::AddText(const wxString& text, int width)
 wxHyperlinkCtrl* NoMatchMessage::AddLink(wxSizer& sizer, const wxString& text, NoMatchChoice choice)
 {
     parts_.emplace_back(text, true);
-    auto* link = new wxHyperlinkCtrl(this, wxID_ANY, text, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+    auto* link = new wxHyperlinkCtrl(this, wxID_ANY, LinkLabel(text), wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                      wxNO_BORDER | wxHL_ALIGN_LEFT);
     link->Bind(wxEVT_HYPERLINK, &NoMatchMessage::OnNameClicked, this);
     // Room around each link for the focus mark.

@@ -183,6 +183,13 @@ TEST(StandInCrossingMessage, SaysWhereTheStreetsMeet)
     EXPECT_EQ(shown.front(), "no street name starts with 'Silverbank Hwy & Autumnhaven Ct'");
     EXPECT_EQ(std::vector<std::string>(shown.end() - 3, shown.end()), meeting);
     ASSERT_EQ(Message().AddressLinks().size(), 2u);
+    // The "&" on the screen as typed, not taken for a mnemonic.
+    std::string on_screen;
+    for (wxWindow* part : Message().GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(part))
+            on_screen += text->GetLabelText().utf8_string() + "\n";
+    }
+    EXPECT_NE(on_screen.find("'Silverbank Hwy & Autumnhaven Ct'"), std::string::npos) << on_screen;
     const std::string spoken = Message().SpokenText().utf8_string();
     for (const std::string& part : meeting)
         EXPECT_NE(spoken.find(part), std::string::npos) << part << "\n  in: " << spoken;
@@ -205,6 +212,12 @@ TEST(StandInCrossingMessage, SaysWhereTheStreetsMeet)
     FocusOn(*Message().AddressLinks()[1]);
     const std::vector<std::string> entered = LinesOfChoice("ABBEY AVE.", [] { PressKey(WXK_RETURN); });
     EXPECT_EQ(entered, std::vector<std::string>{"[ABBEY AVE.] [28] [BU]"});
+
+    // A link's "&" on the screen as it stands too.
+    EnterAddress("Kingsway at Rhum & Eigg Dr");
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    ASSERT_EQ(Message().AddressLinks().size(), 2u);
+    EXPECT_EQ(Message().AddressLinks()[1]->GetLabelText(), "RHUM & EIGG DR.");
 }
 
 // Where a filter hid the name, one link clears it and searches again.
