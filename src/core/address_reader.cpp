@@ -480,6 +480,7 @@ bool Better(const Candidate& a, const Candidate& b)
 // "and" or "at" (any case). Each is the text before it and after it.
 struct CrossingSplit {
     std::string_view first;
+    std::string_view joiner;  // as written
     std::string_view second;
 };
 
@@ -500,7 +501,7 @@ std::vector<CrossingSplit> CrossingSplits(std::string_view text)
             }
         }
         if (length != 0)
-            splits.push_back({text.substr(0, at), text.substr(at + length)});
+            splits.push_back({text.substr(0, at), text.substr(at, length), text.substr(at + length)});
     }
     return splits;
 }
@@ -522,12 +523,12 @@ void Merge(Meeting& into, const Meeting& more)
     into.squares.erase(std::unique(into.squares.begin(), into.squares.end()), into.squares.end());
 }
 
-// The crossing of two streets read: the records of each that meet one of
-// the other's, with where.
-AddressReading Crossed(AddressReading first, AddressReading second)
+// The crossing of two streets read, joined by `joiner`: the records of
+// each that meet one of the other's, with where.
+AddressReading Crossed(AddressReading first, std::string_view joiner, AddressReading second)
 {
     AddressReading crossed;
-    crossed.street = first.street + " & " + second.street;
+    crossed.street = first.street + " " + std::string(joiner) + " " + second.street;
     crossed.unit = first.unit;
     crossed.number = first.number;
     crossed.community = second.community;
@@ -690,7 +691,7 @@ AddressReading AddressReader::ReadCrossing(const std::string& cleaned) const
         if (first.names.empty())
             continue;
         const int elsewhere = (first.FindsStreets() ? 0 : 1) + (second.FindsStreets() ? 0 : 1);
-        AddressReading crossed = Crossed(std::move(first), std::move(second));
+        AddressReading crossed = Crossed(std::move(first), split.joiner, std::move(second));
         const std::tuple<bool, int, AddressFit> rank{crossed.records.empty(), elsewhere, crossed.fit};
         if (rank < best_rank) {
             best_rank = rank;

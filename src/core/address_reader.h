@@ -64,8 +64,9 @@ struct AddressReading {
     // with the second and given to both. Then `records` holds the records
     // of either street that meet a record of the other (share a page and a
     // grid square), and `where`, one for each of them, the pages and
-    // squares it shares with those records; names are both streets', the
-    // first's first, and `fit` the worse of the two.
+    // squares it shares with those records; `street` is both streets' words
+    // and the word that joins them, as written; names are both streets',
+    // the first's first, and `fit` the worse of the two.
     std::vector<AddressReading> crossing;
     std::vector<Meeting> where;
 

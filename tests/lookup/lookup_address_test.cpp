@@ -258,7 +258,7 @@ TEST(StandInCrossings, RowsSayWhereTheStreetsMeet)
     ASSERT_EQ(objects.size(), 2u) << json.out;
     EXPECT_EQ(objects[1],
               "{\"name\":\"KINGSWAY\",\"page\":\"48\",\"grid\":\"E-81,K-89,90\",\"community\":\"Burnaby\","
-              "\"community_code\":\"BU\",\"address\":{\"unit\":\"\",\"number\":\"\",\"street\":\"Castleland Dr & "
+              "\"community_code\":\"BU\",\"address\":{\"unit\":\"\",\"number\":\"\",\"street\":\"Castleland Dr and "
               "Kingsway\",\"direction\":\"\",\"communities\":[\"BU\"],\"province\":\"\",\"country\":\"\","
               "\"postal_code\":\"\",\"fit\":\"whole name\",\"read_as\":\"where CASTLELAND DR. meets KINGSWAY in "
               "Burnaby\"},\"where\":{\"pages\":[\"48\"],\"squares\":[\"E-81\"]}}");
