@@ -33,21 +33,10 @@ struct CrossingCase {
     bool crossing;        // read as a crossing
     const char* meeting;  // MeetingsOf
     const char* words;    // DescribeReading
+    const StreetRecord* index = streets;
 };
 
 std::ostream& operator<<(std::ostream& out, const CrossingCase& c) { return out << c.why; }
-
-void ExpectRead(const AddressReader& reader, const CrossingCase& c)
-{
-    const AddressReading reading = reader.Read(c.line);
-    EXPECT_EQ(reading.IsCrossing(), c.crossing) << c.line;
-    EXPECT_EQ(MeetingsOf(reading), c.meeting) << c.line;
-    EXPECT_EQ(DescribeReading(reading), c.words) << c.line;
-    if (reading.IsCrossing()) {
-        ASSERT_EQ(reading.crossing.size(), 2u);
-        EXPECT_EQ(reading.where.size(), reading.records.size());
-    }
-}
 
 // ---- An index of the test's own -----------------------------------------------
 
@@ -63,46 +52,49 @@ const StreetRecord kIndex[] = {
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-class CrossingsOfAnyIndex : public ::testing::TestWithParam<CrossingCase> {};
+class Crossings : public ::testing::TestWithParam<CrossingCase> {};
 
-TEST_P(CrossingsOfAnyIndex, MeetWhereTheyShareAPageAndASquare)
+TEST_P(Crossings, MeetWhereTheyShareAPageAndASquare)
 {
-    static const AddressReader reader(kIndex);
-    ExpectRead(reader, GetParam());
+    const CrossingCase& c = GetParam();
+    static const AddressReader own_reader(kIndex);
+    static const AddressReader stand_in_reader(streets);
+    const AddressReading reading = (c.index == kIndex ? own_reader : stand_in_reader).Read(c.line);
+    EXPECT_EQ(reading.IsCrossing(), c.crossing) << c.line;
+    EXPECT_EQ(MeetingsOf(reading), c.meeting) << c.line;
+    EXPECT_EQ(DescribeReading(reading), c.words) << c.line;
+    if (reading.IsCrossing()) {
+        ASSERT_EQ(reading.crossing.size(), 2u);
+        EXPECT_EQ(reading.where.size(), reading.records.size());
+    }
 }
 
 const CrossingCase kOwnIndex[] = {
     {"two streets that meet, each record of either", "Main St & Oak St", true,
      "MAIN ST. [VA] at page 11, A-2; OAK ST. [VA] at page 11, A-2; OAK ST. [BU] at page 11, A-2",
-     "where MAIN ST. meets OAK ST."},
+     "where MAIN ST. meets OAK ST.", kIndex},
     {"the community after the comma is both streets'", "Oak Street at Main Street, Vancouver", true,
-     "MAIN ST. [VA] at page 11, A-2; OAK ST. [VA] at page 11, A-2", "where OAK ST. meets MAIN ST. in Vancouver"},
+     "MAIN ST. [VA] at page 11, A-2; OAK ST. [VA] at page 11, A-2", "where OAK ST. meets MAIN ST. in Vancouver",
+     kIndex},
     {"any case, and the word 'and'", "MAIN ST AND OAK ST, BURNABY", true, "",
-     "MAIN ST. (only in Vancouver) and OAK ST. (page 11) in Burnaby, which never meet"},
+     "MAIN ST. (only in Vancouver) and OAK ST. (page 11) in Burnaby, which never meet", kIndex},
     {"a page shared and no square", "Main St / Elm St", true, "",
-     "MAIN ST. (pages 10,11) and ELM ST. (page 10), which never meet"},
+     "MAIN ST. (pages 10,11) and ELM ST. (page 10), which never meet", kIndex},
     {"a square shared and no page", "Main St/Pine St", true, "",
-     "MAIN ST. (pages 10,11) and PINE ST. (page 12), which never meet"},
+     "MAIN ST. (pages 10,11) and PINE ST. (page 12), which never meet", kIndex},
     {"an inset without a square meets nothing", "Inlet Wy & Cove Rd", true, "",
-     "INLET WY. (page 30) and COVE RD. (page 30), which never meet"},
-    {"the index's name with & wins", "Rose & Thorn Dr", false, "ROSE & THORN DR. [VA]", "ROSE & THORN DR."},
+     "INLET WY. (page 30) and COVE RD. (page 30), which never meet", kIndex},
+    {"the index's name with & wins", "Rose & Thorn Dr", false, "ROSE & THORN DR. [VA]", "ROSE & THORN DR.", kIndex},
     {"a range of pages holds the page they meet on", "Rose Ave & Thorn Dr", true,
-     "ROSE AVE. [VA] at page 22, C-4; THORN DR. [VA] at page 22, C-4", "where ROSE AVE. meets THORN DR."},
-    {"the words of a name, not a joiner inside one", "Oakland & Main St", false, "", "no street named Oakland Main St"},
-    {"one street the index does not have", "Main St & Birch St", false, "", "no street named Main St Birch St"},
+     "ROSE AVE. [VA] at page 22, C-4; THORN DR. [VA] at page 22, C-4", "where ROSE AVE. meets THORN DR.", kIndex},
+    {"the words of a name, not a joiner inside one", "Oakland & Main St", false, "", "no street named Oakland Main St",
+     kIndex},
+    {"one street the index does not have", "Main St & Birch St", false, "", "no street named Main St Birch St", kIndex},
 };
 
-INSTANTIATE_TEST_SUITE_P(Own, CrossingsOfAnyIndex, ::testing::ValuesIn(kOwnIndex));
+INSTANTIATE_TEST_SUITE_P(OwnIndex, Crossings, ::testing::ValuesIn(kOwnIndex));
 
 // ---- The stand-in index ---------------------------------------------------------
-
-class StandInCrossings : public ::testing::TestWithParam<CrossingCase> {};
-
-TEST_P(StandInCrossings, ReadAsMeant)
-{
-    static const AddressReader reader(streets);
-    ExpectRead(reader, GetParam());
-}
 
 const CrossingCase kStandIn[] = {
     {"two streets that meet", "Silverbank Hwy & Autumnhaven Ct", true,
@@ -123,6 +115,6 @@ const CrossingCase kStandIn[] = {
     {"/ in a name", "Agassiz/Rosedale Hwy", false, "AGASSIZ/ROSEDALE HWY. [KE]", "AGASSIZ/ROSEDALE HWY."},
 };
 
-INSTANTIATE_TEST_SUITE_P(StandIn, StandInCrossings, ::testing::ValuesIn(kStandIn));
+INSTANTIATE_TEST_SUITE_P(StandIn, Crossings, ::testing::ValuesIn(kStandIn));
 
 }  // namespace
