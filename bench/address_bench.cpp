@@ -1,5 +1,7 @@
 // Address lines: reading one line with the core's reader, the lines of the
-// table of address lines (tests/core/address_lines.tsv) in turn; and
+// table of address lines (tests/core/address_lines.tsv) in turn; reading a
+// crossing of two streets over the whole index, crossings made from it in
+// turn, half of streets that meet and half of streets picked at random; and
 // vellarin-lookup --address --file on 10,000 address lines against --file
 // on the same 10,000 streets' bare names, the two in turns (bench/run_order.h),
 // each round's wall time of each process with its output read through a
@@ -16,13 +18,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "address_reader.h"
+#include "atlas_pages.h"
 #include "cp1252.h"
 #include "run_order.h"
 #include "spawn_reader.h"
@@ -80,6 +85,62 @@ void BM_ReadOneAddressLine(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(lines.size());
 }
 BENCHMARK(BM_ReadOneAddressLine);
+
+// Crossings made from the index: "A & B" for two names that share a page
+// and a square, in turns with two names picked at random, which seldom
+// meet; MAPLE ST., the name with the most records, among them.
+std::vector<std::string> CrossingLines()
+{
+    constexpr std::size_t kPairs = 1000;
+    std::map<std::pair<AtlasPage, GridSquare>, std::vector<const char*>> names_at;
+    for (const StreetRecord* record = streets; record->name != nullptr; ++record) {
+        const AtlasPlace place = PlaceOf(*record);
+        for (const AtlasPage& page : place.pages) {
+            for (const GridSquare& square : place.squares) {
+                std::vector<const char*>& names = names_at[{page, square}];
+                if (names.size() < 2 && (names.empty() || std::strcmp(names.front(), record->name) != 0))
+                    names.push_back(record->name);
+            }
+        }
+    }
+    std::vector<std::string> meeting;
+    for (const auto& [at, names] : names_at) {
+        if (names.size() == 2)
+            meeting.push_back(std::string(names[0]) + " & " + names[1]);
+    }
+    std::mt19937 random(20261218);
+    std::shuffle(meeting.begin(), meeting.end(), random);
+    const int index_size = tables::IndexSize();
+    std::vector<std::string> lines{"MAPLE ST. & WHITELEA AVE."};
+    for (std::size_t i = 0; i < kPairs && i < meeting.size(); ++i) {
+        lines.push_back(meeting[i]);
+        lines.push_back(std::string(streets[random() % static_cast<unsigned>(index_size)].name) + " and " +
+                        streets[random() % static_cast<unsigned>(index_size)].name);
+    }
+    return lines;
+}
+
+void BM_ReadOneCrossing(benchmark::State& state)
+{
+    static const AddressReader reader(streets);
+    static const std::vector<std::string> lines = CrossingLines();
+    std::size_t at = 0;
+    std::size_t crossings = 0;
+    std::size_t met = 0;
+    std::size_t read = 0;
+    for (auto _ : state) {
+        const AddressReading reading = reader.Read(lines[at]);
+        crossings += reading.IsCrossing() ? 1 : 0;
+        met += reading.FindsStreets() && reading.IsCrossing() ? 1 : 0;
+        ++read;
+        benchmark::DoNotOptimize(met);
+        at = (at + 1) % lines.size();
+    }
+    state.counters["lines"] = static_cast<double>(lines.size());
+    state.counters["crossing_share"] = static_cast<double>(crossings) / static_cast<double>(read);
+    state.counters["met_share"] = static_cast<double>(met) / static_cast<double>(read);
+}
+BENCHMARK(BM_ReadOneCrossing)->Unit(benchmark::kMicrosecond);
 
 // 10,000 streets of the index, ASCII names only: each as an address line
 // with a unit, a number and its community, and as its bare name.

@@ -190,6 +190,9 @@ address() {  # address <benchmark> <key>
 printf '| Reading one address line | %.2f µs per line | bench/address_bench: AddressReader::Read over the %s lines of tests/core/address_lines.tsv in turn; load average %s |\n' \
   "$(awk "BEGIN { print $(address BM_ReadOneAddressLine real_time) / 1000 }")" "$(address BM_ReadOneAddressLine lines)" \
   "$address_load"
+printf '| Reading one crossing over the whole index | %.2f µs per line (%s of them meet) | bench/address_bench: AddressReader::Read over %s crossings made from the index in turn, half of streets that meet, half of two picked at random; load average %s |\n' \
+  "$(address BM_ReadOneCrossing real_time)" "$(address BM_ReadOneCrossing met_share)" \
+  "$(address BM_ReadOneCrossing lines)" "$address_load"
 printf '| vellarin-lookup --address --file, 10,000 address lines, against --file on their bare names | %s ms median against %s ms; ratio %.2f (per round) | bench/address_bench: the whole processes, tsv read through a pipe, %s rounds in turns, in an order that changes every round; load average %s |\n' \
   "$(address BM_TenThousandAddressesAgainstBareNames addresses_ms)" \
   "$(address BM_TenThousandAddressesAgainstBareNames names_ms)" \

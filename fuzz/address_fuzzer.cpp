@@ -2,7 +2,8 @@
 // into a buffer of exactly its size so that a read past its end is caught.
 // Whatever the line, the reading must hold together: a refused line says
 // why and finds nothing; a line read finds only records of the names it
-// reports, in index order, in the communities it names; and its words can
+// reports, in index order, in the communities it names; a crossing's
+// records are its two streets' and each meets the other; and its words can
 // be made.
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             in_community = in_community || InCommunity(record->community, row->code);
         Check(in_community);
     }
+    if (reading.IsCrossing()) {
+        Check(reading.crossing.size() == 2 && reading.where.size() == reading.records.size());
+        for (const StreetRecord* record : reading.records) {
+            const Meeting* where = reading.WhereMet(*record);
+            Check(where != nullptr && where->Met() && !DescribeMeeting(*where).empty());
+            bool of_a_street = false;
+            for (const AddressReading& street : reading.crossing) {
+                for (const StreetRecord* of_street : street.records)
+                    of_a_street = of_a_street || of_street == record;
+            }
+            Check(of_a_street);
+        }
+        return 0;
+    }
+    Check(reading.where.empty());
     Check(reading.records.empty() ==
           (reading.fit == AddressFit::none || !reading.elsewhere.empty() || reading.names.empty()));
     return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <tuple>
 #include <unordered_map>
 
@@ -16,6 +17,7 @@
 namespace {
 
 using compat::FoldCp1252;
+using compat::SameTextNoCase;
 
 // ---- Words ---------------------------------------------------------------
 
@@ -472,6 +474,101 @@ bool Better(const Candidate& a, const Candidate& b)
     return rank(a) < rank(b);
 }
 
+// ---- Crossings -------------------------------------------------------------------
+
+// Where a line may part into two streets: at "&" or "/", or at the word
+// "and" or "at" (any case). Each is the text before it and after it.
+struct CrossingSplit {
+    std::string_view first;
+    std::string_view joiner;  // as written
+    std::string_view second;
+};
+
+std::vector<CrossingSplit> CrossingSplits(std::string_view text)
+{
+    std::vector<CrossingSplit> splits;
+    const auto starts_word = [&](std::size_t at) { return at == 0 || text[at - 1] == ' ' || text[at - 1] == ','; };
+    const auto ends_word = [&](std::size_t at) { return at == text.size() || text[at] == ' ' || text[at] == ','; };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        std::size_t length = 0;
+        if (text[at] == '&' || text[at] == '/') {
+            length = 1;
+        } else if (starts_word(at)) {
+            for (const char* word : {"and", "at"}) {
+                const std::size_t size = std::strlen(word);
+                if (text.size() - at >= size && ends_word(at + size) && SameTextNoCase(text.substr(at, size), word))
+                    length = size;
+            }
+        }
+        if (length != 0)
+            splits.push_back({text.substr(0, at), text.substr(at, length), text.substr(at + length)});
+    }
+    return splits;
+}
+
+void AddOnce(std::vector<const char*>& names, const char* name)
+{
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+}
+
+// Adds what `more` shares to `into`, each page and square once, in order.
+void Merge(Meeting& into, const Meeting& more)
+{
+    into.pages.insert(into.pages.end(), more.pages.begin(), more.pages.end());
+    std::sort(into.pages.begin(), into.pages.end());
+    into.pages.erase(std::unique(into.pages.begin(), into.pages.end()), into.pages.end());
+    into.squares.insert(into.squares.end(), more.squares.begin(), more.squares.end());
+    std::sort(into.squares.begin(), into.squares.end());
+    into.squares.erase(std::unique(into.squares.begin(), into.squares.end()), into.squares.end());
+}
+
+// The crossing of two streets read, joined by `joiner`: the records of
+// each that meet one of the other's, with where.
+AddressReading Crossed(AddressReading first, std::string_view joiner, AddressReading second)
+{
+    AddressReading crossed;
+    crossed.street = first.street + " " + std::string(joiner) + " " + second.street;
+    crossed.unit = first.unit;
+    crossed.number = first.number;
+    crossed.community = second.community;
+    crossed.communities = second.communities;
+    crossed.province = second.province;
+    crossed.country = second.country;
+    crossed.postal_code = second.postal_code;
+    crossed.fit = std::max(first.fit, second.fit);
+    for (const AddressReading* side : {&first, &second}) {
+        for (const char* name : side->names)
+            AddOnce(crossed.names, name);
+    }
+    // Each record's place read once; the streets have a few records each.
+    std::vector<AtlasPlace> second_places;
+    second_places.reserve(second.records.size());
+    for (const StreetRecord* record : second.records)
+        second_places.push_back(PlaceOf(*record));
+    std::map<const StreetRecord*, Meeting> met;  // in index order
+    for (const StreetRecord* a : first.records) {
+        const AtlasPlace place = PlaceOf(*a);
+        for (std::size_t j = 0; j < second.records.size(); ++j) {
+            const StreetRecord* b = second.records[j];
+            if (a == b)
+                continue;
+            const Meeting meeting = WhereTheyMeet(place, second_places[j]);
+            if (!meeting.Met())
+                continue;
+            Merge(met[a], meeting);
+            Merge(met[b], meeting);
+        }
+    }
+    for (auto& [record, where] : met) {
+        crossed.records.push_back(record);
+        crossed.where.push_back(std::move(where));
+    }
+    crossed.crossing.push_back(std::move(first));
+    crossed.crossing.push_back(std::move(second));
+    return crossed;
+}
+
 }  // namespace
 
 // ---- The index, filed by shape ---------------------------------------------------
@@ -560,6 +657,51 @@ AddressReader::AddressReader(const StreetRecord* index) : index_(std::make_uniqu
 AddressReader::~AddressReader() = default;
 
 AddressReading AddressReader::Read(std::string_view text) const
+{
+    AddressReading whole = ReadStreet(text);
+    // A name of the index wins: "Rhum & Eigg Dr" is RHUM & EIGG DR.
+    const bool whole_name_fits = !whole.names.empty() && whole.fit != AddressFit::name_start;
+    if (whole_name_fits)
+        return whole;
+    std::string problem;
+    const std::string cleaned = Cleaned(text, problem);
+    if (!problem.empty())
+        return whole;
+    AddressReading crossing = ReadCrossing(cleaned);
+    return crossing.Read() ? crossing : whole;
+}
+
+AddressReading AddressReader::ReadCrossing(const std::string& cleaned) const
+{
+    AddressReading best;
+    best.problem = "the line names no two streets";
+    // Where the line parts in several ways, the one whose streets meet wins,
+    // then the one whose streets both lie in the named community, then the
+    // one whose streets fit best, then the first.
+    std::tuple<bool, int, AddressFit> best_rank{true, 2, AddressFit::none};
+    for (const CrossingSplit& split : CrossingSplits(cleaned)) {
+        AddressReading second = ReadStreet(split.second);
+        if (second.names.empty())
+            continue;
+        // The community, said once at the end, is both streets'.
+        std::string first_text(split.first);
+        if (!second.communities.empty() && first_text.find(',') == std::string::npos)
+            first_text += ", " + second.community;
+        AddressReading first = ReadStreet(first_text);
+        if (first.names.empty())
+            continue;
+        const int elsewhere = (first.FindsStreets() ? 0 : 1) + (second.FindsStreets() ? 0 : 1);
+        AddressReading crossed = Crossed(std::move(first), split.joiner, std::move(second));
+        const std::tuple<bool, int, AddressFit> rank{crossed.records.empty(), elsewhere, crossed.fit};
+        if (rank < best_rank) {
+            best_rank = rank;
+            best = std::move(crossed);
+        }
+    }
+    return best;
+}
+
+AddressReading AddressReader::ReadStreet(std::string_view text) const
 {
     AddressReading base;
     const std::string cleaned = Cleaned(text, base.problem);
@@ -727,33 +869,119 @@ AddressReading AddressReader::Read(std::string_view text) const
 
 // ---- In words --------------------------------------------------------------------
 
+const Meeting* AddressReading::WhereMet(const StreetRecord& record) const
+{
+    if (!IsCrossing())
+        return nullptr;
+    const auto at = std::lower_bound(records.begin(), records.end(), &record);
+    if (at == records.end() || *at != &record)
+        return nullptr;
+    return &where[static_cast<std::size_t>(at - records.begin())];
+}
+
+namespace {
+
+constexpr std::size_t kMostNamesNamed = 3;
+constexpr std::size_t kMostPlacesNamed = 4;
+
+// " in Burnaby", for the communities a line names; empty when it names none.
+std::string InPlaces(const AddressReading& reading)
+{
+    std::vector<std::string> places;
+    for (const CommunityEntry* row : reading.communities)
+        places.emplace_back(row->name);
+    return places.empty() ? std::string() : " in " + JoinWords(places, " or ");
+}
+
+// "; the unit and the number left out", for the parts of an address read
+// and left out; empty when there are none.
+std::string LeftOut(const AddressReading& reading)
+{
+    std::vector<std::string> left_out;
+    if (!reading.unit.empty())
+        left_out.emplace_back("the unit");
+    if (!reading.number.empty())
+        left_out.emplace_back("the number");
+    if (!reading.province.empty())
+        left_out.emplace_back("the province");
+    if (!reading.country.empty())
+        left_out.emplace_back("the country");
+    if (!reading.postal_code.empty())
+        left_out.emplace_back("the postal code");
+    return left_out.empty() ? std::string() : "; " + JoinWords(left_out, " and ") + " left out";
+}
+
+std::string NamesOf(const AddressReading& reading)
+{
+    return JoinWords(std::vector<std::string>(reading.names.begin(), reading.names.end()), " or ", kMostNamesNamed);
+}
+
+// "KINGSWAY (page 48)": a street of a crossing and the pages of its records.
+std::string WithItsPages(const AddressReading& street)
+{
+    std::vector<AtlasPage> pages;
+    for (const StreetRecord* record : street.records) {
+        const std::vector<AtlasPage> read = ReadPages(record->page).pages;
+        pages.insert(pages.end(), read.begin(), read.end());
+    }
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    if (street.records.empty()) {
+        std::vector<std::string> elsewhere;
+        for (const char* code : street.elsewhere)
+            elsewhere.emplace_back(CommunityDisplayName(code));
+        return NamesOf(street) + " (only in " + JoinWords(elsewhere, " and ", kMostPlacesNamed) + ")";
+    }
+    if (pages.empty())
+        return NamesOf(street) + " (on no page)";
+    return NamesOf(street) + (pages.size() == 1 ? " (page " : " (pages ") + PageList(pages) + ")";
+}
+
+std::string DescribeCrossing(const AddressReading& reading)
+{
+    const AddressReading& first = reading.crossing.front();
+    const AddressReading& second = reading.crossing.back();
+    std::string text;
+    if (reading.FindsStreets())
+        text = "where " + NamesOf(first) + " meets " + NamesOf(second) + InPlaces(reading);
+    else
+        text = WithItsPages(first) + " and " + WithItsPages(second) + InPlaces(reading) + ", which never meet";
+    return text + LeftOut(reading);
+}
+
+}  // namespace
+
+std::string DescribeMeeting(const Meeting& meeting)
+{
+    return (meeting.pages.size() == 1 ? "page " : "pages ") + PageList(meeting.pages) + ", " +
+           SquareList(meeting.squares);
+}
+
 std::string DescribeReading(const AddressReading& reading)
 {
     if (!reading.Read())
         return reading.problem;
+    if (reading.IsCrossing())
+        return DescribeCrossing(reading);
     std::string text;
-    if (reading.names.empty()) {
+    if (reading.names.empty())
         text = "no street named " + reading.street;
-    } else {
-        std::vector<std::string> names(reading.names.begin(), reading.names.end());
-        constexpr std::size_t kMostNamesNamed = 3;
-        text = JoinWords(names, " or ", kMostNamesNamed);
-    }
-    std::vector<std::string> places;
-    for (const CommunityEntry* row : reading.communities)
-        places.emplace_back(row->name);
-    if (!places.empty()) {
+    else
+        text = NamesOf(reading);
+    if (!reading.communities.empty()) {
         if (!reading.names.empty() && reading.records.empty()) {
+            std::vector<std::string> places;
+            for (const CommunityEntry* row : reading.communities)
+                places.emplace_back(row->name);
             std::vector<std::string> elsewhere;
             for (const char* code : reading.elsewhere)
                 elsewhere.emplace_back(CommunityDisplayName(code));
             text += ", not in " + JoinWords(places, " or ");
             if (!elsewhere.empty()) {
-                constexpr std::size_t kMostPlacesNamed = 4;
                 text += " but in " + JoinWords(elsewhere, " and ", kMostPlacesNamed);
             }
         } else {
-            text += " in " + JoinWords(places, " or ");
+            text += InPlaces(reading);
         }
     }
     switch (reading.fit) {
@@ -766,18 +994,5 @@ std::string DescribeReading(const AddressReading& reading)
         break;
     case AddressFit::name_start: text += "; names that start with " + reading.street; break;
     }
-    std::vector<std::string> left_out;
-    if (!reading.unit.empty())
-        left_out.emplace_back("the unit");
-    if (!reading.number.empty())
-        left_out.emplace_back("the number");
-    if (!reading.province.empty())
-        left_out.emplace_back("the province");
-    if (!reading.country.empty())
-        left_out.emplace_back("the country");
-    if (!reading.postal_code.empty())
-        left_out.emplace_back("the postal code");
-    if (!left_out.empty())
-        text += "; " + JoinWords(left_out, " and ") + " left out";
-    return text;
+    return text + LeftOut(reading);
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "atlas_pages.h"
 #include "street_data.h"
 
 // How the street words of a reading fit the index names it found.
@@ -58,9 +59,24 @@ struct AddressReading {
     // codes of the communities they lie in, in index order, each once.
     std::vector<const char*> elsewhere;
 
+    // A crossing, two streets joined by "&", "and", "at" or "/" ("Kingsway
+    // & Boundary Rd, Burnaby"): each street as read, the community read
+    // with the second and given to both. Then `records` holds the records
+    // of either street that meet a record of the other (share a page and a
+    // grid square), and `where`, one for each of them, the pages and
+    // squares it shares with those records; `street` is both streets' words
+    // and the word that joins them, as written; names are both streets',
+    // the first's first, and `fit` the worse of the two.
+    std::vector<AddressReading> crossing;
+    std::vector<Meeting> where;
+
     bool Read() const { return problem.empty(); }
     // The line reads as an address that names streets of the index.
     bool FindsStreets() const { return !records.empty(); }
+    bool IsCrossing() const { return !crossing.empty(); }
+    // Where `record`, one of `records`, meets the other street: nothing
+    // when the reading is no crossing.
+    const Meeting* WhereMet(const StreetRecord& record) const;
 };
 
 // The longest line read as an address: far past any address, short of
@@ -87,9 +103,19 @@ public:
     // nearest to the words as written (a number that is a street of the
     // index stays a street; "East Hastings" is EAST HASTINGS where the index
     // has that name).
+    //
+    // A line that no whole name fits and that two streets joined by "&",
+    // "and", "at" or "/" do, each read as above, is read as their crossing
+    // (AddressReading::crossing); a name of the index wins over a crossing
+    // ("Rhum & Eigg Dr" is RHUM & EIGG DR.).
     AddressReading Read(std::string_view text) const;
 
 private:
+    // Read without looking for a crossing.
+    AddressReading ReadStreet(std::string_view text) const;
+    // The crossing the line names, if it names one; problem set if not.
+    AddressReading ReadCrossing(const std::string& cleaned) const;
+
     struct Index;
     std::unique_ptr<Index> index_;
 };
@@ -98,5 +124,12 @@ private:
 // "KINGSWAY in Burnaby; the unit, the number and the postal code left out".
 // Names more than three found as "A, B, C and 4 more"; a street that no
 // name fits as "no street named KINGSWY"; names the community does not
-// hold as "KINGSWAY, not in Surrey but in Burnaby and Vancouver".
+// hold as "KINGSWAY, not in Surrey but in Burnaby and Vancouver". A
+// crossing as "where KINGSWAY meets BOUNDARY RD. in Burnaby", or, when no
+// record of one meets one of the other, "KINGSWAY (page 48) and BOUNDARY
+// RD. (pages 29,30) in Burnaby, which never meet".
 std::string DescribeReading(const AddressReading& reading);
+
+// Where a crossing's record meets the other street, in words: "page 48,
+// E-81", "pages 126,142, H-28,J-28".
+std::string DescribeMeeting(const Meeting& meeting);

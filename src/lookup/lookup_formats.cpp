@@ -64,6 +64,13 @@ const Column& ReadingColumn()
     return kColumn;
 }
 
+const Column& WhereColumn()
+{
+    static const Column kColumn{"Where", "where", nullptr,
+                                [](const Row& row) { return row.where != nullptr ? row.where : ""; }};
+    return kColumn;
+}
+
 Columns OutputColumns(bool tagged, bool read_as_address, bool json)
 {
     Columns columns;
@@ -73,6 +80,8 @@ Columns OutputColumns(bool tagged, bool read_as_address, bool json)
         columns.push_back(ReadingColumn());
     const Columns& results = ResultColumns();
     columns.insert(columns.end(), results.begin(), results.end());
+    if (read_as_address && !json)
+        columns.push_back(WhereColumn());
     if (tagged)
         columns.push_back(ReasonColumn());
     return columns;

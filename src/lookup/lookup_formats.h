@@ -30,6 +30,7 @@ struct Row {
     const char* query = nullptr;    // the query that found it (index text), for QueryColumn()
     const char* reason = nullptr;   // why nothing was found (index text), for ReasonColumn(); null for a street
     const char* reading = nullptr;  // how the query was read as an address (index text), for ReadingColumn()
+    const char* where = nullptr;    // where a crossing's street meets the other (index text), for WhereColumn()
 };
 
 // A column of the tool's output: one of the results' columns (result), or
@@ -60,10 +61,17 @@ const Column& ReasonColumn();
 // "Read As". JSON gives the reading as an object instead (AddressJson).
 const Column& ReadingColumn();
 
+// The column a look-up of addresses adds after the results': where the
+// street of a crossing meets the other ("page 48, E-81"), "Where"; empty
+// for a line that is no crossing. JSON gives it as an object instead
+// (WhereJsonMember).
+const Column& WhereColumn();
+
 // The columns of a look-up's output: QueryColumn() when each result
 // carries its query, ReadingColumn() when the queries are read as
-// addresses (not in JSON), then the results', then ReasonColumn() when
-// each result carries its query.
+// addresses (not in JSON), then the results', then WhereColumn() when
+// they are read as addresses (not in JSON), then ReasonColumn() when each
+// result carries its query.
 Columns OutputColumns(bool tagged, bool read_as_address, bool json);
 
 // A row's cell in a column, as index text: empty in a result column of a

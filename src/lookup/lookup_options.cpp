@@ -40,7 +40,9 @@ const LookupOption kLookupOptions[] = {
          ", not only the first (HASTINGS also finds EAST HASTINGS ST.)"),
     Flag("address", 'A', &LookupRequest::address, "read each STREET as an address",
          " (#305-1234 Kingsway, Burnaby BC V5H 2B1): the unit, number, province and postal code left out, the "
-         "community read from it; each result also says how it was read"),
+         "community read from it; each result also says how it was read. Two streets joined by &, and, at or / "
+         "(Kingsway & Boundary Rd, Burnaby) are a crossing: the records of both that share a page and a grid "
+         "square, each saying where (the Where column, a \"where\" object in JSON)"),
     Valued("format", 'f', "FORMAT", ValueList::formats, &TypedCriteria::format, "output format",
            ": table (default on a terminal), tsv (default otherwise), json (JSON Lines) or lines (the window's "
            "output lines, Windows-1252)"),

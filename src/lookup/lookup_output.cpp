@@ -105,6 +105,9 @@ bool MatchPrinter::Print(const std::string& query)
     if (request_.address) {
         reading_ = IndexAddressReader().Read(query);
         reading_text_ = DescribeReading(reading_);
+        where_texts_.clear();
+        for (const Meeting& where : reading_.where)
+            where_texts_.push_back(DescribeMeeting(where));
         if (format_ == OutputFormat::json)
             reading_json_ = AddressJsonMembers(reading_, utf8_);
     }
@@ -200,7 +203,13 @@ bool MatchPrinter::PrintLinesOrJson(const std::string& query)
         matched = true;
         line_.clear();
         if (format_ == OutputFormat::json) {
-            json_.Append(line_, RowOf(record, query), utf8_, reading_json_);
+            const Meeting* where = reading_.WhereMet(record);
+            if (where == nullptr) {
+                json_.Append(line_, RowOf(record, query), utf8_, reading_json_);
+            } else {
+                members_ = reading_json_ + ',' + WhereJsonMember(*where);
+                json_.Append(line_, RowOf(record, query), utf8_, members_);
+            }
         } else {
             AppendResultLine(line_, record.name, record.page, record.community);
             // The window's own bytes, line end included.

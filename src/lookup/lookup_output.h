@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "address_reader.h"
 #include "lookup_args.h"
@@ -109,7 +110,10 @@ private:
     void ForEachRow(const std::string& query, OnMatch&& on_match);
     Row RowOf(const StreetRecord& record, const std::string& query) const
     {
-        return {&record, query.c_str(), nullptr, reading_text_.c_str()};
+        const Meeting* where = reading_.WhereMet(record);
+        return {&record, query.c_str(), nullptr, reading_text_.c_str(),
+                where != nullptr ? where_texts_[static_cast<std::size_t>(where - reading_.where.data())].c_str()
+                                 : nullptr};
     }
 
     void PrintCount(const std::string& query);
@@ -132,9 +136,13 @@ private:
     AddressReading reading_;    // the query being printed as an address, with --address
     std::string reading_text_;  // the reading in words
     std::string reading_json_;  // the reading as JSON members
-    std::size_t count_ = 0;     // matches of the query being printed
-    bool any_table_ = false;    // a table has been written
+    // A crossing's: where each of its records meets the other street, in
+    // words, one for each of reading_.where.
+    std::vector<std::string> where_texts_;
+    std::size_t count_ = 0;   // matches of the query being printed
+    bool any_table_ = false;  // a table has been written
     std::string line_;
+    std::string members_;  // a crossing's row: the reading's JSON members and where
 };
 
 }  // namespace lookup

@@ -17,7 +17,12 @@ PagePlanPrinter::Found PagePlanPrinter::Add(const std::string& query)
 {
     if (request_.address) {
         const AddressReading reading = IndexAddressReader().Read(query);
-        return AddFound(query, [&](auto&& on_street) { ForEachAddressMatch(request_, reading, on_street); });
+        const auto streets = [&](auto&& on_street) { ForEachAddressMatch(request_, reading, on_street); };
+        // A crossing's pages are those where its streets meet.
+        if (reading.IsCrossing())
+            return AddFound(query, streets,
+                            [&](const StreetRecord& record) { return reading.WhereMet(record)->pages; });
+        return AddFound(query, streets);
     }
     return AddFound(query, [&](auto&& on_street) { ForEachRequestedMatch(request_, query.c_str(), on_street); });
 }

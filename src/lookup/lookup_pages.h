@@ -41,9 +41,17 @@ public:
 
     // The same for streets found another way: for_each_street(on_street)
     // calls on_street(const StreetRecord&) for each of them; `query` is what
-    // the plan lists them by.
+    // the plan lists them by. A street's pages are its page field's, or
+    // with pages_of, pages_of(record)'s (a crossing's: where it meets the
+    // other street).
     template <class ForEachStreet>
     Found AddFound(const std::string& query, ForEachStreet&& for_each_street)
+    {
+        return AddFound(query, for_each_street,
+                        [](const StreetRecord& record) { return ReadPages(record.page).pages; });
+    }
+    template <class ForEachStreet, class PagesOf>
+    Found AddFound(const std::string& query, ForEachStreet&& for_each_street, PagesOf&& pages_of)
     {
         const auto known = known_.find(query);
         if (known != known_.end())
@@ -52,10 +60,10 @@ public:
         std::vector<AtlasPage> pages;
         for_each_street([&](const StreetRecord& record) {
             found.streets = true;
-            const PageReading reading = ReadPages(record.page);
-            if (reading.pages.empty())
+            const std::vector<AtlasPage> read = pages_of(record);
+            if (read.empty())
                 KeepOnce(found.no_page, record.page);
-            pages.insert(pages.end(), reading.pages.begin(), reading.pages.end());
+            pages.insert(pages.end(), read.begin(), read.end());
         });
         if (!pages.empty())
             found.no_page.clear();

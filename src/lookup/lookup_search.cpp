@@ -80,6 +80,17 @@ std::string AddressJsonMembers(const AddressReading& reading, const IndexTextDec
     return json + '}';
 }
 
+std::string WhereJsonMember(const Meeting& where)
+{
+    std::string json = "\"where\":{\"pages\":[";
+    for (const AtlasPage& page : where.pages)
+        json += (page == where.pages.front() ? "\"" : ",\"") + PageName(page) + '"';
+    json += "],\"squares\":[";
+    for (const GridSquare& square : where.squares)
+        json += (square == where.squares.front() ? "\"" : ",\"") + SquareName(square) + '"';
+    return json + "]}";
+}
+
 bool PassesFilters(const LookupRequest& request, const StreetRecord& record)
 {
     return InChosenCommunity(request, record) && StreetMatches(record, WithoutName(CriteriaOf(request, "")));

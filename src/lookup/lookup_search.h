@@ -44,6 +44,10 @@ const AddressReader& IndexAddressReader();
 // the street fits ("fit") and the reading in words ("read_as").
 std::string AddressJsonMembers(const AddressReading& reading, const IndexTextDecoder& utf8);
 
+// Where a crossing's street meets the other, as a JSON member:
+// "where":{"pages":["48"],"squares":["E-81"]}.
+std::string WhereJsonMember(const Meeting& where);
+
 // The record passes the request's type, direction and communities, its
 // name aside: what --address asks of the streets a reading finds.
 bool PassesFilters(const LookupRequest& request, const StreetRecord& record);

@@ -48,7 +48,8 @@ NoMatchMessage::NoMatchMessage(wxGrid& grid, std::function<void(const NoMatchCho
 void NoMatchMessage::AddText(const wxString& text, int width)
 {
     parts_.emplace_back(text, false);
-    auto* line = new wxStaticText(this, wxID_ANY, text);
+    // The text as it stands: an "&" of a query or a name is no mnemonic.
+    auto* line = new wxStaticText(this, wxID_ANY, wxControl::EscapeMnemonics(text));
     line->SetForegroundColour(GetForegroundColour());
     line->Wrap(width);
     GetSizer()->Add(line, 0, wxLEFT | wxRIGHT | wxTOP, FromDIP(kMargin));
@@ -58,7 +59,7 @@ void NoMatchMessage::AddText(const wxString& text, int width)
 wxHyperlinkCtrl* NoMatchMessage::AddLink(wxSizer& sizer, const wxString& text, NoMatchChoice choice)
 {
     parts_.emplace_back(text, true);
-    auto* link = new wxHyperlinkCtrl(this, wxID_ANY, text, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+    auto* link = new wxHyperlinkCtrl(this, wxID_ANY, LinkLabel(text), wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                      wxNO_BORDER | wxHL_ALIGN_LEFT);
     link->Bind(wxEVT_HYPERLINK, &NoMatchMessage::OnNameClicked, this);
     // Room around each link for the focus mark.
@@ -112,11 +113,12 @@ void NoMatchMessage::AddAddressReading(const StreetRequest& request, const std::
         return std::any_of(nearest.begin(), nearest.end(),
                            [name](const StreetSuggestion& offered) { return std::strcmp(offered.name, name) == 0; });
     });
-    if (!parts_taken && streets_offered)
+    if (!parts_taken && streets_offered && !reading.IsCrossing())
         return;
     AddText(_("Read as an address: ") + FromText8(DescribeReading(reading).c_str()), width);
     // Each street a search of its own, in its community, whatever type or
-    // direction was chosen: the reading has decided them.
+    // direction was chosen: the reading has decided them. A crossing's
+    // streets say where they meet instead of all their pages and squares.
     constexpr std::size_t kMostStreets = 5;
     auto* links = new wxWrapSizer(wxHORIZONTAL);
     static const int kCommunityRows = TableRowCount(communities);
@@ -129,12 +131,15 @@ void NoMatchMessage::AddAddressReading(const StreetRequest& request, const std::
                 choice.community_row = row;
         }
         choice.any_type = choice.any_direction = true;
-        const std::string label = std::string(record.name) + " (" + CommunityDisplayName(record.community) + ", page " +
-                                  record.page + ", " + record.grid + ")";
+        const Meeting* where = reading.WhereMet(record);
+        const std::string place =
+            where != nullptr ? DescribeMeeting(*where) : std::string("page ") + record.page + ", " + record.grid;
+        const std::string label =
+            std::string(record.name) + " (" + CommunityDisplayName(record.community) + ", " + place + ")";
         address_links_.push_back(AddLink(*links, FromText8(label.c_str()), choice));
     }
-    // Names the named community does not hold: each searched for in every
-    // community.
+    // Names the named community does not hold, or the streets of a crossing
+    // that never meet: each searched for in every community.
     for (std::size_t i = 0; reading.records.empty() && i < reading.names.size() && i < kMostStreets; ++i) {
         NoMatchChoice choice;
         choice.street = FromText8(reading.names[i]);

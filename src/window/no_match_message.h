@@ -52,7 +52,8 @@ public:
     // "Any type", "Any direction", "Search all communities": one for each
     // filter that hid the name.
     const std::vector<wxHyperlinkCtrl*>& FilterLinks() const { return filter_links_; }
-    // The streets the text finds read as an address, at most five.
+    // The streets the text finds read as an address, at most five; for two
+    // streets that cross, those that meet, each with where.
     const std::vector<wxHyperlinkCtrl*>& AddressLinks() const { return address_links_; }
     // The whole message as a screen reader is told it.
     wxString SpokenText() const;

@@ -125,7 +125,7 @@ TEST(StandInAddressFile, EveryLineOfTheTableFindsWhatItMeans)
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> rows = Lines(run.out);
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.front(), "Query\tRead As\tStreet Name\tPage\tGrid Reference\tCommunity\tReason");
+    EXPECT_EQ(rows.front(), "Query\tRead As\tStreet Name\tPage\tGrid Reference\tCommunity\tWhere\tReason");
     // The rows come in the order of the lines, each led by its line as the
     // tool takes it (stray blanks gone).
     std::size_t row = 1;
@@ -144,7 +144,7 @@ TEST(StandInAddressFile, EveryLineOfTheTableFindsWhatItMeans)
             if (cells.size() < 6 || cells[0] != query)
                 break;
             // A line that found nothing has a row of its own that says why.
-            if (cells.size() == 7 && !cells[6].empty()) {
+            if (cells.size() == 8 && !cells[7].empty()) {
                 read_as = cells[1];
                 ++row;
                 break;
@@ -173,8 +173,8 @@ TEST(StandInAddressFormats, CarryHowTheLineWasRead)
 
     const program_run::Ran tsv = RunLookup({"-A", line});
     EXPECT_EQ(tsv.exit_status, 0);
-    EXPECT_EQ(tsv.out, "Read As\tStreet Name\tPage\tGrid Reference\tCommunity\n" + read_as +
-                           "\tKINGSWAY\t48\tE-81,K-89,90\tBurnaby\n");
+    EXPECT_EQ(tsv.out, "Read As\tStreet Name\tPage\tGrid Reference\tCommunity\tWhere\n" + read_as +
+                           "\tKINGSWAY\t48\tE-81,K-89,90\tBurnaby\t\n");
 
     const program_run::Ran table = RunLookup({"--address", "-f", "table", line});
     const std::vector<std::string> table_lines = Lines(table.out);
@@ -198,11 +198,11 @@ TEST(StandInAddressFormats, CarryHowTheLineWasRead)
     const std::string input = "1234 Kingsway, Burnaby\n100 E Hastings St, Burnaby\n";
     const program_run::Ran file = RunLookup({"-A", "--file", "-"}, &input);
     EXPECT_EQ(file.out,
-              "Query\tRead As\tStreet Name\tPage\tGrid Reference\tCommunity\tReason\n"
+              "Query\tRead As\tStreet Name\tPage\tGrid Reference\tCommunity\tWhere\tReason\n"
               "1234 Kingsway, Burnaby\tKINGSWAY in Burnaby; the number left out\tKINGSWAY\t48\tE-81,K-89,90\t"
-              "Burnaby\t\n"
+              "Burnaby\t\t\n"
               "100 E Hastings St, Burnaby\tHASTINGS ST. E in Burnaby; the number left out\tHASTINGS ST. E\t28\tX-30\t"
-              "Burnaby\t\n");
+              "Burnaby\t\t\n");
     // An address that finds nothing keeps its row, its reading as the reason.
     const std::string missing = "1234 Kingswy, Surrey\n";
     const program_run::Ran missed = RunLookup({"-A", "--file", "-"}, &missing);
@@ -210,11 +210,11 @@ TEST(StandInAddressFormats, CarryHowTheLineWasRead)
     const std::vector<std::string> missed_rows = Lines(missed.out);
     ASSERT_EQ(missed_rows.size(), 2u) << missed.out;
     const std::vector<std::string> missed_cells = Cells(missed_rows[1]);
-    ASSERT_EQ(missed_cells.size(), 7u) << missed_rows[1];
+    ASSERT_EQ(missed_cells.size(), 8u) << missed_rows[1];
     EXPECT_EQ(missed_cells[0], "1234 Kingswy, Surrey");
-    EXPECT_EQ(missed_cells[2] + missed_cells[3] + missed_cells[4] + missed_cells[5], "");
-    EXPECT_EQ(missed_cells[6].rfind("read as an address: ", 0), 0u) << missed_cells[6];
-    EXPECT_EQ(missed_cells[1], missed_cells[6].substr(std::string("read as an address: ").size()));
+    EXPECT_EQ(missed_cells[2] + missed_cells[3] + missed_cells[4] + missed_cells[5] + missed_cells[6], "");
+    EXPECT_EQ(missed_cells[7].rfind("read as an address: ", 0), 0u) << missed_cells[7];
+    EXPECT_EQ(missed_cells[1], missed_cells[7].substr(std::string("read as an address: ").size()));
     const program_run::Ran counted = RunLookup({"-A", "-n", "--file", "-"}, &input);
     EXPECT_EQ(counted.out, "1234 Kingsway, Burnaby\t1\n100 E Hastings St, Burnaby\t1\n");
 }
@@ -231,6 +231,85 @@ TEST(StandInAddressFilters, ApplyToWhatTheReadingFinds)
     EXPECT_EQ(hidden.out, "");
     // Without --address the line is a street name, which none starts with.
     EXPECT_EQ(RunLookup({"-f", "lines", "1234 Kingsway, Burnaby"}).exit_status, 1);
+}
+
+// ---- Crossings ---------------------------------------------------------------------------
+
+const char kSilverbankRead[] = "where SILVERBANK HWY. meets AUTUMNHAVEN CT.";
+
+TEST(StandInCrossings, RowsSayWhereTheStreetsMeet)
+{
+    const std::string line = "Silverbank Hwy & Autumnhaven Ct";
+    const program_run::Ran tsv = RunLookup({"-A", "-f", "tsv", line});
+    EXPECT_EQ(tsv.exit_status, 0);
+    EXPECT_EQ(tsv.out, "Read As\tStreet Name\tPage\tGrid Reference\tCommunity\tWhere\n" + std::string(kSilverbankRead) +
+                           "\tAUTUMNHAVEN CT.\t39\tG,H-21\tBurnaby\tpage 39, G-21\n" + kSilverbankRead +
+                           "\tSILVERBANK HWY.\t38,39\tC-13,G-21,22\tBurnaby\tpage 39, G-21\n");
+
+    const program_run::Ran table = RunLookup({"-A", "-f", "table", line});
+    const std::vector<std::string> table_lines = Lines(table.out);
+    ASSERT_EQ(table_lines.size(), 3u) << table.out;
+    EXPECT_NE(table_lines[0].find("  Community  Where"), std::string::npos) << table_lines[0];
+    EXPECT_NE(table_lines[2].find("  Burnaby    page 39, G-21"), std::string::npos) << table_lines[2];
+
+    const program_run::Ran json = RunLookup({"-A", "-f", "json", "Castleland Dr and Kingsway, Burnaby"});
+    EXPECT_EQ(json.exit_status, 0);
+    const std::vector<std::string> objects = Lines(json.out);
+    ASSERT_EQ(objects.size(), 2u) << json.out;
+    EXPECT_EQ(objects[1],
+              "{\"name\":\"KINGSWAY\",\"page\":\"48\",\"grid\":\"E-81,K-89,90\",\"community\":\"Burnaby\","
+              "\"community_code\":\"BU\",\"address\":{\"unit\":\"\",\"number\":\"\",\"street\":\"Castleland Dr and "
+              "Kingsway\",\"direction\":\"\",\"communities\":[\"BU\"],\"province\":\"\",\"country\":\"\","
+              "\"postal_code\":\"\",\"fit\":\"whole name\",\"read_as\":\"where CASTLELAND DR. meets KINGSWAY in "
+              "Burnaby\"},\"where\":{\"pages\":[\"48\"],\"squares\":[\"E-81\"]}}");
+    // A street of the index with & in its name is that street, no crossing.
+    EXPECT_EQ(RunLookup({"-A", "-f", "json", "Rhum & Eigg Dr"}).out.find("\"where\""), std::string::npos);
+    EXPECT_EQ(RunLookup({"-A", "-f", "lines", "Rhum & Eigg Dr"}).out, "[RHUM & EIGG DR.] [126,142] [SU]\n");
+}
+
+TEST(StandInCrossings, ThatNeverMeetFindNothing)
+{
+    for (const char* format : {"tsv", "table", "json", "lines"}) {
+        const program_run::Ran run = RunLookup({"-A", "-f", format, "Kingsway / Abbey Ave, Burnaby"});
+        EXPECT_EQ(run.exit_status, 1) << format;
+        EXPECT_EQ(run.out,
+                  std::string(format) == "tsv" ? "Read As\tStreet Name\tPage\tGrid Reference\tCommunity\tWhere\n" : "")
+            << format;
+        EXPECT_EQ(run.err, "") << format;
+    }
+}
+
+// Each line of a file read as an address or a crossing; one that never
+// meets keeps its row with its reason; the plan takes the pages where
+// each crossing meets (page 39, though SILVERBANK HWY. is on 38 too).
+TEST(StandInCrossings, InAFileAndInThePagePlan)
+{
+    const std::string input =
+        "Silverbank Hwy & Autumnhaven Ct\n"
+        "Kingsway / Abbey Ave, Burnaby\n"
+        "Rhum & Eigg Dr\n";
+    const program_run::Ran run = RunLookup({"-A", "-f", "tsv", "--file", "-"}, &input);
+    EXPECT_EQ(run.exit_status, 0);
+    const std::string never = "KINGSWAY (page 48) and ABBEY AVE. (page 28) in Burnaby, which never meet";
+    EXPECT_EQ(run.out,
+              "Query\tRead As\tStreet Name\tPage\tGrid Reference\tCommunity\tWhere\tReason\n"
+              "Silverbank Hwy & Autumnhaven Ct\t" +
+                  std::string(kSilverbankRead) +
+                  "\tAUTUMNHAVEN CT.\t39\tG,H-21\tBurnaby\tpage 39, G-21\t\n"
+                  "Silverbank Hwy & Autumnhaven Ct\t" +
+                  kSilverbankRead +
+                  "\tSILVERBANK HWY.\t38,39\tC-13,G-21,22\tBurnaby\tpage 39, G-21\t\n"
+                  "Kingsway / Abbey Ave, Burnaby\t" +
+                  never + "\t\t\t\t\t\tread as an address: " + never +
+                  "\n"
+                  "Rhum & Eigg Dr\tRHUM & EIGG DR.\tRHUM & EIGG DR.\t126,142\tH,J-28\tSurrey\t\t\n");
+    EXPECT_EQ(run.err, "vellarin-lookup: (standard input):2: read as an address: " + never + "\n");
+
+    const program_run::Ran plan = RunLookup({"-A", "--pages", "-f", "tsv", "--file", "-"}, &input);
+    EXPECT_EQ(plan.exit_status, 0);
+    EXPECT_EQ(plan.out, "Page\tQueries\n39\tSilverbank Hwy & Autumnhaven Ct\n126\tRhum & Eigg Dr\n");
+    EXPECT_EQ(RunLookup({"-A", "--pages", "-f", "json", "Silverbank Hwy & Autumnhaven Ct"}).out,
+              "{\"page\":\"39\",\"queries\":[\"Silverbank Hwy & Autumnhaven Ct\"]}\n");
 }
 
 // ---- Lines that hold no address -------------------------------------------------------

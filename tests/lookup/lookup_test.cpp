@@ -876,6 +876,11 @@ const NearMissCase kNearMisses[] = {
      "",
      "vellarin-lookup: no street name starts with '1234 Kingsway, Burnaby'\n"
      "read as an address: KINGSWAY in Burnaby; the number left out; --address looks it up\n"},
+    // Two streets that never meet: both named, with their pages.
+    {{"-A", "-f", "json", "Kingsway / Abbey Ave, Burnaby"},
+     "",
+     "vellarin-lookup: read as an address: KINGSWAY (page 48) and ABBEY AVE. (page 28) in Burnaby, which never "
+     "meet\n"},
     {{"-f", "lines", "kingswy"}, "", kSmallKingswyShown},
     {{"-f", "json", "KINGSWY"}, "", kKingswyShown},
     {{"-f", "table", "KINGSWY"}, "", kKingswyShown},

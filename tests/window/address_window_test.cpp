@@ -34,8 +34,8 @@ std::vector<std::string> ShownLines()
     return lines;
 }
 
-// Types a line with real keys as a US keyboard makes it: capitals and '#'
-// with Shift held.
+// Types a line with real keys as a US keyboard makes it: capitals, '#' and
+// '&' with Shift held.
 void TypeLine(const std::string& line)
 {
     for (const char c : line) {
@@ -43,6 +43,8 @@ void TypeLine(const std::string& line)
             PressKey(c - 'A' + 'a', wxMOD_SHIFT);
         else if (c == '#')
             PressKey('3', wxMOD_SHIFT);
+        else if (c == '&')
+            PressKey('7', wxMOD_SHIFT);
         else
             PressKey(c == ' ' ? int(WXK_SPACE) : int(c));
     }
@@ -160,6 +162,62 @@ TEST(StandInAddressMessage, AStreetTheCommunityDoesNotHoldIsOfferedEverywhere)
     const std::vector<std::string> lines = LinesOfChoice("KINGSWAY", [] { ClickOn(*Message().AddressLinks()[0]); });
     EXPECT_EQ(lines, (std::vector<std::string>{"[KINGSWAY] [48] [BU]", "[KINGSWAY] [44] [VA]"}));
     EXPECT_EQ(CommunityList().GetCurrentSelection() <= 0, true);
+}
+
+// Two streets that cross: the grid keeps its ten blank rows and nothing is
+// printed; the message says where they meet, page and square, each street
+// a link one click from a search of its own, and a screen reader hears it.
+// Two that never meet are named with their pages, each a link too.
+TEST(StandInCrossingMessage, SaysWhereTheStreetsMeet)
+{
+    PointerOverWindow();
+    const char kCrossing[] = "Silverbank Hwy & Autumnhaven Ct";
+    EXPECT_TRUE(EnterAddress(kCrossing).empty());
+    EXPECT_EQ(GridRows(), std::vector<std::string>(10, ""));
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    const std::vector<std::string> shown = ShownLines();
+    const std::vector<std::string> meeting{"Read as an address: where SILVERBANK HWY. meets AUTUMNHAVEN CT.",
+                                           "AUTUMNHAVEN CT. (Burnaby, page 39, G-21)",
+                                           "SILVERBANK HWY. (Burnaby, page 39, G-21)"};
+    ASSERT_GE(shown.size(), meeting.size() + 1);
+    EXPECT_EQ(shown.front(), "no street name starts with 'Silverbank Hwy & Autumnhaven Ct'");
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 3, shown.end()), meeting);
+    ASSERT_EQ(Message().AddressLinks().size(), 2u);
+    // The "&" on the screen as typed, not taken for a mnemonic.
+    std::string on_screen;
+    for (wxWindow* part : Message().GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(part))
+            on_screen += text->GetLabelText().utf8_string() + "\n";
+    }
+    EXPECT_NE(on_screen.find("'Silverbank Hwy & Autumnhaven Ct'"), std::string::npos) << on_screen;
+    const std::string spoken = Message().SpokenText().utf8_string();
+    for (const std::string& part : meeting)
+        EXPECT_NE(spoken.find(part), std::string::npos) << part << "\n  in: " << spoken;
+
+    const std::vector<std::string> clicked =
+        LinesOfChoice("SILVERBANK HWY.", [] { ClickOn(*Message().AddressLinks()[1]); });
+    EXPECT_EQ(clicked, std::vector<std::string>{"[SILVERBANK HWY.] [38,39] [BU]"});
+    EXPECT_EQ(FoundRows(), std::vector<std::string>{"SILVERBANK HWY.|38,39|C-13,G-21,22|Burnaby"});
+    EXPECT_FALSE(MessageShown());
+
+    EXPECT_TRUE(EnterAddress("Kingsway / Abbey Ave, Burnaby").empty());
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    const std::vector<std::string> never = ShownLines();
+    ASSERT_GE(never.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(never.end() - 3, never.end()),
+              (std::vector<std::string>{"Read as an address: KINGSWAY (page 48) and ABBEY AVE. (page 28) in Burnaby, "
+                                        "which never meet",
+                                        "KINGSWAY", "ABBEY AVE."}));
+    ASSERT_EQ(Message().AddressLinks().size(), 2u);
+    FocusOn(*Message().AddressLinks()[1]);
+    const std::vector<std::string> entered = LinesOfChoice("ABBEY AVE.", [] { PressKey(WXK_RETURN); });
+    EXPECT_EQ(entered, std::vector<std::string>{"[ABBEY AVE.] [28] [BU]"});
+
+    // A link's "&" on the screen as it stands too.
+    EnterAddress("Kingsway at Rhum & Eigg Dr");
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    ASSERT_EQ(Message().AddressLinks().size(), 2u);
+    EXPECT_EQ(Message().AddressLinks()[1]->GetLabelText(), "RHUM & EIGG DR.");
 }
 
 // Where a filter hid the name, one link clears it and searches again.

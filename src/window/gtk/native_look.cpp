@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <wx/control.h>
 #include <wx/font.h>
 #include <wx/sizer.h>
 
@@ -86,6 +87,8 @@ void UseApplicationId(const char* app_id)
 void CompactDirectionList(wxComboBox& direction) { Rename(direction, "vellarin-direction"); }
 
 void FitSearchFace(wxBitmapButton& search) { Rename(search, "vellarin-search"); }
+
+wxString LinkLabel(const wxString& text) { return wxControl::EscapeMnemonics(text); }
 
 void AppendListItems(wxComboBox& list, const wxArrayString& items)
 {

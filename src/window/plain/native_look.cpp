@@ -10,5 +10,7 @@ void FitSearchFace(wxBitmapButton& /*search*/) {}
 
 void AppendListItems(wxComboBox& list, const wxArrayString& items) { list.Append(items); }
 
+wxString LinkLabel(const wxString& text) { return text; }
+
 // The box keeps a border of its own below its content.
 void FrameResultsBox(wxGrid& /*grid*/) {}

@@ -33,6 +33,10 @@ void FitSearchFace(wxBitmapButton& search);
 // the list's drop-down menu once for all of them instead of item by item.
 void AppendListItems(wxComboBox& list, const wxArrayString& items);
 
+// The label to make a link with so that it shows `text` as it stands: GTK's
+// link takes an "&" for a mnemonic, the others show it ("RHUM & EIGG DR.").
+wxString LinkLabel(const wxString& text);
+
 // Where the results box draws its frame along the bottom of its sizer area,
 // under the grid: leave room for the box's bottom edge below the grid.
 void FrameResultsBox(wxGrid& grid);
