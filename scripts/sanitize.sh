@@ -28,8 +28,8 @@ configure() {
 configure "$build" "$flags" "-fsanitize=address,undefined"
 
 unit_tests=(match_test strnicmp_test core_text_test query_whitespace_test row_pick_test street_tables_test
-  street_index_test streets_tsv_converter_test embed_ppm_test atlas_pages_test address_reader_test
-  lookup_units_test lookup_test lookup_pages_test lookup_address_test line_writer_test)
+  street_index_test streets_tsv_converter_test embed_ppm_test atlas_pages_test address_reader_test crossing_test
+  no_match_test lookup_units_test lookup_test lookup_pages_test lookup_address_test line_writer_test)
 window_tests=(window_test search_run_test keyboard_test street_count_test no_match_window_test
   address_window_test window_stress_test)
 cmake --build "$build" -j"$(nproc)" --target "${unit_tests[@]}" "${window_tests[@]}"
