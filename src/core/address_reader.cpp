@@ -302,15 +302,16 @@ std::string Joined(const std::vector<Token>& tokens, const std::vector<std::size
     return text;
 }
 
-// The text made ready: the core's whitespace rule, a no-break space as a
-// blank, curly apostrophes and accents as straight ones. A problem when it
+// The text made ready: the core's whitespace rule, its blanks (a no-break
+// space among them) as blanks, curly apostrophes and accents as straight
+// ones. A problem when it
 // is no line of text.
 std::string Cleaned(std::string_view text, std::string& problem)
 {
     std::string cleaned = QueryWithoutStrayWhitespace(text);
     for (char& c : cleaned) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0xA0)
+        if (IsQueryBlank(cp1252::ToCharacter(byte)))
             c = ' ';
         else if (byte == 0x91 || byte == 0x92 || byte == 0xB4 || c == '`')
             c = '\'';
