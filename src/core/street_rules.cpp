@@ -28,14 +28,14 @@ public:
         }
     }
 
-    const char* NameOf(const char* code) const
+    // The first row with exactly this code, or -1.
+    int RowOf(const char* code) const
     {
         for (std::uint16_t row = first_[Key(code)]; row != kNone; row = next_[row]) {
-            const CommunityEntry& entry = communities[row - 1];
-            if (SameCode(entry.code, code))
-                return entry.name;
+            if (SameCode(communities[row - 1].code, code))
+                return row - 1;
         }
-        return code;
+        return -1;
     }
 
 private:
@@ -65,10 +65,16 @@ private:
 
 }  // namespace
 
-const char* CommunityDisplayName(const char* code)
+int CommunityRowOf(const char* code)
 {
     static const CommunityCodes kCodes;
-    return kCodes.NameOf(code);
+    return kCodes.RowOf(code);
+}
+
+const char* CommunityDisplayName(const char* code)
+{
+    const int row = CommunityRowOf(code);
+    return row >= 0 ? communities[row].name : code;
 }
 
 void AppendResultLine(std::string& out, const char* name, const char* page, const char* community)

@@ -11,6 +11,10 @@
 
 #include "street_data.h"
 
+// The first row of the community table with exactly this code, or -1 when
+// no row has it.
+int CommunityRowOf(const char* code);
+
 // A community's name as a result shows it: the name of the row with exactly
 // this code, or the code itself when no row has it.
 const char* CommunityDisplayName(const char* code);

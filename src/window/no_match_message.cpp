@@ -121,15 +121,11 @@ void NoMatchMessage::AddAddressReading(const StreetRequest& request, const std::
     // streets say where they meet instead of all their pages and squares.
     constexpr std::size_t kMostStreets = 5;
     auto* links = new wxWrapSizer(wxHORIZONTAL);
-    static const int kCommunityRows = TableRowCount(communities);
     for (std::size_t i = 0; i < reading.records.size() && i < kMostStreets; ++i) {
         const StreetRecord& record = *reading.records[i];
         NoMatchChoice choice;
         choice.street = FromText8(record.name);
-        for (int row = 0; row < kCommunityRows; ++row) {
-            if (std::strcmp(communities[row].code, record.community) == 0)
-                choice.community_row = row;
-        }
+        choice.community_row = CommunityRowOf(record.community);
         choice.any_type = choice.any_direction = true;
         const Meeting* where = reading.WhereMet(record);
         const std::string place =

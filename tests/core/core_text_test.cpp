@@ -3,6 +3,7 @@
 // a street type and the direction letters.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,20 @@ TEST(StreetRules, EveryCommunityShowsItsOwnName)
 {
     for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry)
         EXPECT_EQ(CommunityDisplayName(entry->code), entry->name) << entry->code;
+}
+
+// The row a code names is the first with exactly that code, as a walk of
+// the table finds it; a code no row has, or only a start of one, has none.
+TEST(StreetRules, ACommunityCodeNamesTheFirstRowWithIt)
+{
+    for (int row = 0; communities[row].name != nullptr; ++row) {
+        int first = 0;
+        while (std::strcmp(communities[first].code, communities[row].code) != 0)
+            ++first;
+        EXPECT_EQ(CommunityRowOf(communities[row].code), first) << communities[row].code;
+    }
+    for (const char* code : {"NV", "NVX", "bu", "", "XYZ"})
+        EXPECT_EQ(CommunityRowOf(code), -1) << code;
 }
 
 TEST(StreetRules, ResultLineIsBracketedBytesAndALineFeed)
