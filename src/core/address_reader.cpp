@@ -672,6 +672,13 @@ AddressReading AddressReader::Read(std::string_view text) const
     return crossing.Read() ? crossing : whole;
 }
 
+AddressReading AddressReader::Read(const FoldedText& text) const
+{
+    AddressReading reading = Read(text.text);
+    reading.foreign_words = text.foreign_words;
+    return reading;
+}
+
 AddressReading AddressReader::ReadCrossing(const std::string& cleaned) const
 {
     AddressReading best;
@@ -898,17 +905,7 @@ std::string InPlaces(const AddressReading& reading)
 // and left out; empty when there are none.
 std::string LeftOut(const AddressReading& reading)
 {
-    std::vector<std::string> left_out;
-    if (!reading.unit.empty())
-        left_out.emplace_back("the unit");
-    if (!reading.number.empty())
-        left_out.emplace_back("the number");
-    if (!reading.province.empty())
-        left_out.emplace_back("the province");
-    if (!reading.country.empty())
-        left_out.emplace_back("the country");
-    if (!reading.postal_code.empty())
-        left_out.emplace_back("the postal code");
+    const std::vector<std::string> left_out = LeftOutParts(reading);
     return left_out.empty() ? std::string() : "; " + JoinWords(left_out, " and ") + " left out";
 }
 
@@ -951,6 +948,22 @@ std::string DescribeCrossing(const AddressReading& reading)
 }
 
 }  // namespace
+
+std::vector<std::string> LeftOutParts(const AddressReading& reading)
+{
+    std::vector<std::string> left_out;
+    if (!reading.unit.empty())
+        left_out.emplace_back("the unit");
+    if (!reading.number.empty())
+        left_out.emplace_back("the number");
+    if (!reading.province.empty())
+        left_out.emplace_back("the province");
+    if (!reading.country.empty())
+        left_out.emplace_back("the country");
+    if (!reading.postal_code.empty())
+        left_out.emplace_back("the postal code");
+    return left_out;
+}
 
 std::string DescribeMeeting(const Meeting& meeting)
 {

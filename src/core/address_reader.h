@@ -15,6 +15,8 @@
 
 #include "atlas_pages.h"
 #include "street_data.h"
+#include "street_suggest.h"
+#include "text_fold.h"
 
 // How the street words of a reading fit the index names it found.
 enum class AddressFit {
@@ -58,6 +60,18 @@ struct AddressReading {
     // When the names were found but none lies in the named communities: the
     // codes of the communities they lie in, in index order, each once.
     std::vector<const char*> elsewhere;
+
+    // Slips. When the reading finds no street, the index names nearest its
+    // street words (a letter dropped, added, changed or swapped), among the
+    // named communities' records when it names some; at most
+    // StreetSuggester::kMostNames, nearest first. And whether the community
+    // words were read from a misspelling of `communities`' one row
+    // ("Richmnd" read as Richmond).
+    std::vector<StreetSuggestion> nearest;
+    bool community_misspelt = false;
+    // How many words of the line were in a script the index cannot hold,
+    // left out before reading (web text: "7300 Alberta St 中文").
+    std::size_t foreign_words = 0;
 
     // A crossing, two streets joined by "&", "and", "at" or "/" ("Kingsway
     // & Boundary Rd, Burnaby"): each street as read, the community read
@@ -109,6 +123,8 @@ public:
     // (AddressReading::crossing); a name of the index wins over a crossing
     // ("Rhum & Eigg Dr" is RHUM & EIGG DR.).
     AddressReading Read(std::string_view text) const;
+    // Reads folded web text, and says how many of its words were left out.
+    AddressReading Read(const FoldedText& text) const;
 
 private:
     // Read without looking for a crossing.
@@ -129,6 +145,11 @@ private:
 // record of one meets one of the other, "KINGSWAY (page 48) and BOUNDARY
 // RD. (pages 29,30) in Burnaby, which never meet".
 std::string DescribeReading(const AddressReading& reading);
+
+// The parts of an address the reading took out and left out of the look-up,
+// in the order they are said: "the unit", "the number", "the province",
+// "the country", "the postal code"; none when it took none out.
+std::vector<std::string> LeftOutParts(const AddressReading& reading);
 
 // Where a crossing's record meets the other street, in words: "page 48,
 // E-81", "pages 126,142, H-28,J-28".
