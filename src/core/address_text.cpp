@@ -1,0 +1,320 @@
+#include "address_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "address_reader.h"
+#include "cp1252.h"
+#include "street_data.h"
+#include "street_rules.h"
+#include "strnicmp.h"
+
+namespace address {
+
+namespace {
+
+using compat::FoldCp1252;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Folded, without its full stops: "B.C." is "bc", "St." "st".
+std::string Bare(std::string_view text)
+{
+    std::string bare;
+    for (const char c : text) {
+        if (c != '.')
+            bare += static_cast<char>(FoldCp1252(static_cast<unsigned char>(c)));
+    }
+    return bare;
+}
+
+// What a byte of the text becomes before it is read: 0 where it stays.
+char CleanedByte(unsigned char byte)
+{
+    switch (byte) {
+    case '\n':
+    case '\r':
+    case 0x97:  // em dash: parts as a comma does ("Alberta St—Richmond")
+        return ',';
+    case 0x96:  // en dash: a hyphen ("12–7300")
+        return '-';
+    case '"':
+    case 0x93:  // curly double quotes and guillemets
+    case 0x94:
+    case 0xAB:
+    case 0xBB: return ' ';
+    case 0x91:  // curly apostrophes and the accents typed for them
+    case 0x92:
+    case 0xB4:
+    case '`': return '\'';
+    default: return IsQueryBlank(cp1252::ToCharacter(byte)) ? ' ' : 0;
+    }
+}
+
+// The line ends inside the text, where a block was pasted whole: they part
+// it, so they are kept out of the core's whitespace rule, which makes them
+// blanks. Those at its ends are whitespace.
+std::string WithLineEndsAsCommas(std::string_view text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    std::string marked(text);
+    for (char& c : marked) {
+        if (c == '\n' || c == '\r')
+            c = ',';
+    }
+    return marked;
+}
+
+std::string ProblemOf(const std::string& cleaned)
+{
+    if (cleaned.empty())
+        return "the line is empty";
+    if (cleaned.size() > kLongestAddress)
+        return "the line is longer than " + std::to_string(kLongestAddress) + " bytes, longer than any address";
+    if (std::none_of(cleaned.begin(), cleaned.end(), IsLetter))
+        return "the line has no letters, so no street name";
+    return std::string();
+}
+
+}  // namespace
+
+std::string CleanText(std::string_view text, std::string& problem)
+{
+    std::string cleaned = QueryWithoutStrayWhitespace(WithLineEndsAsCommas(text));
+    for (char& c : cleaned) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (const char becomes = CleanedByte(byte))
+            c = becomes;
+        else if (byte < 0x20 || byte == 0x7F || !cp1252::IsDefined(byte))
+            problem = "the line holds bytes that are no text";
+    }
+    while (!cleaned.empty() && (cleaned.back() == ' ' || cleaned.back() == ','))
+        cleaned.pop_back();
+    if (problem.empty())
+        problem = ProblemOf(cleaned);
+    return cleaned;
+}
+
+std::vector<Token> CutIntoTokens(const std::string& cleaned)
+{
+    std::vector<Token> tokens;
+    int part = 0;
+    bool bracketed = false;
+    std::size_t at = 0;
+    const auto ends_token = [](char c) { return c == ' ' || c == ',' || c == '(' || c == ')'; };
+    while (at < cleaned.size()) {
+        const char c = cleaned[at];
+        if (ends_token(c)) {
+            if (c != ' ')
+                ++part;
+            if (c == '(' || c == ')')
+                bracketed = c == '(';
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        while (at < cleaned.size() && !ends_token(cleaned[at]))
+            ++at;
+        // A word of marks alone ("-", "/", "&") parts the others and is none
+        // of the address; "#" before a unit is one of its own.
+        const std::string_view token = std::string_view(cleaned).substr(start, at - start);
+        const bool has_text = std::any_of(token.begin(), token.end(), [](char k) { return IsDigit(k) || IsLetter(k); });
+        if (has_text || token == "#")
+            tokens.push_back({token, Bare(token), part, bracketed});
+    }
+    return tokens;
+}
+
+std::vector<std::size_t> Unused(const std::vector<Token>& tokens)
+{
+    std::vector<std::size_t> left;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (!tokens[i].used)
+            left.push_back(i);
+    }
+    return left;
+}
+
+std::string Joined(const std::vector<Token>& tokens, const std::vector<std::size_t>& at, std::size_t begin,
+                   std::size_t end)
+{
+    std::string text;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (!text.empty())
+            text += ' ';
+        text += tokens[at[i]].text;
+    }
+    return text;
+}
+
+// ---- The word table ----------------------------------------------------------------
+
+namespace {
+
+// The table filed by phrase: each phrase's rows, in table order.
+const std::unordered_multimap<std::string_view, const AddressWord*>& WordsByPhrase()
+{
+    static const auto kWords = [] {
+        std::unordered_multimap<std::string_view, const AddressWord*> words;
+        for (const AddressWord* word = address_words; word->text != nullptr; ++word)
+            words.emplace(word->text, word);
+        return words;
+    }();
+    return kWords;
+}
+
+constexpr std::size_t kLongestPhrase = 3;
+
+}  // namespace
+
+const char* WordMeaning(std::string_view phrase, AddressWordKind kind)
+{
+    const auto [begin, end] = WordsByPhrase().equal_range(phrase);
+    // The multimap's order within a phrase is unspecified: the first row of
+    // the table wins.
+    const AddressWord* first = nullptr;
+    for (auto at = begin; at != end; ++at) {
+        if (at->second->kind == kind && (first == nullptr || at->second < first))
+            first = at->second;
+    }
+    return first == nullptr ? nullptr : first->means;
+}
+
+std::size_t PhraseAt(const std::vector<Token>& tokens, std::size_t at, AddressWordKind kind)
+{
+    std::size_t longest = 0;
+    std::string phrase;
+    for (std::size_t size = 1; size <= kLongestPhrase && at + size <= tokens.size(); ++size) {
+        const Token& token = tokens[at + size - 1];
+        if (token.used || token.part != tokens[at].part)
+            break;
+        if (size > 1)
+            phrase += ' ';
+        phrase += token.bare;
+        if (IsWordOf(phrase, kind))
+            longest = size;
+    }
+    return longest;
+}
+
+std::string DirectionOf(const std::string& word)
+{
+    const char* means = WordMeaning(word, AddressWordKind::direction);
+    return means == nullptr ? std::string() : std::string(means);
+}
+
+std::string SpelledOut(const std::string& direction)
+{
+    // The first English word of the table for it: a word of three letters
+    // or more, without a hyphen.
+    for (const AddressWord* word = address_words; word->text != nullptr; ++word) {
+        if (word->kind == AddressWordKind::direction && direction == word->means && std::strlen(word->text) > 2 &&
+            std::strchr(word->text, '-') == nullptr)
+            return word->text;
+    }
+    return std::string();
+}
+
+namespace {
+
+constexpr int kHighwayBit = 63;
+
+// The bit of the type whose row is called `name`, or the highway's.
+TypeBits TypeNamed(const char* name)
+{
+    if (std::strcmp(name, "HWY") == 0)
+        return TypeBits{1} << kHighwayBit;
+    int row = 0;
+    for (const StreetTypeEntry* type = street_types; type->name != nullptr && row < kHighwayBit; ++type, ++row) {
+        if (std::strcmp(type->name, name) == 0)
+            return TypeBits{1} << row;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TypeBits TypesOf(const std::string& word)
+{
+    static const std::unordered_map<std::string, TypeBits> kForms = [] {
+        std::unordered_map<std::string, TypeBits> forms;
+        int row = 0;
+        for (const StreetTypeEntry* type = street_types; type->name != nullptr && row < kHighwayBit; ++type, ++row) {
+            const StreetTypeWords words = TypeWordsOf(*type);
+            for (int i = 0; i < words.count; ++i)
+                forms[Bare(words.word[i])] |= TypeBits{1} << row;
+        }
+        for (const AddressWord* form = address_words; form->text != nullptr; ++form) {
+            if (form->kind == AddressWordKind::type)
+                forms[form->text] |= TypeNamed(form->means);
+        }
+        return forms;
+    }();
+    const auto found = kForms.find(word);
+    return found == kForms.end() ? 0 : found->second;
+}
+
+TypeBits TypesBefore(const std::string& word)
+{
+    const char* means = WordMeaning(word, AddressWordKind::type_before);
+    return means == nullptr ? 0 : TypeNamed(means);
+}
+
+// ---- Character classes ------------------------------------------------------------
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsLetter(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (IsAsciiLetter(c))
+        return true;
+    if (byte >= 0xC0)
+        return byte != 0xD7 && byte != 0xF7;
+    return byte == 0x83 || byte == 0x8A || byte == 0x8C || byte == 0x8E || byte == 0x9A || byte == 0x9C ||
+           byte == 0x9E || byte == 0x9F;
+}
+
+bool AllDigits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit); }
+
+bool IsHouseNumber(std::string_view text)
+{
+    constexpr unsigned char kFractions[] = {0xBC, 0xBD, 0xBE};  // ¼ ½ ¾
+    if (!text.empty() && (IsAsciiLetter(text.back()) ||
+                          std::count(std::begin(kFractions), std::end(kFractions),
+                                     static_cast<unsigned char>(text.back())) != 0))
+        text.remove_suffix(1);
+    return AllDigits(text);
+}
+
+bool IsUnitText(std::string_view text)
+{
+    if (text.size() == 1)
+        return IsAsciiLetter(text[0]) || IsDigit(text[0]);
+    return !text.empty() && text.size() <= 8 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || IsAsciiLetter(c); }) &&
+           std::any_of(text.begin(), text.end(), IsDigit);
+}
+
+bool IsPostalHalf(std::string_view text, bool first)
+{
+    if (text.size() != 3)
+        return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const bool want_letter = (i % 2 == 0) == first;
+        if (want_letter ? !IsAsciiLetter(text[i]) : !IsDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+bool IsPostalCode(std::string_view text)
+{
+    if (text.size() == 7 && (text[3] == '-' || text[3] == ' '))
+        return IsPostalHalf(text.substr(0, 3), true) && IsPostalHalf(text.substr(4), false);
+    return text.size() == 6 && IsPostalHalf(text.substr(0, 3), true) && IsPostalHalf(text.substr(3), false);
+}
+
+}  // namespace address
