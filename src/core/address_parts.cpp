@@ -34,8 +34,8 @@ bool IsOrdinalFigure(const std::string& bare)
     while (digits < bare.size() && AllDigits(bare.substr(digits, 1)))
         ++digits;
     const std::string suffix = bare.substr(digits);
-    return digits > 0 && (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th" || suffix == "er" ||
-                          suffix == "e");
+    return digits > 0 &&
+           (suffix == "st" || suffix == "nd" || suffix == "rd" || suffix == "th" || suffix == "er" || suffix == "e");
 }
 
 // ---- Notes ---------------------------------------------------------------------------
@@ -78,7 +78,10 @@ std::size_t MailNumberAt(const std::vector<Token>& tokens, std::size_t at)
     std::string_view number = tokens[at].text;
     if (number.front() == '#')
         number.remove_prefix(1);
-    return IsUnitText(number) && std::any_of(number.begin(), number.end(), [](char c) { return AllDigits({&c, 1}); })
+    return IsUnitText(number) && std::any_of(number.begin(), number.end(),
+                                             [](char c) {
+                                                 return AllDigits({&c, 1});
+                                             })
                ? 1
                : 0;
 }

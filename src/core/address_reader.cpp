@@ -78,9 +78,7 @@ std::vector<CommunityChoice> CommunityChoices(const std::vector<Token>& tokens, 
 {
     constexpr std::size_t kMostCommunityWords = 4;
     std::vector<CommunityChoice> choices;
-    const auto words_from = [&](std::size_t street_words) {
-        return Joined(tokens, left, street_words, left.size());
-    };
+    const auto words_from = [&](std::size_t street_words) { return Joined(tokens, left, street_words, left.size()); };
     const int last_part = tokens[left.back()].part;
     std::size_t in_last_part = 0;
     while (in_last_part < left.size() && tokens[left[left.size() - 1 - in_last_part]].part == last_part)
@@ -202,8 +200,9 @@ void TakeFound(const StreetFiling& filing, const std::vector<std::size_t>& names
 
 // Every reading of one number choice and one community choice: one for each
 // shape of the street's words.
-void ReadStreetShapes(const StreetFiling& filing, const std::vector<Token>& tokens, const std::vector<std::size_t>& left,
-                      const CommunityChoice& community, AddressReading reading, BestReading& best)
+void ReadStreetShapes(const StreetFiling& filing, const std::vector<Token>& tokens,
+                      const std::vector<std::size_t>& left, const CommunityChoice& community, AddressReading reading,
+                      BestReading& best)
 {
     reading.communities = community.rows;
     reading.community_misspelt = community.misspelt;
@@ -301,7 +300,6 @@ std::string_view WithoutCrossingLead(std::string_view text)
     return text;
 }
 
-
 void AddOnce(std::vector<const char*>& names, const char* name)
 {
     if (std::find(names.begin(), names.end(), name) == names.end())
@@ -366,7 +364,6 @@ AddressReading Crossed(AddressReading first, std::string_view joiner, AddressRea
 }
 
 }  // namespace
-
 
 namespace {
 
@@ -619,9 +616,9 @@ std::vector<std::string> LeftOutParts(const AddressReading& reading)
     if (!reading.notes.empty())
         left_out.emplace_back(reading.notes.size() == 1 ? "the note" : "the notes");
     if (reading.foreign_words != 0)
-        left_out.emplace_back(reading.foreign_words == 1 ? "a word in another script"
-                                                         : std::to_string(reading.foreign_words) +
-                                                               " words in another script");
+        left_out.emplace_back(reading.foreign_words == 1
+                                  ? "a word in another script"
+                                  : std::to_string(reading.foreign_words) + " words in another script");
     return left_out;
 }
 

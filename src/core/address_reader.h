@@ -36,16 +36,16 @@ struct AddressReading {
     // the line has none.
     std::string name_line;  // a venue's or a person's name before the address: "Brighouse Clinic"
     std::string unit;
-    std::string floor;   // "6th Floor"
-    std::string number;  // "1234", "1234A", "1234 1/2", "1234-1236"
+    std::string floor;        // "6th Floor"
+    std::string number;       // "1234", "1234A", "1234 1/2", "1234-1236"
     std::string post_box;     // "PO Box 40", "C.P. 500 Succ. Main"
     std::string rural_route;  // "RR 6"
     std::string region;       // "Metro Vancouver"
     std::string province;
     std::string country;
-    std::string postal_code;  // as written: "V5H 2B1", "V5H2B1", or its first half "V5H"
+    std::string postal_code;         // as written: "V5H 2B1", "V5H2B1", or its first half "V5H"
     std::vector<std::string> notes;  // in brackets, as written: "rear entrance"
-    std::string community;    // the words that named the community, as written
+    std::string community;           // the words that named the community, as written
     // The rows the community words name: one, or several for a name people
     // use for several ("North Van"); empty when the line names none.
     std::vector<const CommunityEntry*> communities;

@@ -282,9 +282,8 @@ bool AllDigits(std::string_view text) { return !text.empty() && std::all_of(text
 bool IsHouseNumber(std::string_view text)
 {
     constexpr unsigned char kFractions[] = {0xBC, 0xBD, 0xBE};  // ¼ ½ ¾
-    if (!text.empty() && (IsAsciiLetter(text.back()) ||
-                          std::count(std::begin(kFractions), std::end(kFractions),
-                                     static_cast<unsigned char>(text.back())) != 0))
+    if (!text.empty() && (IsAsciiLetter(text.back()) || std::count(std::begin(kFractions), std::end(kFractions),
+                                                                   static_cast<unsigned char>(text.back())) != 0))
         text.remove_suffix(1);
     return AllDigits(text);
 }
