@@ -414,7 +414,10 @@ std::vector<std::size_t> WithoutTrailingUnit(const std::vector<Token>& tokens, s
         return street;
     const Token& last = tokens[street.back()];
     const Token& type = tokens[street[street.size() - 2]];
-    if (AllDigits(last.bare) && TypesOf(type.bare) != 0) {
+    // A highway's number is its name: "BC Highway 17".
+    const char* type_form = WordMeaning(type.bare, K::type);
+    const bool highway = type_form != nullptr && std::string_view(type_form) == "HWY";
+    if (AllDigits(last.bare) && TypesOf(type.bare) != 0 && !highway) {
         unit = std::string(last.text);
         street.pop_back();
     }

@@ -25,6 +25,7 @@
 #include "address_streets.h"
 #include "address_text.h"
 #include "community_pick.h"
+#include "no_match.h"
 #include "street_rules.h"
 #include "street_search.h"
 #include "strnicmp.h"
@@ -222,6 +223,16 @@ void ReadStreetShapes(const StreetFiling& filing, const std::vector<Token>& toke
     }
 }
 
+// A post office box or a rural route, and at most a community: mail that
+// names no street ("PO Box 40, Richmond").
+bool NamesOnlyMail(const std::vector<Token>& tokens, const AddressReading& reading)
+{
+    if (reading.post_box.empty() && reading.rural_route.empty())
+        return false;
+    const std::vector<std::size_t> left = Unused(tokens);
+    return left.empty() || !CommunitiesCalled(Joined(tokens, left, 0, left.size())).empty();
+}
+
 // What a line that names no street is, in words.
 std::string NoStreetProblem(const AddressReading& reading)
 {
@@ -290,7 +301,8 @@ std::string_view WithoutCrossingLead(std::string_view text)
     for (const char c : text)
         folded += static_cast<char>(FoldCp1252(static_cast<unsigned char>(c)));
     std::size_t end = 0;
-    for (int words = 0; words < 3; ++words) {
+    constexpr int kLongestLead = 4;
+    for (int words = 0; words < kLongestLead; ++words) {
         end = folded.find(' ', end + 1);
         if (end == std::string::npos)
             break;
@@ -433,11 +445,18 @@ void AddressReader::OfferNearest(AddressReading& reading) const
 {
     if (!reading.Read() || !reading.names.empty() || reading.street.empty())
         return;
+    const StreetShape shape = ShapesOf(StreetWords(reading.street)).front();
     StreetRequest request;
-    request.query = ShapesOf(StreetWords(reading.street)).front().key;
+    request.query = shape.key;
     for (const CommunityEntry* row : reading.communities)
         request.communities.emplace_back(row->code);
+    // Names of the type written first; any type when none of it is near.
+    request.type_index = TypeRowOf(shape.types);
     reading.nearest = SuggestStreets(index_->records, request);
+    if (reading.nearest.empty() && request.type_index != -1) {
+        request.type_index = -1;
+        reading.nearest = SuggestStreets(index_->records, request);
+    }
 }
 
 AddressReading AddressReader::ReadCrossing(const std::string& cleaned) const
@@ -489,6 +508,10 @@ AddressReading AddressReader::ReadStreet(std::string_view text) const
     std::vector<Token> tokens = CutIntoTokens(cleaned);
     TakeAddressParts(tokens, base);
 
+    if (NamesOnlyMail(tokens, base)) {
+        base.problem = NoStreetProblem(base);
+        return base;
+    }
     BestReading best;
     for (NumberChoice& choice : NumberChoices(tokens, base)) {
         const std::vector<std::size_t> left = Unused(choice.tokens);
@@ -626,8 +649,8 @@ std::string DescribeNearest(const AddressReading& reading)
 {
     std::vector<std::string> names;
     for (const StreetSuggestion& suggestion : reading.nearest)
-        names.emplace_back(suggestion.name);
-    return names.empty() ? std::string() : "the nearest names: " + JoinWords(names, " and ");
+        names.push_back(NearestNameInWords(suggestion));
+    return names.empty() ? std::string() : "nearest: " + JoinWords(names, ", ", names.size());
 }
 
 std::string DescribeMeeting(const Meeting& meeting)

@@ -164,8 +164,8 @@ std::string DescribeReading(const AddressReading& reading);
 // took none out.
 std::vector<std::string> LeftOutParts(const AddressReading& reading);
 
-// The nearest names a reading offers, in words: "the nearest names: ALBERTA
-// ST. and ALBERTA PL."; empty when it offers none.
+// The nearest names a reading offers, in words: "nearest: ALBERTA ST.
+// (Richmond), ALBERTA PL. (Richmond)"; empty when it offers none.
 std::string DescribeNearest(const AddressReading& reading);
 
 // Where a crossing's record meets the other street, in words: "page 48,

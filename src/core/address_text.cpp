@@ -256,6 +256,17 @@ TypeBits TypesOf(const std::string& word)
     return found == kForms.end() ? 0 : found->second;
 }
 
+int TypeRowOf(TypeBits types)
+{
+    const bool one = types != 0 && (types & (types - 1)) == 0 && (types >> kHighwayBit) == 0;
+    if (!one)
+        return -1;
+    int row = 0;
+    while ((types >> row) != 1)
+        ++row;
+    return row;
+}
+
 TypeBits TypesBefore(const std::string& word)
 {
     const char* means = WordMeaning(word, AddressWordKind::type_before);

@@ -64,6 +64,9 @@ std::string SpelledOut(const std::string& direction);
 using TypeBits = std::uint64_t;
 // The types a folded word is a form of ("ln" is LANE and LINE).
 TypeBits TypesOf(const std::string& word);
+// The row of street_types that `types` names, when it names exactly one;
+// -1 otherwise (none, several, or the highway).
+int TypeRowOf(TypeBits types);
 // The types a type word written before the name stands for ("rue").
 TypeBits TypesBefore(const std::string& word);
 

@@ -185,11 +185,15 @@ NoMatchWords WordNoMatch(const StreetRequest& request, const NoMatch& why)
     if (why.nearest.empty())
         return words;
     words.lines.back() += "; nearest:";
-    for (const StreetSuggestion& suggestion : why.nearest) {
-        std::string line = suggestion.name;
-        if (!suggestion.communities.empty())
-            line += " (" + JoinWords(CommunityNames(suggestion.communities), ", ") + ")";
-        words.nearest.push_back(line);
-    }
+    for (const StreetSuggestion& suggestion : why.nearest)
+        words.nearest.push_back(NearestNameInWords(suggestion));
     return words;
+}
+
+std::string NearestNameInWords(const StreetSuggestion& suggestion)
+{
+    std::string line = suggestion.name;
+    if (!suggestion.communities.empty())
+        line += " (" + JoinWords(CommunityNames(suggestion.communities), ", ") + ")";
+    return line;
 }

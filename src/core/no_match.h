@@ -52,3 +52,7 @@ struct NoMatchWords {
     std::vector<std::string> nearest;  // one per name of NoMatch::nearest, in its order
 };
 NoMatchWords WordNoMatch(const StreetRequest& request, const NoMatch& why);
+
+// A name offered, in words, with its communities: "KINGSWAY (Burnaby,
+// Vancouver)".
+std::string NearestNameInWords(const StreetSuggestion& suggestion);

@@ -114,10 +114,13 @@ std::string NoMatchMessage(const LookupRequest& request, bool explain, const Ind
 
 namespace {
 
-// How --address read the query, in words.
+// How --address read the query, in words, with the nearest names when its
+// street was not found.
 std::string AddressReadAs(const LookupRequest& request)
 {
-    return "read as an address: " + DescribeReading(IndexAddressReader().Read(request.query));
+    const AddressReading reading = IndexAddressReader().Read(request.query);
+    const std::string nearest = DescribeNearest(reading);
+    return "read as an address: " + DescribeReading(reading) + (nearest.empty() ? "" : "; " + nearest);
 }
 
 }  // namespace
