@@ -93,7 +93,7 @@ std::string WhereJsonMember(const Meeting& where)
 
 bool PassesFilters(const LookupRequest& request, const StreetRecord& record)
 {
-    return InChosenCommunity(request, record) && StreetMatches(record, WithoutName(CriteriaOf(request, "")));
+    return PassesRequestFilters(request, record);
 }
 
 std::string AddressHint(const LookupRequest& request, const IndexTextDecoder& decoder)
