@@ -163,6 +163,33 @@ int QueryDistance::Descend(std::size_t depth, unsigned char folded, int bound)
     return nearest_.back();
 }
 
+bool QueryDistance::SettledGoingOnWith(std::uint64_t later) const
+{
+    const int nearest = nearest_.back();
+    if (least_ >= nearest)
+        return true;
+    // A path on from cell (i, j) still has to account for each query byte
+    // after i + 1 that no later text byte has (a swap from the column before
+    // can pass cell (i, j) by, but then costs what that cell holds, and
+    // takes query byte i + 1 with it). Cell o of the column stands for
+    // i = j - bound_ + o.
+    const long m = static_cast<long>(folded_.size());
+    const long j = static_cast<long>(text_.size());
+    const int width = 2 * bound_ + 1;
+    const int* const column = cells_.data() + static_cast<std::size_t>(j) * (static_cast<std::size_t>(width) + 2) + 1;
+    int missing = 0;  // query bytes from i + 2 on that no later byte has
+    for (long i = m; i > j + bound_ + 2; --i)
+        missing += static_cast<int>(((later >> (static_cast<unsigned char>(folded_[i - 1]) & 63)) & 1) == 0);
+    for (int o = width - 1; o >= 0; --o) {
+        const long i = j - bound_ + o;
+        if (i + 2 <= m)
+            missing += static_cast<int>(((later >> (static_cast<unsigned char>(folded_[i + 1]) & 63)) & 1) == 0);
+        if (i >= 0 && i <= m && column[o] + missing < nearest)
+            return false;
+    }
+    return true;
+}
+
 int SuggestionBound(std::size_t length)
 {
     if (length < 3)
@@ -230,25 +257,26 @@ void StreetSuggester::Consider(const StreetRecord& record)
 
 namespace {
 
-// A word start of a name, as the tree holds it.
+// A word start of a name, as the tree holds it: its folded bytes from the
+// start on, in the buffer of them all.
 struct WordStart {
-    std::string folded;   // the name's bytes from the start on, folded
+    std::uint32_t at;
+    std::uint32_t length;
     std::uint32_t entry;  // the name's number times two, plus one for a start NamePart::start measures
 };
 
 // Every start that NameDistance measures, for either part: the name, the
 // rest after a leading article, and each byte after a word separator.
-void AddWordStarts(const char* name, std::uint32_t number, std::vector<WordStart>& starts)
+void AddWordStarts(const char* name, std::uint32_t number, std::string& folded, std::vector<WordStart>& starts)
 {
+    const auto name_at = static_cast<std::uint32_t>(folded.size());
+    const auto length = static_cast<std::uint32_t>(std::strlen(name));
+    for (std::uint32_t i = 0; i < length; ++i)
+        folded += static_cast<char>(Folded(name[i]));
     const char* rest = AfterLeadingArticle(name);
-    for (const char* at = name; *at != '\0'; ++at) {
-        if (at != name && !IsWordSeparator(at[-1]))
-            continue;
-        WordStart start;
-        for (const char* c = at; *c != '\0'; ++c)
-            start.folded += static_cast<char>(Folded(*c));
-        start.entry = number * 2 + ((at == name || at == rest) ? 1 : 0);
-        starts.push_back(std::move(start));
+    for (std::uint32_t i = 0; i < length; ++i) {
+        if (i == 0 || IsWordSeparator(name[i - 1]))
+            starts.push_back({name_at + i, length - i, number * 2 + ((i == 0 || name + i == rest) ? 1u : 0u)});
     }
 }
 
@@ -282,11 +310,16 @@ SuggestionIndex::SuggestionIndex(const StreetRecord* index) : index_(index), fir
     for (std::uint32_t record = 0; record < name_of_record.size(); ++record)
         name_records_[next[name_of_record[record]]++] = record;
 
+    std::string folded_names;
     std::vector<WordStart> starts;
     for (std::uint32_t number = 0; number < names.size(); ++number)
-        AddWordStarts(names[number], number, starts);
-    std::sort(starts.begin(), starts.end(), [](const WordStart& a, const WordStart& b) {
-        return a.folded != b.folded ? a.folded < b.folded : a.entry < b.entry;
+        AddWordStarts(names[number], number, folded_names, starts);
+    const auto text = [&folded_names](const WordStart& start) {
+        return std::string_view(folded_names).substr(start.at, start.length);
+    };
+    std::sort(starts.begin(), starts.end(), [&](const WordStart& a, const WordStart& b) {
+        const int order = text(a).compare(text(b));
+        return order != 0 ? order < 0 : a.entry < b.entry;
     });
 
     // The tree from the sorted starts: each start shares the nodes of its
@@ -297,14 +330,12 @@ SuggestionIndex::SuggestionIndex(const StreetRecord* index) : index_(index), fir
     node_entry_.push_back(0);
     node_end_.push_back(0);
     std::vector<std::uint32_t> path{0};  // the nodes of the last start, by depth
-    const std::string* before = nullptr;
+    std::string_view before;
     for (std::uint32_t e = 0; e < starts.size(); ++e) {
-        const std::string& folded = starts[e].folded;
+        const std::string_view folded = text(starts[e]);
         std::size_t shared = 0;
-        if (before != nullptr) {
-            while (shared < before->size() && shared < folded.size() && (*before)[shared] == folded[shared])
-                ++shared;
-        }
+        while (shared < before.size() && shared < folded.size() && before[shared] == folded[shared])
+            ++shared;
         for (std::size_t depth = path.size() - 1; depth > shared; --depth)
             node_end_[path[depth]] = static_cast<std::uint32_t>(node_byte_.size());
         path.resize(shared + 1);
@@ -320,11 +351,18 @@ SuggestionIndex::SuggestionIndex(const StreetRecord* index) : index_(index), fir
                 node_holds_start_[node] = 1;
         }
         entries_.push_back(starts[e].entry);
-        before = &folded;
+        before = folded;
     }
     for (const std::uint32_t node : path)
         node_end_[node] = static_cast<std::uint32_t>(node_byte_.size());
     node_entry_.push_back(static_cast<std::uint32_t>(entries_.size()));
+    // The bytes below each node, from the last node back: a node's children
+    // come after it.
+    node_later_.assign(node_byte_.size(), 0);
+    for (std::uint32_t node = static_cast<std::uint32_t>(node_byte_.size()); node-- > 0;) {
+        for (std::uint32_t child = node + 1; child < node_end_[node]; child = node_end_[child])
+            node_later_[node] |= node_later_[child] | (std::uint64_t{1} << (node_byte_[child] & 63));
+    }
 }
 
 const SuggestionIndex& SuggestionIndex::Of(const StreetRecord* index)
@@ -349,7 +387,8 @@ const SuggestionIndex& SuggestionIndex::Of(const StreetRecord* index)
 std::size_t SuggestionIndex::Bytes() const
 {
     return sizeof(*this) + VectorBytes(name_records_begin_) + VectorBytes(name_records_) + VectorBytes(node_byte_) +
-           VectorBytes(node_end_) + VectorBytes(node_holds_start_) + VectorBytes(node_entry_) + VectorBytes(entries_);
+           VectorBytes(node_end_) + VectorBytes(node_later_) + VectorBytes(node_holds_start_) +
+           VectorBytes(node_entry_) + VectorBytes(entries_);
 }
 
 void SuggestionIndex::Report(std::uint32_t first_entry, std::uint32_t end_entry, NamePart part, int distance,
@@ -372,7 +411,7 @@ void SuggestionIndex::Walk(std::uint32_t node, std::size_t depth, NamePart part,
         if (part == NamePart::start && node_holds_start_[child] == 0)
             continue;
         const int nearest = distance.Descend(depth, node_byte_[child], bound);
-        if (distance.Settled()) {
+        if (distance.SettledGoingOnWith(node_later_[child])) {
             if (nearest <= bound)
                 Report(node_entry_[child], node_entry_[node_end_[child]], part, nearest, near);
             continue;
@@ -386,13 +425,28 @@ void SuggestionIndex::Walk(std::uint32_t node, std::size_t depth, NamePart part,
 std::vector<StreetSuggestion> SuggestionIndex::Suggest(const StreetRequest& request) const
 {
     const int bound = SuggestionBound(request.query.size());
-    if (bound == 0)
-        return {};
     const NamePart part = request.anywhere ? NamePart::any_word : NamePart::start;
     QueryDistance distance(request.query);
     std::vector<Near> near;
-    Walk(0, 0, part, bound, distance, near);
+    // A walk with a small bound sees far less of the tree: the next bound is
+    // walked only while fewer names than are offered lie within this one.
+    std::vector<StreetSuggestion> offered;
+    for (int within = 1; within <= bound; ++within) {
+        near.clear();
+        Walk(0, 0, part, within, distance, near);
+        offered = Offer(request, near, within);
+        if (offered.size() == StreetSuggester::kMostNames)
+            break;
+    }
+    return offered;
+}
 
+// The names found within `bound` that the request's filters let through,
+// nearest first; among names as near, the one whose first record the
+// filters let through comes first in the index.
+std::vector<StreetSuggestion> SuggestionIndex::Offer(const StreetRequest& request, std::vector<Near>& near,
+                                                     int bound) const
+{
     // Each name once, at its nearest start.
     std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) {
         return a.name != b.name ? a.name < b.name : a.distance < b.distance;
@@ -400,8 +454,6 @@ std::vector<StreetSuggestion> SuggestionIndex::Suggest(const StreetRequest& requ
     near.erase(std::unique(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.name == b.name; }),
                near.end());
 
-    // Nearest first, and among names as near, the one whose first record
-    // the filters let through comes first in the index.
     const auto passes = [&](std::uint32_t record) { return PassesRequestFilters(request, index_[record]); };
     std::vector<StreetSuggestion> offered;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> level;  // first record let through, name
@@ -422,7 +474,8 @@ std::vector<StreetSuggestion> SuggestionIndex::Suggest(const StreetRequest& requ
                 break;
             StreetSuggestion suggestion{index_[first_shown].name, d, {}};
             const std::uint32_t* const end = name_records_.data() + name_records_begin_[name + 1];
-            for (const std::uint32_t* at = std::find(name_records_.data() + name_records_begin_[name], end, first_shown);
+            for (const std::uint32_t* at =
+                     std::find(name_records_.data() + name_records_begin_[name], end, first_shown);
                  at != end; ++at) {
                 const StreetRecord& record = index_[*at];
                 std::vector<const char*>& codes = suggestion.communities;

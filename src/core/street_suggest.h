@@ -46,6 +46,11 @@ public:
     // start, and no later column's least is less.
     bool Settled() const { return least_ >= nearest_.back(); }
 
+    // The same for texts that go on only with bytes whose low six bits are
+    // among `later` (bit b for b): a query byte none of them has costs an
+    // edit of its own, whatever the text's rest.
+    bool SettledGoingOnWith(std::uint64_t later) const;
+
 private:
     int Measure(const char* text, std::size_t limit, int bound, bool to_start);
     void StartOver(int bound);
@@ -153,6 +158,7 @@ private:
 
     void Walk(std::uint32_t node, std::size_t depth, NamePart part, int bound, QueryDistance& distance,
               std::vector<Near>& near) const;
+    std::vector<StreetSuggestion> Offer(const StreetRequest& request, std::vector<Near>& near, int bound) const;
     void Report(std::uint32_t first_entry, std::uint32_t end_entry, NamePart part, int distance,
                 std::vector<Near>& near) const;
 
@@ -169,6 +175,8 @@ private:
     // children of a node in byte order. Node 0 is the empty start.
     std::vector<unsigned char> node_byte_;
     std::vector<std::uint32_t> node_end_;  // the node after its subtree
+    // The bytes below a node, each as bit (byte & 63).
+    std::vector<std::uint64_t> node_later_;
     // Whether its subtree holds the start of a name or the rest after an
     // article, as NamePart::start measures them.
     std::vector<unsigned char> node_holds_start_;

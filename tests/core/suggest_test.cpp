@@ -411,7 +411,9 @@ TEST_P(TreeAgainstEveryRecord, OffersTheSameNamesInTheSameOrder)
                     request.communities.pop_back();
                 break;
             case Filters::type: request.type_index = row % types; break;
-            case Filters::direction: request.direction = std::string(1, kDirectionLetters[row % kDirectionCount]); break;
+            case Filters::direction:
+                request.direction = std::string(1, kDirectionLetters[row % kDirectionCount]);
+                break;
             }
             for (const bool anywhere : {false, true}) {
                 request.anywhere = anywhere;
@@ -438,8 +440,8 @@ INSTANTIATE_TEST_SUITE_P(Index, TreeAgainstEveryRecord,
 // BAKX. Names that share a
 // branch the walk takes whole (BAK...) keep their own communities.
 const StreetRecord kRankIndex[] = {
-    {"BAKER ST.", "BU", "1", "A-1"},   {"BAKES AVE.", "CO", "1", "A-1"}, {"BAKER ST.", "CO", "1", "A-1"},
-    {"BAKER ST.", "VA", "1", "A-1"},   {"BAKER ST.", "CO", "2", "A-2"},  {"EAST BAKERY RD.", "CO", "1", "A-1"},
+    {"BAKER ST.", "BU", "1", "A-1"},     {"BAKES AVE.", "CO", "1", "A-1"},     {"BAKER ST.", "CO", "1", "A-1"},
+    {"BAKER ST.", "VA", "1", "A-1"},     {"BAKER ST.", "CO", "2", "A-2"},      {"EAST BAKERY RD.", "CO", "1", "A-1"},
     {"THE BAKEHOUSE", "BU", "1", "A-1"}, {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -451,7 +453,10 @@ TEST(SuggestStreets, RanksTiesByTheFirstRecordTheFiltersLetThrough)
         bool anywhere;
         std::vector<Offer> offered;
     } cases[] = {
-        {"BAKX", {}, false, {{"BAKER ST.", 1, {"BU", "CO", "VA"}}, {"BAKES AVE.", 1, {"CO"}}, {"THE BAKEHOUSE", 1, {"BU"}}}},
+        {"BAKX",
+         {},
+         false,
+         {{"BAKER ST.", 1, {"BU", "CO", "VA"}}, {"BAKES AVE.", 1, {"CO"}}, {"THE BAKEHOUSE", 1, {"BU"}}}},
         {"BAKX", {"CO"}, false, {{"BAKES AVE.", 1, {"CO"}}, {"BAKER ST.", 1, {"CO"}}}},
         {"BAKX", {"CO"}, true, {{"BAKES AVE.", 1, {"CO"}}, {"BAKER ST.", 1, {"CO"}}, {"EAST BAKERY RD.", 1, {"CO"}}}},
         {"BAKX", {"VA", "BU"}, false, {{"BAKER ST.", 1, {"BU", "VA"}}, {"THE BAKEHOUSE", 1, {"BU"}}}},
