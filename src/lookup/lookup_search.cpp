@@ -21,10 +21,7 @@ std::string FormatNoMatch(const NoMatchWords& words, const IndexTextDecoder& dec
 
 NoMatch ExplainLookupNoMatch(const LookupRequest& request)
 {
-    NoMatch why = ExplainNoMatch(streets, request);
-    if (request.no_suggest)
-        why.nearest.clear();
-    return why;
+    return ExplainNoMatch(streets, request, request.no_suggest ? NearMisses::left_out : NearMisses::sought);
 }
 
 const AddressReader& IndexAddressReader()
