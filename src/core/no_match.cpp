@@ -132,10 +132,11 @@ std::string WhereTheNameIs(const StreetRequest& request, const NoMatch& why)
 
 }  // namespace
 
-NoMatch ExplainNoMatch(const StreetRecord* index, const StreetRequest& request)
+NoMatch ExplainNoMatch(const StreetRecord* index, const StreetRequest& request, NearMisses nearest)
 {
     NoMatch why;
-    why.nearest = SuggestStreets(index, request);
+    if (nearest == NearMisses::sought)
+        why.nearest = SuggestStreets(index, request);
     const bool type_chosen = request.type_index >= 0;
     const bool direction_chosen = !request.direction.empty();
     const bool communities_chosen = !request.communities.empty();
