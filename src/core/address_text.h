@@ -24,6 +24,8 @@ std::string CleanText(std::string_view text, std::string& problem);
 
 // ---- Cut: the tokens ------------------------------------------------------------
 
+struct KnownPhrase;
+
 // A word of the line between blanks, commas and brackets. A comma, a line end
 // or a bracket starts a new part; a note in brackets is a part of its own.
 struct Token {
@@ -31,7 +33,8 @@ struct Token {
     std::string bare;       // folded, without full stops: "B.C." is "bc"
     int part = 0;
     bool bracketed = false;
-    bool used = false;  // read as something other than the street
+    bool used = false;                   // read as something other than the street
+    const KnownPhrase* known = nullptr;  // what the word table says of `bare`, if it knows it
 };
 
 std::vector<Token> CutIntoTokens(const std::string& cleaned);
