@@ -33,11 +33,11 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from generate_streets import COMMUNITIES, STREET_TYPES  # noqa: E402
 from write_atomically import write_file_atomically  # noqa: E402
+from address_words import read_address_words  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LINES_WANTED = 330
 NEW_FORM_LINES_EACH = 8
-ADDRESS_WORDS = os.path.join(ROOT, "src", "data", "address_words.cpp")
 
 # The names people use for communities (the reader's own list holds them
 # too); a name for two communities means both.
@@ -256,31 +256,6 @@ HAND_PICKED = [
 
 # ---- The forms other people write -------------------------------------------------
 
-WORD_ROW = re.compile(r'^\s*\{"((?:[^"\\]|\\x[0-9A-Fa-f]{2})*)", K::(\w+), "([^"]*)"\},\s*$')
-
-
-def read_address_words(path):
-    """The reader's table of words: (text, kind, means) rows, in table order."""
-    rows = []
-    try:
-        with open(path, encoding="ascii") as handle:
-            for number, line in enumerate(handle, 1):
-                if not line.lstrip().startswith('{"'):
-                    continue
-                m = WORD_ROW.match(line)
-                if not m:
-                    sys.exit("generate_address_lines.py: %s:%d: a word row this script cannot read: %s"
-                             % (path, number, line.strip()))
-                text = re.sub(r"\\x([0-9A-Fa-f]{2})", lambda h: bytes([int(h.group(1), 16)]).decode("cp1252"),
-                              m.group(1))
-                rows.append((text, m.group(2), m.group(3)))
-    except OSError as error:
-        sys.exit("generate_address_lines.py: cannot read %s: %s" % (path, error.strerror))
-    if not rows:
-        sys.exit("generate_address_lines.py: %s holds no words" % path)
-    return rows
-
-
 class Words:
     def __init__(self, rows):
         self.rows = rows
@@ -458,7 +433,7 @@ def main(argv):
             i += 1
     if len(rows) < LINES_WANTED:
         sys.exit("generate_address_lines.py: only %d lines could be made" % len(rows))
-    rows += new_form_rows(index, Words(read_address_words(ADDRESS_WORDS)), records)
+    rows += new_form_rows(index, Words(read_address_words(program="generate_address_lines.py")), records)
     text = "line\tmeans\n"
     for line, meant in rows:
         text += "%s\t%s\n" % (line, "; ".join("%s [%s]" % record for record in meant))
