@@ -302,16 +302,7 @@ TypeBits TypesBefore(const std::string& word)
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool IsLetter(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    if (IsAsciiLetter(c))
-        return true;
-    if (byte >= 0xC0)
-        return byte != 0xD7 && byte != 0xF7;
-    return byte == 0x83 || byte == 0x8A || byte == 0x8C || byte == 0x8E || byte == 0x9A || byte == 0x9C ||
-           byte == 0x9E || byte == 0x9F;
-}
+bool IsLetter(char c) { return cp1252::IsLetter(static_cast<unsigned char>(c)); }
 
 bool AllDigits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit); }
 

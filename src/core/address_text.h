@@ -76,7 +76,7 @@ TypeBits TypesBefore(const std::string& word);
 // ---- Character classes ------------------------------------------------------------
 
 bool IsAsciiLetter(char c);
-// A letter of Windows-1252: ASCII, Latin-1 and the code page's own.
+// A letter of Windows-1252 (cp1252::IsLetter).
 bool IsLetter(char c);
 bool AllDigits(std::string_view text);
 // "1234", "1234A", "1234½": a house number, or a numbered street's name.
