@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "cp1252.h"
+
 namespace {
+
+using cp1252::IsDigit;
 
 // Roman numerals by the value of each of their units, largest first, with
 // the subtractive pairs among them: the numeral of a value is the greedy
@@ -27,8 +31,6 @@ std::string RomanNumeral(int value)
 }
 
 bool IsRomanLetter(char c) { return c == 'I' || c == 'V' || c == 'X' || c == 'L' || c == 'C' || c == 'D' || c == 'M'; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the field from a position on, keeping where the reading stands.
 class Cursor {

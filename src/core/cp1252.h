@@ -47,6 +47,10 @@ constexpr char32_t ToCharacter(unsigned char byte) { return detail::kBytes.chara
 
 constexpr bool IsDefined(unsigned char byte) { return ToCharacter(byte) != kNoCharacter; }
 
+// A digit of the code page: 0 to 9, the ASCII ones, whatever the locale
+// (std::isdigit asks the locale, and takes no negative char).
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The byte of one character; false when the code page has none for it.
 bool FromCharacter(char32_t character, unsigned char& byte);
 
