@@ -13,6 +13,7 @@
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_suggest.h"
+#include "word_tables.h"
 
 namespace lookup {
 
