@@ -39,14 +39,16 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LINES_WANTED = 330
 NEW_FORM_LINES_EACH = 8
 
-# The names people use for communities (the reader's own list holds them
-# too); a name for two communities means both.
+# The names people use for communities that the lines write: some of the
+# names of kCommunityKnownAs (src/data/vancouver_communities.cpp), each under
+# every community the table gives it, so that a name for two means both.
+# street_tables_test checks them against the table.
 KNOWN_AS = {
     "PC": ["PoCo"], "PM": ["PoMo"], "NW": ["New West"], "WV": ["West Van"],
     "AB": ["Abby"], "CO": ["Coq"], "KE": ["Agassiz"], "HHS": ["Harrison"],
     "CH": ["Chwk"], "VA": ["Van"],
+    "NVC": ["North Van", "North Vancouver"], "NVD": ["North Van", "North Vancouver"],
 }
-NORTH_VANCOUVERS = ("NVC", "NVD")
 NAME_OF = {code: name for name, code, _ in COMMUNITIES}
 
 # The written forms of each type word the index uses: the type's name, its
@@ -127,10 +129,7 @@ def community_forms(code, i):
     """Ways of naming the community of `code`, and the codes each means."""
     forms = [(NAME_OF[code], [code]), (code, [code])]
     for short in KNOWN_AS.get(code, []):
-        forms.append((short, [code]))
-    if code in NORTH_VANCOUVERS:
-        forms.append(("North Van", list(NORTH_VANCOUVERS)))
-        forms.append(("North Vancouver", list(NORTH_VANCOUVERS)))
+        forms.append((short, [c for c, names in KNOWN_AS.items() if short in names]))
     return forms[i % len(forms)]
 
 

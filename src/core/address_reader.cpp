@@ -201,19 +201,6 @@ bool InNamedCommunities(const AddressReading& reading, const StreetRecord* recor
                        [&](const CommunityEntry* row) { return InCommunity(record->community, row->code); });
 }
 
-// The codes of the communities `records` lie in, in index order, each once.
-std::vector<const char*> CommunitiesOf(std::vector<const StreetRecord*> records)
-{
-    std::sort(records.begin(), records.end());
-    std::vector<const char*> codes;
-    for (const StreetRecord* record : records) {
-        if (std::none_of(codes.begin(), codes.end(),
-                         [&](const char* code) { return std::strcmp(code, record->community) == 0; }))
-            codes.push_back(record->community);
-    }
-    return codes;
-}
-
 // The names found, with their records in the named communities; when none
 // has one there, every name, and the communities they lie in instead.
 void TakeFound(const StreetFiling& filing, const std::vector<std::size_t>& names, AddressReading& found)
@@ -235,7 +222,8 @@ void TakeFound(const StreetFiling& filing, const std::vector<std::size_t>& names
         const auto& records = filing.NameAt(name).records;
         all.insert(all.end(), records.begin(), records.end());
     }
-    found.elsewhere = CommunitiesOf(all);
+    std::sort(all.begin(), all.end());
+    found.elsewhere = CommunityCodesOf(all);
 }
 
 // Every reading of one number choice and one community choice: one for each

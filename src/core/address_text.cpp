@@ -19,7 +19,7 @@ using compat::FoldCp1252;
 
 const KnownPhrase* Known(std::string_view phrase);
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using cp1252::IsDigit;
 
 // Folded, without its full stops: "B.C." is "bc", "St." "st".
 std::string Bare(std::string_view text)

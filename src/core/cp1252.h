@@ -60,6 +60,10 @@ constexpr bool IsLetter(unsigned char byte)
            byte == 0x9E || byte == 0x9F;
 }
 
+// A digit of the code page: 0 to 9, the ASCII ones, whatever the locale
+// (std::isdigit asks the locale, and takes no negative char).
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The byte of one character; false when the code page has none for it.
 bool FromCharacter(char32_t character, unsigned char& byte);
 
