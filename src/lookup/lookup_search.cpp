@@ -33,6 +33,14 @@ const AddressReader& IndexAddressReader()
     return kReader;
 }
 
+AddressReading ReadAddress(const std::string& query, std::size_t foreign_words)
+{
+    FoldedText folded;
+    folded.text = query;
+    folded.foreign_words = foreign_words;
+    return IndexAddressReader().Read(folded);
+}
+
 namespace {
 
 const char* FitName(AddressFit fit)
@@ -117,7 +125,7 @@ namespace {
 // How --address read the query, in words.
 std::string AddressReadAs(const LookupRequest& request)
 {
-    return "read as an address: " + DescribeReading(IndexAddressReader().Read(request.query));
+    return "read as an address: " + DescribeReading(ReadAddress(request.query, request.foreign_words));
 }
 
 }  // namespace
