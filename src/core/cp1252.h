@@ -127,6 +127,11 @@ struct Utf8Form {
 };
 const Utf8Form& Utf8Of(unsigned char byte);
 
+// The length of the well-formed UTF-8 sequence at text[at] and its
+// character, or 0 when none starts there (an overlong form, a surrogate, a
+// truncated sequence).
+std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& character);
+
 // The result of turning UTF-8 text into Windows-1252.
 struct Encoded {
     enum class Status { ok, invalid, unrepresentable };

@@ -14,6 +14,7 @@
 #include "street_rules.h"
 #include "street_suggest.h"
 #include "word_tables.h"
+#include "text_fold.h"
 
 namespace lookup {
 
@@ -213,8 +214,9 @@ std::string OutputChoicesProblem(const LookupRequest& request)
 std::string ResolveStreetNames(const TypedCriteria& typed, const std::string& charset, LookupRequest& request)
 {
     if (typed.query_files.empty()) {
-        StreetName name = ReadStreetName(typed.street_words, charset);
+        StreetName name = ReadStreetName(typed.street_words, charset, request.address);
         request.query = std::move(name.query);
+        request.foreign_words = name.foreign_words;
         return name.problem;
     }
     if (typed.has_street_words)
@@ -247,28 +249,45 @@ std::string ResolveCriteria(const TypedCriteria& typed, const std::string& chars
 
 }  // namespace
 
-StreetName ReadStreetName(std::string_view typed, const std::string& charset)
+namespace {
+
+// A problem that names the character the index cannot hold: on standard
+// error in the terminal's character set, or by its code where it shows
+// nothing; in a sheet's cell, which holds index text, by its code.
+void NameUnheld(StreetName& name, const std::string& words, const FoldedText& folded, const std::string& charset)
+{
+    const std::string code = CharacterCode(folded.unheld);
+    name.problem =
+        words + (IsUnseenCharacter(folded.unheld) ? code : "'" + ToTerminalText(folded.unheld_utf8, charset) + "'");
+    name.reason = words + code;
+}
+
+}  // namespace
+
+StreetName ReadStreetName(std::string_view typed, const std::string& charset, bool address)
 {
     StreetName name;
-    const IndexText query = ToIndexText(typed, charset);
-    switch (query.status) {
-    case IndexText::Status::ok: name.query = QueryWithoutStrayWhitespace(query.text); break;
-    case IndexText::Status::invalid:
+    std::string utf8;
+    FoldedText folded;
+    if (ArgumentToUtf8(typed, charset, utf8))
+        folded = FoldForIndex(utf8);
+    else
+        folded.valid = false;
+    if (!folded.valid) {
         name.problem =
             "the street name is not valid " + charset + " text; check the terminal's character set (LANG, LC_ALL)";
-        break;
-    case IndexText::Status::unrepresentable:
-        if (query.offending.empty())
-            name.problem =
-                "cannot convert the street name to the index's character set, Windows-1252 (iconv has no "
-                "converter)";
-        else
-            name.problem =
-                "the street index holds no names with " + (IsUnseenCharacter(query.offending_character)
-                                                               ? CharacterCode(query.offending_character)
-                                                               : "'" + ToTerminalText(query.offending, charset) + "'");
-        break;
+        name.reason = name.problem;
+    } else if (folded.unheld != 0 && (!address || folded.kept_unheld)) {
+        NameUnheld(name, "the street index holds no names with ", folded, charset);
+    } else {
+        name.query = QueryWithoutStrayWhitespace(folded.text);
+        name.foreign_words = folded.foreign_words;
+        if (name.query.empty() && name.foreign_words != 0)
+            NameUnheld(name, "every word of the line is in a script the street index cannot hold, such as ", folded,
+                       charset);
     }
+    if (!name.problem.empty())
+        name.query = QueryWithoutStrayWhitespace(FoldMarked(folded.valid ? std::string_view(utf8) : typed));
     return name;
 }
 
