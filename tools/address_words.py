@@ -56,6 +56,7 @@ KIND_NAMES = [
     ("crossing", "Words that join two crossing streets"),
     ("crossing_lead", "Words that open a crossing"),
     ("crossing_range", "A street between two others"),
+    ("abbreviation", "Shortened words of communities' names"),
 ]
 BEGIN = "<!-- The words below are written by tools/address_words.py from src/data/address_words.cpp. -->"
 END = "<!-- End of the words. -->"

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "address_reader.h"
+#include "community_pick.h"
 #include "cp1252.h"
 #include "street_data.h"
 #include "street_rules.h"
@@ -100,6 +101,46 @@ std::string CleanText(std::string_view text, std::string& problem)
     return cleaned;
 }
 
+namespace {
+
+// The words of `tokens` from `at` to the end of its part, after `first`.
+std::string RestOfPart(const std::vector<Token>& tokens, std::size_t at, std::string_view first)
+{
+    std::string rest(first);
+    for (std::size_t i = at + 1; i < tokens.size() && tokens[i].part == tokens[at].part; ++i)
+        (rest += ' ') += tokens[i].text;
+    return rest;
+}
+
+// A community joined to the street by a dash, as web text folds an em dash
+// ("Alberta St-Richmond"): the word parted at the dash, the community a part
+// of its own.
+void PartGluedCommunities(std::vector<Token>& tokens)
+{
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string_view text = tokens[i].text;
+        const std::size_t dash = text.rfind('-');
+        if (dash == std::string_view::npos || dash == 0 || dash + 1 == text.size() || !IsLetter(text[dash + 1]) ||
+            !(IsLetter(text[dash - 1]) || text[dash - 1] == '.') ||
+            CommunitiesCalled(RestOfPart(tokens, i, text.substr(dash + 1))).empty())
+            continue;
+        for (std::size_t later = i + 1; later < tokens.size(); ++later)
+            ++tokens[later].part;
+        Token community = tokens[i];
+        community.text = text.substr(dash + 1);
+        community.bare = Bare(community.text);
+        community.known = Known(community.bare);
+        ++community.part;
+        tokens[i].text = text.substr(0, dash);
+        tokens[i].bare = Bare(tokens[i].text);
+        tokens[i].known = Known(tokens[i].bare);
+        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(community));
+        return;
+    }
+}
+
+}  // namespace
+
 std::vector<Token> CutIntoTokens(const std::string& cleaned)
 {
     std::vector<Token> tokens;
@@ -129,6 +170,7 @@ std::vector<Token> CutIntoTokens(const std::string& cleaned)
             tokens.back().known = Known(tokens.back().bare);
         }
     }
+    PartGluedCommunities(tokens);
     return tokens;
 }
 
@@ -230,17 +272,7 @@ std::string DirectionOf(const std::string& word)
     return means == nullptr ? std::string() : std::string(means);
 }
 
-std::string SpelledOut(const std::string& direction)
-{
-    // The first English word of the table for it: a word of three letters
-    // or more, without a hyphen.
-    for (const AddressWord* word = address_words; word->text != nullptr; ++word) {
-        if (word->kind == AddressWordKind::direction && direction == word->means && std::strlen(word->text) > 2 &&
-            std::strchr(word->text, '-') == nullptr)
-            return word->text;
-    }
-    return std::string();
-}
+std::string SpelledOut(const std::string& direction) { return DirectionSpelledOut(direction); }
 
 namespace {
 

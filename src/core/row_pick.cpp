@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "street_rules.h"
 #include "street_words.h"
 #include "strnicmp.h"
 
@@ -35,29 +36,16 @@ std::vector<Word> WordsOf(std::string_view text)
     return words;
 }
 
-// The words the index's names shorten, so that "north" is read as "N." but
-// "nonsense" is not. A shortening missing here stands for any word that
-// starts with it.
-struct Abbreviation {
-    const char* stem;  // without its '.'
-    const char* word;
-};
-constexpr Abbreviation kAbbreviations[] = {
-    {"N", "NORTH"},       {"S", "SOUTH"}, {"E", "EAST"},   {"W", "WEST"},
-    {"Dist", "DISTRICT"}, {"Pt", "PORT"}, {"Mt", "MOUNT"}, {"Ft", "FORT"},
-};
-
 // Whether the typed word stands for the abbreviated word of a name: a start
 // of the word it shortens, at least as long as the abbreviation.
 bool StandsFor(std::string_view typed_word, std::string_view abbreviated)
 {
     if (!StartsWithNoCase(typed_word, abbreviated))
         return false;
-    for (const Abbreviation& abbreviation : kAbbreviations) {
-        if (SameTextNoCase(abbreviated, abbreviation.stem))
-            return StartsWithNoCase(abbreviation.word, typed_word);
-    }
-    return true;
+    // A shortening the word table does not know stands for any word that
+    // starts with it.
+    const std::string word = ShortenedWord(abbreviated);
+    return word.empty() || StartsWithNoCase(word, typed_word);
 }
 
 // The steps of PickRow, in their order.

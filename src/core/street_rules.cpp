@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "address_words.h"
 #include "cp1252.h"
+#include "strnicmp.h"
 
 namespace {
 
@@ -218,4 +220,32 @@ std::string JoinWords(const std::vector<std::string>& words, const char* last_se
         text += shown[i];
     }
     return text;
+}
+
+std::string DirectionSpelledOut(std::string_view letters)
+{
+    // The first English word of the table for them: three letters or more,
+    // without a hyphen.
+    for (const AddressWord* word = address_words; word->text != nullptr; ++word) {
+        if (word->kind == AddressWordKind::direction && letters == word->means && std::strlen(word->text) > 2 &&
+            std::strchr(word->text, '-') == nullptr)
+            return word->text;
+    }
+    return std::string();
+}
+
+std::string ShortenedWord(std::string_view stem)
+{
+    std::string folded;
+    for (const char c : stem)
+        folded += static_cast<char>(compat::FoldCp1252(static_cast<unsigned char>(c)));
+    for (const AddressWord* word = address_words; word->text != nullptr; ++word) {
+        if (word->kind == AddressWordKind::abbreviation && folded == word->text)
+            return word->means;
+    }
+    for (const AddressWord* word = address_words; word->text != nullptr; ++word) {
+        if (word->kind == AddressWordKind::direction && folded == word->text && folded.size() <= 2)
+            return DirectionSpelledOut(word->means);
+    }
+    return std::string();
 }

@@ -58,6 +58,15 @@ StreetTypeWords TypeWordsOf(const StreetTypeEntry& type);
 inline constexpr char kDirectionLetters[] = {'N', 'S', 'E', 'W'};
 inline constexpr int kDirectionCount = static_cast<int>(sizeof kDirectionLetters);
 
+// A direction's letters spelled out, as the address reader's word table
+// writes them ("N" is "north", "SW" "southwest"); empty for none.
+std::string DirectionSpelledOut(std::string_view letters);
+
+// The word a shortened word of a name stands for ("N" is "north", "Pt"
+// "port", "Dist" "district"), case ignored; empty when the word table
+// knows no such shortening.
+std::string ShortenedWord(std::string_view stem);
+
 constexpr bool IsDirectionLetter(char c)
 {
     for (const char letter : kDirectionLetters) {

@@ -154,5 +154,12 @@ const AddressWord address_words[] = {
     {"between", K::crossing_range, ""},
     {"entre", K::crossing_range, ""},
 
+    // Words the communities' names shorten, besides the directions: what a
+    // typed word may stand for ("port" for "Pt.").
+    {"dist", K::abbreviation, "district"},
+    {"pt", K::abbreviation, "port"},
+    {"mt", K::abbreviation, "mount"},
+    {"ft", K::abbreviation, "fort"},
+
     {nullptr, K::direction, nullptr},
 };

@@ -25,6 +25,7 @@ enum class AddressWordKind {
     crossing,        // joins two streets that cross ("&", "at", "et")
     crossing_lead,   // opens a crossing ("corner of")
     crossing_range,  // "A between B and C": where A meets B or C
+    abbreviation,    // a word the communities' names shorten ("pt" of "Pt. Moody"); means the word ("port")
 };
 
 struct AddressWord {

@@ -268,11 +268,7 @@ StreetName ReadStreetName(std::string_view typed, const std::string& charset, bo
 {
     StreetName name;
     std::string utf8;
-    FoldedText folded;
-    if (ArgumentToUtf8(typed, charset, utf8))
-        folded = FoldForIndex(utf8);
-    else
-        folded.valid = false;
+    const FoldedText folded = FoldArgument(typed, charset, utf8);
     if (!folded.valid) {
         name.problem =
             "the street name is not valid " + charset + " text; check the terminal's character set (LANG, LC_ALL)";

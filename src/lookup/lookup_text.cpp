@@ -50,6 +50,16 @@ bool ArgumentToUtf8(std::string_view argument, const std::string& charset, std::
     return to_utf8.Ok() && to_utf8.Convert(argument, utf8, failed_at);
 }
 
+FoldedText FoldArgument(std::string_view argument, const std::string& charset, std::string& utf8)
+{
+    FoldedText folded;
+    if (ArgumentToUtf8(argument, charset, utf8))
+        folded = FoldForIndex(utf8);
+    else
+        folded.valid = false;
+    return folded;
+}
+
 IndexText ToIndexText(std::string_view argument, const std::string& charset)
 {
     IndexText result;
@@ -58,11 +68,7 @@ IndexText ToIndexText(std::string_view argument, const std::string& charset)
         return result;
     }
     std::string utf8;
-    FoldedText folded;
-    if (ArgumentToUtf8(argument, charset, utf8))
-        folded = FoldForIndex(utf8);
-    else
-        folded.valid = false;
+    FoldedText folded = FoldArgument(argument, charset, utf8);
     if (!folded.valid) {
         result.status = IndexText::Status::invalid;
     } else if (!folded.Whole()) {

@@ -29,6 +29,10 @@ bool IsUtf8Charset(const std::string& charset);
 // text in `charset`.
 bool ArgumentToUtf8(std::string_view argument, const std::string& charset, std::string& utf8);
 
+// An argument in `charset`, in UTF-8 (`utf8`) and folded for the index
+// (FoldForIndex); not valid when it is no text of the charset.
+FoldedText FoldArgument(std::string_view argument, const std::string& charset, std::string& utf8);
+
 // Converts an argument in `charset` to Windows-1252, folded as web text is
 // (FoldForIndex, text_fold.h). Text that is not valid in `charset` is
 // invalid; a character that Windows-1252 lacks even folded is

@@ -15,7 +15,9 @@
 #include <unistd.h>
 
 #include "program_run.h"
+#include "cp1252.h"
 #include "street_rules.h"
+#include "text_fold.h"
 
 namespace {
 
@@ -131,12 +133,10 @@ TEST(StandInAddressFile, EveryLineOfTheTableFindsWhatItMeans)
     std::size_t row = 1;
     std::size_t right = 0;
     for (const TableLine& line : table) {
-        // The tool reads a no-break space (the table's only Unicode blank)
-        // as a blank.
-        std::string line_read = line.line;
-        for (std::size_t at; (at = line_read.find("\xC2\xA0")) != std::string::npos;)
-            line_read.replace(at, 2, " ");
-        const std::string query = QueryWithoutStrayWhitespace(line_read);
+        // The tool folds the line as web text (its dashes, blanks and
+        // quotes) and takes its stray blanks out.
+        std::string query;
+        cp1252::AppendUtf8(query, QueryWithoutStrayWhitespace(FoldForIndex(line.line).text), "?");
         std::string found;
         std::string read_as;
         for (; row < rows.size(); ++row) {
