@@ -214,7 +214,7 @@ const std::unordered_map<std::string_view, KnownPhrase>& KnownPhrases()
 {
     static const auto kPhrases = [] {
         std::unordered_map<std::string_view, KnownPhrase> phrases;
-        for (const AddressWord* word = address_words; word->text != nullptr; ++word) {
+        for (const AddressWord* word = kAddressWords; word->text != nullptr; ++word) {
             const char*& meaning = phrases[word->text].means[static_cast<std::size_t>(word->kind)];
             if (meaning == nullptr)
                 meaning = word->means;
@@ -303,7 +303,7 @@ TypeBits TypesOf(const std::string& word)
             for (int i = 0; i < words.count; ++i)
                 forms[Bare(words.word[i])] |= TypeBits{1} << row;
         }
-        for (const AddressWord* form = address_words; form->text != nullptr; ++form) {
+        for (const AddressWord* form = kAddressWords; form->text != nullptr; ++form) {
             if (form->kind == AddressWordKind::type)
                 forms[form->text] |= TypeNamed(form->means);
         }

@@ -226,7 +226,7 @@ std::string DirectionSpelledOut(std::string_view letters)
 {
     // The first English word of the table for them: three letters or more,
     // without a hyphen.
-    for (const AddressWord* word = address_words; word->text != nullptr; ++word) {
+    for (const AddressWord* word = kAddressWords; word->text != nullptr; ++word) {
         if (word->kind == AddressWordKind::direction && letters == word->means && std::strlen(word->text) > 2 &&
             std::strchr(word->text, '-') == nullptr)
             return word->text;
@@ -239,11 +239,11 @@ std::string ShortenedWord(std::string_view stem)
     std::string folded;
     for (const char c : stem)
         folded += static_cast<char>(compat::FoldCp1252(static_cast<unsigned char>(c)));
-    for (const AddressWord* word = address_words; word->text != nullptr; ++word) {
+    for (const AddressWord* word = kAddressWords; word->text != nullptr; ++word) {
         if (word->kind == AddressWordKind::abbreviation && folded == word->text)
             return word->means;
     }
-    for (const AddressWord* word = address_words; word->text != nullptr; ++word) {
+    for (const AddressWord* word = kAddressWords; word->text != nullptr; ++word) {
         if (word->kind == AddressWordKind::direction && folded == word->text && folded.size() <= 2)
             return DirectionSpelledOut(word->means);
     }

@@ -4,7 +4,7 @@
 
 using K = AddressWordKind;
 
-const AddressWord address_words[] = {
+const AddressWord kAddressWords[] = {
     // Directions, in English and French.
     {"n", K::direction, "N"},
     {"north", K::direction, "N"},

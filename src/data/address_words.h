@@ -37,4 +37,4 @@ struct AddressWord {
 };
 
 // Closed by a row whose text is null.
-extern const AddressWord address_words[];
+extern const AddressWord kAddressWords[];
