@@ -172,6 +172,23 @@ public:
             have_ = true;
         }
     }
+    // The same for the best reading of way `way`, where one as good from an
+    // earlier way that finds other streets in the same communities is joined
+    // to it.
+    void Consider(AddressReading&& reading, int elsewhere, int way)
+    {
+        ReadingRank rank = RankOf(reading, way, elsewhere);
+        if (have_ && !reading.records.empty() && SameButLater(rank) && reading.names != best_.names &&
+            reading.communities == best_.communities) {
+            JoinTheOtherReading(reading);
+            return;
+        }
+        if (!have_ || rank < rank_) {
+            best_ = std::move(reading);
+            rank_ = rank;
+            have_ = true;
+        }
+    }
     // Whether a reading of this rank, shown next, would be kept; when not,
     // it counts as shown, so that the caller need not make it.
     bool WouldKeep(bool finds_nothing, bool misspelt, AddressFit fit)
@@ -186,11 +203,44 @@ public:
     AddressReading& Best() { return best_; }
 
 private:
+    bool SameButLater(ReadingRank rank) const
+    {
+        rank.preference = rank_.preference;
+        return !(rank < rank_) && !(rank_ < rank);
+    }
+    void JoinTheOtherReading(const AddressReading& other)
+    {
+        for (const char* name : other.names) {
+            if (std::find(best_.names.begin(), best_.names.end(), name) == best_.names.end())
+                best_.names.push_back(name);
+        }
+        best_.records.insert(best_.records.end(), other.records.begin(), other.records.end());
+        std::sort(best_.records.begin(), best_.records.end());
+        best_.records.erase(std::unique(best_.records.begin(), best_.records.end()), best_.records.end());
+        best_.read_two_ways = true;
+    }
+
     AddressReading best_;
     ReadingRank rank_;
     int shown_ = 0;
     bool have_ = false;
 };
+
+// The best of the best readings of each way of reading a line, in the order
+// of the ways. Another way's reading as good (but for being later) that
+// finds other streets is not dropped: both readings' streets are kept, and
+// the reading says it reads two ways, so that no street is guessed.
+BestReading BestOfEachWay(std::vector<BestReading>& ways)
+{
+    BestReading best;
+    int at = 0;
+    for (BestReading& way : ways) {
+        if (way.Have())
+            best.Consider(std::move(way.Best()), 0, at);
+        ++at;
+    }
+    return best;
+}
 
 // ---- Finding --------------------------------------------------------------------------
 
@@ -549,15 +599,19 @@ AddressReading AddressReader::ReadStreet(std::string_view text) const
         base.problem = NoStreetProblem(base);
         return base;
     }
-    BestReading best;
+    // The best reading of each way of taking the house number; the best of
+    // those wins, and another as good that finds other streets is kept too.
+    std::vector<BestReading> by_number;
     CommunityNames community_names;
     for (NumberChoice& choice : NumberChoices(tokens, base)) {
         const std::vector<std::size_t> left = Unused(choice.tokens);
         if (left.empty())
             continue;
+        BestReading& best = by_number.emplace_back();
         for (const CommunityChoice& community : CommunityChoices(choice.tokens, left, community_names))
             ReadStreetShapes(index_->filing, choice.tokens, left, community, choice.reading, best);
     }
+    BestReading best = BestOfEachWay(by_number);
     if (!best.Have()) {
         base.problem = NoStreetProblem(base);
         return base;
@@ -734,5 +788,7 @@ std::string DescribeReading(const AddressReading& reading)
         break;
     case AddressFit::name_start: text += "; names that start with " + reading.street; break;
     }
+    if (reading.read_two_ways)
+        text += "; the line reads two ways, and both streets are listed";
     return text + Misspelling(reading) + LeftOut(reading);
 }

@@ -57,6 +57,10 @@ struct AddressReading {
     std::string street;
     std::string direction;
     AddressFit fit = AddressFit::none;
+    // Two ways of taking the line apart fit as well as each other and find
+    // other streets ("7300 B Alberta St": number 7300 B on ALBERTA ST., or
+    // number 7300 on B ALBERTA ST.): both ways' names and records are kept.
+    bool read_two_ways = false;
 
     // The index names the reading found, in index order, each once; and
     // their records that lie in the named communities (all of them when

@@ -336,6 +336,73 @@ TEST(AddressReaderOfAnyIndex, WholeNamesAndTheNamedCommunityDecide)
     EXPECT_EQ(RecordsOf(reader.Read("1 Mall, Surrey")), "THE MALL [SU]");
 }
 
+TEST(AddressReaderOfAnyIndex, TwoWaysThatFitAsWellKeepBothStreets)
+{
+    // "7300 B Alberta St" is number 7300 B on ALBERTA ST., or number 7300 on
+    // B ALBERTA ST.: neither is guessed.
+    const StreetRecord index[] = {
+        {"ALBERTA ST.", "RI", "1", "A-1"},
+        {"B ALBERTA ST.", "RI", "2", "B-2"},
+        {"CEDAR AVE.", "RI", "3", "C-3"},
+        {nullptr, nullptr, nullptr, nullptr},
+    };
+    const AddressReader reader(index);
+    const AddressReading both = reader.Read("7300 B Alberta St, Richmond");
+    EXPECT_EQ(RecordsOf(both), "ALBERTA ST. [RI]; B ALBERTA ST. [RI]");
+    EXPECT_TRUE(both.read_two_ways);
+    EXPECT_NE(DescribeReading(both).find("reads two ways"), std::string::npos) << DescribeReading(both);
+    // One way that fits better decides alone.
+    const AddressReading one = reader.Read("7300 Cedar Ave, Richmond");
+    EXPECT_EQ(RecordsOf(one), "CEDAR AVE. [RI]");
+    EXPECT_FALSE(one.read_two_ways);
+}
+
+// ---- Slips ------------------------------------------------------------------------
+
+TEST(AddressSlips, AMisspeltStreetOffersTheNearestNamesOfTheNamedCommunity)
+{
+    const AddressReading reading = Reader().Read("7300 Albrta St, Richmond");
+    EXPECT_TRUE(reading.records.empty());
+    ASSERT_FALSE(reading.nearest.empty()) << DescribeReading(reading);
+    EXPECT_STREQ(reading.nearest.front().name, "ALBERTA ST.");
+    for (const StreetSuggestion& offered : reading.nearest) {
+        ASSERT_EQ(offered.communities.size(), 1u) << offered.name;
+        EXPECT_STREQ(offered.communities.front(), "RI") << offered.name;
+    }
+    EXPECT_EQ(DescribeNearest(reading).rfind("nearest: ALBERTA ST. (Richmond)", 0), 0u) << DescribeNearest(reading);
+    // A street found offers none.
+    EXPECT_TRUE(Reader().Read("7300 Alberta St, Richmond").nearest.empty());
+}
+
+TEST(AddressSlips, ACommunityWithALetterOrTwoWrongIsTheOneItNearlyIs)
+{
+    const struct {
+        const char* line;
+        const char* code;  // the community read; null for none
+        bool misspelt;
+    } cases[] = {
+        {"3456 Kingsway, Burnaby", "BU", false},
+        {"3456 Kingsway, Burnby", "BU", true},
+        {"3456 Kingsway, Brunaby", "BU", true},
+        {"7300 Alberta St, Richmnd", "RI", true},
+        {"7300 Alberta St Richmnd", "RI", true},
+        // Three letters wrong, or too short to tell: no community.
+        {"3456 Kingsway, Bxrnxy", nullptr, false},
+        {"3456 Kingsway, Hpe", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const AddressReading reading = Reader().Read(c.line);
+        EXPECT_EQ(reading.community_misspelt, c.misspelt) << c.line;
+        if (c.code == nullptr) {
+            EXPECT_TRUE(reading.communities.empty()) << c.line << ": " << DescribeReading(reading);
+            continue;
+        }
+        ASSERT_EQ(reading.communities.size(), 1u) << c.line << ": " << DescribeReading(reading);
+        EXPECT_STREQ(reading.communities.front()->code, c.code) << c.line;
+        EXPECT_EQ(DescribeReading(reading).find(" read as ") != std::string::npos, c.misspelt) << c.line;
+    }
+}
+
 // ---- The names people use for communities -------------------------------------
 
 TEST(CommunityNamesPeopleUse, NameTheirCommunities)
