@@ -95,13 +95,13 @@ void NoMatchMessage::AddText(const wxString& text)
     parts_.push_back(std::move(part));
 }
 
-void NoMatchMessage::AddLink(const wxString& text, NoMatchChoice choice, std::vector<wxHyperlinkCtrl*>& kind)
+void NoMatchMessage::AddLink(const wxString& text, NoMatchChoice choice, LinkKind kind)
 {
     Part part;
     part.text = text;
     part.is_link = true;
     part.choice = std::move(choice);
-    part.kind = &kind;
+    part.kind = kind;
     parts_.push_back(std::move(part));
 }
 
@@ -113,7 +113,7 @@ void NoMatchMessage::AddWhy(const StreetRequest& request, const NoMatch& why)
     for (std::size_t i = 0; i < words.nearest.size(); ++i) {
         NoMatchChoice choice;
         choice.street = FromText8(why.nearest[i].name);
-        AddLink(FromText8(words.nearest[i].c_str()), choice, names_);
+        AddLink(FromText8(words.nearest[i].c_str()), choice, &NoMatchMessage::names_);
     }
 }
 
@@ -127,19 +127,19 @@ void NoMatchMessage::AddFilterLinks(const StreetRequest& request, bool type_hid,
         NoMatchChoice all;
         all.street = street;
         all.any_community = true;
-        AddLink(_("Search all communities"), all, filter_links_);
+        AddLink(_("Search all communities"), all, &NoMatchMessage::filter_links_);
     }
     if (type_hid) {
         NoMatchChoice any;
         any.street = street;
         any.any_type = true;
-        AddLink(_("Any type"), any, filter_links_);
+        AddLink(_("Any type"), any, &NoMatchMessage::filter_links_);
     }
     if (direction_hid) {
         NoMatchChoice any;
         any.street = street;
         any.any_direction = true;
-        AddLink(_("Any direction"), any, filter_links_);
+        AddLink(_("Any direction"), any, &NoMatchMessage::filter_links_);
     }
 }
 
@@ -147,14 +147,15 @@ void NoMatchMessage::AddStreetLinks(const RoundLine& line)
 {
     const AddressReading& reading = line.reading;
     for (std::size_t i = 0; i < line.streets.size() && i < kMostStreets; ++i)
-        AddLink(StreetLabel(reading, *line.streets[i]), StreetChoice(*line.streets[i]), address_links_);
+        AddLink(StreetLabel(reading, *line.streets[i]), StreetChoice(*line.streets[i]),
+                &NoMatchMessage::address_links_);
     // Names the named community does not hold, or the streets of a crossing
     // that never meet: each searched for in every community.
     for (std::size_t i = 0; line.streets.empty() && i < reading.names.size() && i < kMostStreets; ++i) {
         NoMatchChoice choice;
         choice.street = FromText8(reading.names[i]);
         choice.any_type = choice.any_direction = choice.any_community = true;
-        AddLink(choice.street, choice, address_links_);
+        AddLink(choice.street, choice, &NoMatchMessage::address_links_);
     }
     if (reading.names.empty())
         AddNearestOfReading(reading);
@@ -171,14 +172,14 @@ void NoMatchMessage::AddNearestOfReading(const AddressReading& reading)
                 continue;
             if (!reading.communities.empty() && !InCommunities(reading.communities, record->community))
                 continue;
-            AddLink(StreetLabel(reading, *record), StreetChoice(*record), address_links_);
+            AddLink(StreetLabel(reading, *record), StreetChoice(*record), &NoMatchMessage::address_links_);
             ++offered;
         }
     }
 }
 
 void NoMatchMessage::AddReading(const RoundLine& line, const std::vector<StreetSuggestion>& nearest,
-                                const wxString& lead)
+                                const wxString& lead, bool always)
 {
     const AddressReading& reading = line.reading;
     if (!reading.Read())
@@ -192,7 +193,7 @@ void NoMatchMessage::AddReading(const RoundLine& line, const std::vector<StreetS
         return std::any_of(nearest.begin(), nearest.end(),
                            [name](const StreetSuggestion& offered) { return std::strcmp(offered.name, name) == 0; });
     });
-    if (lead.empty() && !parts_taken && streets_offered && !reading.IsCrossing() && !reading.names.empty())
+    if (!always && !parts_taken && streets_offered && !reading.IsCrossing() && !reading.names.empty())
         return;
     AddText(lead + FromText8(DescribeReading(reading).c_str()));
     const std::string slips = DescribeSlips(reading);
@@ -220,26 +221,20 @@ void NoMatchMessage::Explain(const StreetRequest& request, const std::string& ty
     request_ = request;
     typed_ = typed;
     parts_.clear();
-    names_.clear();
-    filter_links_.clear();
-    address_links_.clear();
-    links_.clear();
-    choices_.clear();
-    link_texts_.clear();
 
     // Several lines: a round, or an address block read as one line.
     const AddressRound round = TextLines(typed).size() > 1 ? ReadAddressRound(Reader(), typed) : AddressRound{};
     if (round.IsRound()) {
         AddRound(round);
     } else if (round.kind == AddressRound::Kind::block) {
-        AddReading(round.lines.front(), {}, FromText8((DescribeRound(round) + ": ").c_str()));
+        AddReading(round.lines.front(), {}, FromText8((DescribeRound(round) + ": ").c_str()), true);
     } else {
         const NoMatch why = ExplainNoMatch(streets, request);
         AddWhy(request, why);
         if (why.FiltersHid())
             AddFilterLinks(request, why.type_hid, why.direction_hid, why.communities_hid);
         else
-            AddReading(ReadRoundLine(Reader(), request.query), why.nearest, wxString());
+            AddReading(ReadRoundLine(Reader(), request.query), why.nearest, _("Read as an address: "), false);
     }
     ShowParts();
     AnnounceMessage(*this, SpokenText());
@@ -298,32 +293,37 @@ void NoMatchMessage::FitLinkText(wxHyperlinkCtrl& link, const wxString& whole, i
         size = link.GetBestSize();
         link.SetToolTip(whole);
     }
-    link.SetSize(size);
+    // As tall as its text: the toolkit's button padding would space the
+    // rows of links wider than the lines of text.
+    link.SetSize(size.x, std::min(size.y, link.GetCharHeight() + FromDIP(1)));
     NameMessagePart(link, whole);
 }
 
-void NoMatchMessage::ShowParts()
+int NoMatchMessage::PlaceParts(int width)
 {
-    Freeze();
-    Scroll(0, 0);
-    const wxRect area = CellsArea();
+    // Each line of text on a row of its own, wrapped to the width; the
+    // links after it side by side, as many as fit on a row, each with room
+    // for its focus mark.
     const int margin = FromDIP(kMargin);
     const int room = FromDIP(kFocusMarkRoom);
     const int gap = FromDIP(kNameGap);
-    // Room for the scroll bar, in case the parts need it.
-    const int width = area.width - 2 * margin - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
     int y = 0;
     int row_x = -1;  // where the next link of the row goes; -1: no row of links open
     int row_height = 0;
+    links_.clear();
+    choices_.clear();
+    link_texts_.clear();
+    names_.clear();
+    filter_links_.clear();
+    address_links_.clear();
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         const Part& part = parts_[i];
         Slot& slot = SlotAt(i);
         if (!part.is_link) {
             slot.link->Hide();
-            y += row_height;
+            y += row_height + margin;
             row_x = -1;
             row_height = 0;
-            y += margin;
             // The text as it stands: an "&" of a query or a name is no
             // mnemonic.
             slot.line->SetLabel(wxControl::EscapeMnemonics(part.text));
@@ -340,24 +340,33 @@ void NoMatchMessage::ShowParts()
         wxHyperlinkCtrl& link = *slot.link;
         FitLinkText(link, part.text, width);
         const wxSize size = link.GetSize();
-        if (row_x < 0) {
-            row_x = margin - room;
-            row_height = 0;
-        } else if (row_x + size.x + 2 * room > margin + width + room) {
+        if (row_x < 0 || row_x + size.x + room > margin + width) {
             y += row_height;
             row_x = margin - room;
             row_height = 0;
         }
         link.Move(row_x + room, y + room);
         link.Show();
-        row_x += size.x + 2 * room + gap - room;
+        row_x += size.x + room + gap;
         row_height = std::max(row_height, size.y + 2 * room);
         links_.push_back(&link);
         choices_.push_back(part.choice);
         link_texts_.push_back(part.text);
-        part.kind->push_back(&link);
+        (this->*part.kind).push_back(&link);
     }
-    y += row_height + margin;
+    return y + row_height + margin;
+}
+
+void NoMatchMessage::ShowParts()
+{
+    Freeze();
+    Scroll(0, 0);
+    const wxRect area = CellsArea();
+    const int margin = FromDIP(kMargin);
+    int height = PlaceParts(area.width - 2 * margin);
+    // More than the cells show: room for the scroll bar beside the parts.
+    if (height > area.height)
+        height = PlaceParts(area.width - 2 * margin - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
     for (std::size_t i = parts_.size(); i < slots_.size(); ++i) {
         slots_[i].line->Hide();
         slots_[i].link->Hide();
@@ -367,9 +376,8 @@ void NoMatchMessage::ShowParts()
     // Over the visible cells, as tall as its parts, at most as tall as they;
     // the rest a scroll away.
     const int step = FromDIP(kScrollStep);
-    const int height = std::min(y, area.height);
-    SetSize(area.x, area.y, area.width, height);
-    SetVirtualSize(area.width, (y + step - 1) / step * step);
+    SetSize(area.x, area.y, area.width, std::min(height, area.height));
+    SetVirtualSize(area.width, height <= area.height ? height : (height + step - 1) / step * step);
     Thaw();
     Show();
     // Its place just before the grid made again, so that the toolkit's

@@ -83,12 +83,14 @@ protected:
     bool ShouldScrollToChildOnFocus(wxWindow* child) override;
 
 private:
+    // The list of links a link is one of.
+    using LinkKind = std::vector<wxHyperlinkCtrl*> NoMatchMessage::*;
     // One line of text or one link of the message, before it is shown.
     struct Part {
         wxString text;
         bool is_link = false;
         NoMatchChoice choice;
-        std::vector<wxHyperlinkCtrl*>* kind = nullptr;  // the list the link is one of
+        LinkKind kind = nullptr;
     };
     // A place in the message, made once and reused by every message after:
     // a line or a link, whichever its part is, the other hidden. Made in
@@ -101,15 +103,21 @@ private:
 
     // The parts, step by step.
     void AddText(const wxString& text);
-    void AddLink(const wxString& text, NoMatchChoice choice, std::vector<wxHyperlinkCtrl*>& kind);
+    void AddLink(const wxString& text, NoMatchChoice choice, LinkKind kind);
     void AddWhy(const StreetRequest& request, const NoMatch& why);
     void AddFilterLinks(const StreetRequest& request, bool type_hid, bool direction_hid, bool communities_hid);
-    void AddReading(const RoundLine& line, const std::vector<StreetSuggestion>& nearest, const wxString& lead);
+    // How `line` reads, after `lead`, and its streets; unless `always`, only
+    // where it tells more than the search's `nearest` names.
+    void AddReading(const RoundLine& line, const std::vector<StreetSuggestion>& nearest, const wxString& lead,
+                    bool always);
     void AddStreetLinks(const RoundLine& line);
     void AddNearestOfReading(const AddressReading& reading);
     void AddRound(const AddressRound& round);
     // The parts onto the slots, placed, and the message sized over the cells.
     void ShowParts();
+    // Places the parts in `width`, each link's text fitted to it; the
+    // height they take.
+    int PlaceParts(int width);
     Slot& SlotAt(std::size_t index);
     void FitLinkText(wxHyperlinkCtrl& link, const wxString& whole, int width);
 

@@ -370,6 +370,16 @@ NoMatchMessage& TheNoMatchMessage()
     throw std::runtime_error("the window has no no-match message");
 }
 
+std::vector<wxWindow*> ShownParts()
+{
+    std::vector<wxWindow*> parts;
+    for (wxWindow* part : TheNoMatchMessage().GetChildren()) {
+        if (part->IsShown())
+            parts.push_back(part);
+    }
+    return parts;
+}
+
 StderrCapture::StderrCapture()
 {
     std::fflush(stderr);

@@ -178,6 +178,9 @@ inline std::vector<std::string> LinesOfChoice(const wxString& street, const std:
 
 // The frame's no-match message.
 NoMatchMessage& TheNoMatchMessage();
+// Its lines and links that show now, in order: it keeps the ones the last
+// message did not need, hidden, for the next.
+std::vector<wxWindow*> ShownParts();
 
 // Sends standard error to a file while it lives and hands back what was
 // written to it, by the program or by the toolkit.

@@ -99,7 +99,7 @@ TEST(StandInAddressMessage, SaysHowTheLineReadsAndOffersItsStreets)
     // Each part whole inside the message, the message inside the cells.
     const wxRect message = Message().GetScreenRect();
     EXPECT_TRUE(ResultGrid().GetGridWindow()->GetScreenRect().Contains(message));
-    for (wxWindow* part : Message().GetChildren())
+    for (wxWindow* part : ShownParts())
         EXPECT_TRUE(message.Contains(part->GetScreenRect())) << part->GetLabel();
 
     // A line that names several streets offers each, at most five.
@@ -185,7 +185,7 @@ TEST(StandInCrossingMessage, SaysWhereTheStreetsMeet)
     ASSERT_EQ(Message().AddressLinks().size(), 2u);
     // The "&" on the screen as typed, not taken for a mnemonic.
     std::string on_screen;
-    for (wxWindow* part : Message().GetChildren()) {
+    for (wxWindow* part : ShownParts()) {
         if (auto* text = dynamic_cast<wxStaticText*>(part))
             on_screen += text->GetLabelText().utf8_string() + "\n";
     }
