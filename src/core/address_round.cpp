@@ -107,14 +107,19 @@ AddressRound ReadAddressRound(const AddressReader& reader, std::string_view text
     round.kind = AddressRound::Kind::round;
     // A block has one street line among lines that name no street: the
     // name, the unit, the community with the province and postal code.
+    // The lines are joined as one line; a first line or two that the
+    // reading cannot take (the addressee's name) are left off.
     if (lines.size() <= kMostBlockLines && std::count_if(round.lines.begin(), round.lines.end(), HoldsAStreet) <= 1) {
-        std::string joined;
-        for (const std::string_view line : lines)
-            joined += (joined.empty() ? "" : ", ") + std::string(line);
-        RoundLine block = ReadRoundLine(reader, joined, passes);
-        if (block.reading.FindsStreets()) {
-            round.kind = AddressRound::Kind::block;
-            round.lines.assign(1, std::move(block));
+        for (std::size_t first = 0; first + 1 < lines.size(); ++first) {
+            std::string joined;
+            for (std::size_t i = first; i < lines.size(); ++i)
+                joined += (joined.empty() ? "" : ", ") + std::string(lines[i]);
+            RoundLine block = ReadRoundLine(reader, joined, passes);
+            if (block.reading.FindsStreets()) {
+                round.kind = AddressRound::Kind::block;
+                round.lines.assign(1, std::move(block));
+                break;
+            }
         }
     }
     round.plan = PlanOfLines(round.lines);

@@ -73,8 +73,10 @@ struct AddressRound {
 
 // Reads `text` (index text; LF, CR LF or CR line ends) line by line. Two to
 // kMostBlockLines lines of which at most one holds a street on its own, and
-// which joined read as an address that finds streets, are a block; any
-// other text of several lines is a round. Blank lines are passed over.
+// which joined read as an address that finds streets (the first lines left
+// off where the reading cannot take them: the addressee's name), are a
+// block; any other text of several lines is a round. Blank lines are passed
+// over.
 AddressRound ReadAddressRound(const AddressReader& reader, std::string_view text, const StreetFilter& passes = nullptr);
 
 // The lines of `text` that hold more than blanks, without the blanks around
