@@ -41,7 +41,9 @@ TEST(AddressRoundLines, SplitAtEveryLineEndWithoutBlanksOrBlankLines)
         {"  \n\t\n", {}},
         {"HIGH", {"HIGH"}},
         {"HIGH\r\n", {"HIGH"}},
-        {" a \r\n\r\n b\rc\nd\v\xA0" "e\xA0", {"a", "b", "c", "d", "e"}},
+        {" a \r\n\r\n b\rc\nd\v\xA0"
+         "e\xA0",
+         {"a", "b", "c", "d", "e"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -100,8 +102,9 @@ TEST(StandInAddressRound, ARoundIsReadLineByLineWithItsPages)
 
     // Two lines that each hold a street are a round, not a block; a line
     // given twice is planned once.
-    const AddressRound two = ReadAddressRound(Reader(), "1234 Kingsway, Burnaby\n4500 Balfour Ave, Vancouver\n"
-                                                        "1234 Kingsway, Burnaby");
+    const AddressRound two = ReadAddressRound(Reader(),
+                                              "1234 Kingsway, Burnaby\n4500 Balfour Ave, Vancouver\n"
+                                              "1234 Kingsway, Burnaby");
     EXPECT_EQ(two.kind, AddressRound::Kind::round);
     EXPECT_EQ(PlanNames(two), (std::vector<std::string>{"48: 1", "50: 2"}));
 }

@@ -1,6 +1,7 @@
 #include "gui_support.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -437,6 +438,45 @@ wxImage ScreenPixels(wxWindow& window, const wxRect& area)
         }
     g_object_unref(pixbuf);
     return image;
+}
+
+void SaveScreenshot(const std::string& name)
+{
+    const char* folder = std::getenv("VELLARIN_SCREENSHOT_DIR");
+    if (folder == nullptr || *folder == '\0')
+        return;
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    WaitForRepaint();
+    wxFrame& frame = Frame();
+    const wxImage pixels = ScreenPixels(frame, wxRect(wxPoint(0, 0), frame.GetClientSize()));
+    pixels.SaveFile(std::string(folder) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
+ClipboardHolder::ClipboardHolder(const std::string& helper, const std::string& text)
+{
+    program_run::ProgramStart start;
+    start.args = {helper, text};
+    start.environment = program_run::CurrentEnvironment();
+    start.err = program_run::StreamTo::Inherited();
+    owner_ = program_run::Spawn(start);
+    // "ready" once it owns the clipboard.
+    std::string said;
+    char buffer[16];
+    while (said.find('\n') == std::string::npos) {
+        const ssize_t got = read(owner_.out, buffer, sizeof buffer);
+        if (got <= 0)
+            throw std::runtime_error("clipboard_owner ended before it held the clipboard");
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+ClipboardHolder::~ClipboardHolder()
+{
+    if (owner_.pid > 0) {
+        kill(owner_.pid, SIGTERM);
+        program_run::ReadToEndAndWait(owner_);
+    }
 }
 #endif
 

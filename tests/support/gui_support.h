@@ -200,4 +200,21 @@ private:
 // own coordinates), read from the server, not drawn again for the test.
 wxImage ScreenPixels(wxWindow& window, const wxRect& area);
 
+// Where VELLARIN_SCREENSHOT_DIR names a folder, the frame as it shows now,
+// saved there as NAME.png, for the handbook; elsewhere nothing.
+void SaveScreenshot(const std::string& name);
+
+// Puts `text` on the X clipboard, held by another X client (the helper
+// program clipboard_owner) until the returned holder goes.
+class ClipboardHolder {
+public:
+    ClipboardHolder(const std::string& helper, const std::string& text);
+    ~ClipboardHolder();
+    ClipboardHolder(const ClipboardHolder&) = delete;
+    ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+
+private:
+    program_run::Started owner_;
+};
+
 }  // namespace gui
