@@ -393,7 +393,7 @@ TEST(StandInPastedLines, AnAddressBlockReadsAsOneAddress)
 }
 
 // Five lines pasted, one street each: each line's reading and its street,
-// a line that found nothing with why, then the pages to take; a click on a
+// a line that found nothing with why, then the pages to take; Space on a
 // line's street searches for it.
 TEST(StandInPastedLines, ARoundIsReadLineByLineWithItsPages)
 {
@@ -417,8 +417,9 @@ TEST(StandInPastedLines, ARoundIsReadLineByLineWithItsPages)
     Message().Scroll(0, 0);
     SaveScreenshot("screenshot-round");
 
-    const std::vector<std::string> clicked = LinesOfChoice("KINGSWAY", [] { ClickOn(*Message().AddressLinks()[1]); });
-    EXPECT_EQ(clicked, std::vector<std::string>{"[KINGSWAY] [48] [BU]"});
+    FocusOn(*Message().AddressLinks()[1]);
+    const std::vector<std::string> chosen = LinesOfChoice("KINGSWAY", [] { PressKey(WXK_SPACE); });
+    EXPECT_EQ(chosen, std::vector<std::string>{"[KINGSWAY] [48] [BU]"});
 }
 
 // A street written with a slip: the reading offers the nearest names, each
