@@ -251,6 +251,8 @@ NoMatchMessage::Slot& NoMatchMessage::SlotAt(std::size_t index)
         slot.link = new wxHyperlinkCtrl(this, wxID_ANY, " ", wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                         wxNO_BORDER | wxHL_ALIGN_LEFT);
         slot.link->Hide();
+        slot.link_chrome = std::max(0, slot.link->GetBestSize().x - slot.link->GetTextExtent(" ").x);
+        slot.line->SetForegroundColour(GetForegroundColour());
         slot.link->Bind(wxEVT_HYPERLINK, &NoMatchMessage::OnNameClicked, this);
         // Every link of the message, whatever it leads to, shows where the
         // focus is with a mark of the message's own.
@@ -264,39 +266,42 @@ NoMatchMessage::Slot& NoMatchMessage::SlotAt(std::size_t index)
     return slots_[index];
 }
 
-void NoMatchMessage::FitLinkText(wxHyperlinkCtrl& link, const wxString& whole, int width)
+void NoMatchMessage::FitLinkText(Slot& slot, const wxString& whole, int width)
 {
     // Whole where it fits; otherwise as much as fits and "…", the whole
-    // text in its tooltip and, for a screen reader, its name.
-    link.SetLabel(LinkLabel(whole));
-    link.InvalidateBestSize();
-    wxSize size = link.GetBestSize();
-    if (size.x <= width) {
-        link.UnsetToolTip();
-    } else {
-        const int chrome = size.x - link.GetTextExtent(whole).x;
+    // text in its tooltip and, for a screen reader, its name. Measured as
+    // text: the link adds nothing around it but what it added to " ".
+    wxHyperlinkCtrl& link = *slot.link;
+    if (slot.link_text == whole && slot.link_width == width)
+        return;
+    const wxSize text = link.GetTextExtent(whole);
+    wxString shown = whole;
+    if (text.x + slot.link_chrome > width) {
         std::size_t fits = 0;
         std::size_t too_long = whole.length();
         while (fits + 1 < too_long) {
             const std::size_t middle = (fits + too_long) / 2;
-            if (link.GetTextExtent(whole.Left(middle) + kEllipsis).x + chrome <= width)
+            if (link.GetTextExtent(whole.Left(middle) + kEllipsis).x + slot.link_chrome <= width)
                 fits = middle;
             else
                 too_long = middle;
         }
-        wxString shown = whole.Left(fits);
+        shown = whole.Left(fits);
         shown.Trim();
         while (!shown.empty() && (shown.Last() == ',' || shown.Last() == '('))
             shown.RemoveLast();
-        link.SetLabel(LinkLabel(shown + kEllipsis));
-        link.InvalidateBestSize();
-        size = link.GetBestSize();
+        shown += kEllipsis;
         link.SetToolTip(whole);
+    } else if (link.GetToolTip() != nullptr) {
+        link.UnsetToolTip();
     }
+    link.SetLabel(LinkLabel(shown));
     // As tall as its text: the toolkit's button padding would space the
     // rows of links wider than the lines of text.
-    link.SetSize(size.x, std::min(size.y, link.GetCharHeight() + FromDIP(1)));
+    link.SetSize(link.GetTextExtent(shown).x + slot.link_chrome, text.y + FromDIP(1));
     NameMessagePart(link, whole);
+    slot.link_text = whole;
+    slot.link_width = width;
 }
 
 int NoMatchMessage::PlaceParts(int width)
@@ -326,11 +331,15 @@ int NoMatchMessage::PlaceParts(int width)
             row_height = 0;
             // The text as it stands: an "&" of a query or a name is no
             // mnemonic.
-            slot.line->SetLabel(wxControl::EscapeMnemonics(part.text));
-            slot.line->SetForegroundColour(GetForegroundColour());
-            slot.line->Wrap(width);
-            slot.line->InvalidateBestSize();
-            const wxSize size = slot.line->GetBestSize();
+            if (slot.line_text != part.text || slot.line_width != width) {
+                slot.line->SetLabel(wxControl::EscapeMnemonics(part.text));
+                slot.line->Wrap(width);
+                slot.line->InvalidateBestSize();
+                slot.line_size = slot.line->GetBestSize();
+                slot.line_text = part.text;
+                slot.line_width = width;
+            }
+            const wxSize size = slot.line_size;
             slot.line->SetSize(margin, y, size.x, size.y);
             slot.line->Show();
             y += size.y;
@@ -338,7 +347,7 @@ int NoMatchMessage::PlaceParts(int width)
         }
         slot.line->Hide();
         wxHyperlinkCtrl& link = *slot.link;
-        FitLinkText(link, part.text, width);
+        FitLinkText(slot, part.text, width);
         const wxSize size = link.GetSize();
         if (row_x < 0 || row_x + size.x + room > margin + width) {
             y += row_height;
@@ -520,6 +529,9 @@ void NoMatchMessage::OnDpiChanged(wxDPIChangedEvent& event)
     if (IsShown()) {
         CallAfter([this] {
             SetScrollRate(0, FromDIP(kScrollStep));
+            // Every part measured again in the new scale's fonts.
+            for (Slot& slot : slots_)
+                slot.line_width = slot.link_width = -1;
             Explain(request_, typed_);
         });
     }

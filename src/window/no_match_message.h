@@ -99,6 +99,14 @@ private:
     struct Slot {
         wxStaticText* line = nullptr;
         wxHyperlinkCtrl* link = nullptr;
+        // What each shows now and for what width, so that a part shown again
+        // as it was is not measured again; the link's width beside its text.
+        wxString line_text;
+        int line_width = -1;
+        wxSize line_size;
+        wxString link_text;
+        int link_width = -1;
+        int link_chrome = 0;
     };
 
     // The parts, step by step.
@@ -119,7 +127,7 @@ private:
     // height they take.
     int PlaceParts(int width);
     Slot& SlotAt(std::size_t index);
-    void FitLinkText(wxHyperlinkCtrl& link, const wxString& whole, int width);
+    void FitLinkText(Slot& slot, const wxString& whole, int width);
 
     void Choose(std::size_t which);
     void ScrollIntoView(const wxRect& area);
