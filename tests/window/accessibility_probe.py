@@ -268,9 +268,17 @@ def message():
                  and n.getState().contains(pyatspi.STATE_SHOWING)), None)
 
 
+def message_parts(shown):
+    """The message's lines and links that show, in order, wherever the
+    scrolled message holds them."""
+    return [(n.getRoleName(), n.name) for n in walk(shown)
+            if n is not shown and n.getRoleName() in ("label", "push button")
+            and n.getState().contains(pyatspi.STATE_VISIBLE)]
+
+
 shown = wait_until(message, 10)
 if check(shown is not None, "after a search for obrien a notification is shown"):
-    parts = [(n.getRoleName(), n.name) for n in shown]
+    parts = message_parts(shown)
     lines = [name for role, name in parts if role == "label"]
     names = [name for role, name in parts if role == "push button"]
     check(lines[:1] == ["no street name starts with 'obrien'; nearest:"],
@@ -333,7 +341,7 @@ subprocess.run(["xdotool", "type", "--delay", "60", "#305-1234 Kingsway, Burnaby
 key("Return")
 shown = wait_until(message, 10)
 if check(shown is not None, "after an address a notification is shown"):
-    parts = [(n.getRoleName(), " ".join(n.name.split())) for n in shown]
+    parts = [(role, " ".join(name.split())) for role, name in message_parts(shown)]
     reading = ("Read as an address: KINGSWAY in Burnaby; the unit, the number, the province and the postal code "
                "left out")
     offered = "KINGSWAY (Burnaby, page 48, E-81,K-89,90)"
