@@ -51,6 +51,7 @@ extern char** environ;
 namespace {
 
 constexpr int kQueries = 10000;
+constexpr int kSlipQueries = 2000;
 constexpr std::size_t kLargeFile = 100u * 1000 * 1000;
 
 double NowMs()
@@ -106,6 +107,8 @@ struct Files {
     std::string queries;        // the 10,000 names
     std::string large_queries;  // the names, then lines of 4,000 bytes up to 100 MB
     std::string one_line;       // one line of 100 MB, then HIGH
+    std::string spelt_right;    // 2,000 whole names
+    std::string misspelt;       // the same names, each with a letter changed
     std::vector<std::string> names;
 };
 
@@ -138,6 +141,27 @@ const Files& TheFiles()
             for (std::size_t size = text.size(); size < kLargeFile; size += long_name.size())
                 large << long_name;
         }
+        // Whole names, a letter in the middle of each changed to one that
+        // rarely stands there: nearly every one matches nothing, and its
+        // nearest names are sought.
+        std::mt19937 random(20260101);
+        std::string right, wrong;
+        for (int n = 0; n < kSlipQueries;) {
+            std::string name = streets[random() % static_cast<unsigned>(tables::IndexSize())].name;
+            if (name.size() < 5 ||
+                std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+                continue;
+            right += name + "\n";
+            char& letter = name[name.size() / 2];
+            letter = letter == 'Q' ? 'X' : 'Q';
+            wrong += name + "\n";
+            ++n;
+        }
+        made.spelt_right = made.dir + "/spelt-right.txt";
+        std::ofstream(made.spelt_right, std::ios::binary) << right;
+        made.misspelt = made.dir + "/misspelt.txt";
+        std::ofstream(made.misspelt, std::ios::binary) << wrong;
+
         made.one_line = made.dir + "/one-line.txt";
         {
             std::ofstream one(made.one_line, std::ios::binary);
@@ -280,6 +304,42 @@ void BM_TenThousandNamesAgainstOneScanEach(benchmark::State& state)
 }
 // An even number of rounds balances the order.
 BENCHMARK(BM_TenThousandNamesAgainstOneScanEach)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// 2,000 misspelt names through --file, each miss explained (on standard
+// error as a terminal would have it, here thrown away, and in the Reason
+// column), with and without --no-suggest, against the same names spelt
+// right: three whole processes a round, in turns.
+void BM_MisspeltAgainstSpeltRight(benchmark::State& state)
+{
+    const Files& files = TheFiles();
+    const std::vector<std::string> ways[] = {
+        {"-f", "tsv", "--no-header", "--file", files.misspelt},
+        {"-f", "tsv", "--no-header", "--no-suggest", "--file", files.misspelt},
+        {"-f", "tsv", "--no-header", "--file", files.spelt_right},
+    };
+    constexpr std::size_t kWays = std::size(ways);
+    std::vector<double> ms[kWays];
+    std::size_t round = 0;
+    for (auto _ : state) {
+        for (const std::size_t way : RunOrder(kWays, round)) {
+            const ProcessRun run = RunTool(ways[way]);
+            if (run.wall_ms < 0) {
+                state.SkipWithError("vellarin-lookup did not run or failed");
+                return;
+            }
+            ms[way].push_back(run.wall_ms);
+        }
+        state.SetIterationTime(ms[0].back() / 1e3);
+        ++round;
+    }
+    state.counters["misspelt_ms"] = Median(ms[0]);
+    state.counters["no_suggest_ms"] = Median(ms[1]);
+    state.counters["spelt_right_ms"] = Median(ms[2]);
+    state.counters["ratio"] = Median(ms[0]) / Median(ms[2]);
+    state.counters["no_suggest_ratio"] = Median(ms[1]) / Median(ms[2]);
+}
+// Six rounds balance the order of three ways.
+BENCHMARK(BM_MisspeltAgainstSpeltRight)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --pages against --file for the same 10,000 names, in turns: the plan
 // takes the same scans and, in place of writing each street (and each

@@ -39,6 +39,19 @@ void BM_SuggestLong(benchmark::State& state) { Suggest(state, {"CYPRESS BOWL REC
 void BM_SuggestInCommunity(benchmark::State& state) { Suggest(state, {"KINGSWY", false, -1, "", {"VA"}}); }
 void BM_SuggestAnyWord(benchmark::State& state) { Suggest(state, {"HASTNGS ST", true, -1, "", {}}); }
 
+// The tree of word starts the near misses are found through, as each
+// program builds it on its first miss, and the memory it holds.
+void BM_SuggestionIndexBuild(benchmark::State& state)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const SuggestionIndex index(streets);
+        bytes = index.Bytes();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 // The whole account of a search that found nothing, as both programs ask
 // for it: the near misses and the walk that finds whether a filter hid the
 // name.
@@ -96,6 +109,7 @@ BENCHMARK(BM_SuggestSwapped);
 BENCHMARK(BM_SuggestLong);
 BENCHMARK(BM_SuggestInCommunity);
 BENCHMARK(BM_SuggestAnyWord);
+BENCHMARK(BM_SuggestionIndexBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExplainTypeHid);
 BENCHMARK(BM_ExplainCommunityHid);
 BENCHMARK(BM_ExplainNothingNear);

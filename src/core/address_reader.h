@@ -34,12 +34,18 @@ struct AddressReading {
 
     // The parts read, as written ("#305" gives the unit "305"); empty when
     // the line has none.
+    std::string name_line;  // a venue's or a person's name before the address: "Brighouse Clinic"
     std::string unit;
-    std::string number;  // "1234", "1234A", "1234-1236"
+    std::string floor;        // "6th Floor"
+    std::string number;       // "1234", "1234A", "1234 1/2", "1234-1236"
+    std::string post_box;     // "PO Box 40", "C.P. 500 Succ. Main"
+    std::string rural_route;  // "RR 6"
+    std::string region;       // "Metro Vancouver"
     std::string province;
     std::string country;
-    std::string postal_code;  // as written: "V5H 2B1" or "V5H2B1"
-    std::string community;    // the words that named the community, as written
+    std::string postal_code;         // as written: "V5H 2B1", "V5H2B1", or its first half "V5H"
+    std::vector<std::string> notes;  // in brackets, as written: "rear entrance"
+    std::string community;           // the words that named the community, as written
     // The rows the community words name: one, or several for a name people
     // use for several ("North Van"); empty when the line names none.
     std::vector<const CommunityEntry*> communities;
@@ -131,6 +137,11 @@ private:
     AddressReading ReadStreet(std::string_view text) const;
     // The crossing the line names, if it names one; problem set if not.
     AddressReading ReadCrossing(const std::string& cleaned) const;
+    // The text after a crossing word: a street, or with `range` ("A between
+    // B and C") either of two.
+    AddressReading ReadSecondStreet(std::string_view second, bool range) const;
+    // The nearest names, when the reading found no street.
+    void OfferNearest(AddressReading& reading) const;
 
     struct Index;
     std::unique_ptr<Index> index_;
@@ -147,9 +158,15 @@ private:
 std::string DescribeReading(const AddressReading& reading);
 
 // The parts of an address the reading took out and left out of the look-up,
-// in the order they are said: "the unit", "the number", "the province",
-// "the country", "the postal code"; none when it took none out.
+// in the order they are said: "the name", "the unit", "the floor", "the
+// number", "the post office box", "the rural route", "the region", "the
+// province", "the country", "the postal code", "the note"; none when it
+// took none out.
 std::vector<std::string> LeftOutParts(const AddressReading& reading);
+
+// The nearest names a reading offers, in words: "nearest: ALBERTA ST.
+// (Richmond), ALBERTA PL. (Richmond)"; empty when it offers none.
+std::string DescribeNearest(const AddressReading& reading);
 
 // Where a crossing's record meets the other street, in words: "page 48,
 // E-81", "pages 126,142, H-28,J-28".

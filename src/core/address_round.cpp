@@ -126,13 +126,6 @@ AddressRound ReadAddressRound(const AddressReader& reader, std::string_view text
     return round;
 }
 
-std::string DescribeSlips(const AddressReading& reading)
-{
-    if (!reading.community_misspelt || reading.communities.size() != 1)
-        return std::string();
-    return reading.community + " read as " + CommunityDisplayName(reading.communities.front()->code);
-}
-
 std::string DescribeRound(const AddressRound& round)
 {
     const std::string given = std::to_string(round.lines_given);

@@ -83,10 +83,6 @@ AddressRound ReadAddressRound(const AddressReader& reader, std::string_view text
 // them, in order.
 std::vector<std::string_view> TextLines(std::string_view text);
 
-// The reading's slips in words, for a message: "RICHMND read as Richmond"
-// when the community was read from a misspelling; empty when none.
-std::string DescribeSlips(const AddressReading& reading);
-
 // What the round is, for the head of a message: "5 lines read one by one",
 // "3 lines read as one address", "the first 50 of 73 lines read one by one;
 // vellarin-lookup --file reads a list of any length".

@@ -1,6 +1,5 @@
 #include "no_match.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -12,12 +11,6 @@ namespace {
 
 // Where a name is: at most this many communities by name, then how many more.
 constexpr std::size_t kMostPlacesNamed = 4;
-
-void AddOnce(std::vector<const char*>& codes, const char* code)
-{
-    if (std::none_of(codes.begin(), codes.end(), [code](const char* kept) { return std::strcmp(kept, code) == 0; }))
-        codes.push_back(code);
-}
 
 const char* CodeText(const char* code) { return code; }
 const char* CodeText(const std::string& code) { return code.c_str(); }
@@ -132,10 +125,11 @@ std::string WhereTheNameIs(const StreetRequest& request, const NoMatch& why)
 
 }  // namespace
 
-NoMatch ExplainNoMatch(const StreetRecord* index, const StreetRequest& request)
+NoMatch ExplainNoMatch(const StreetRecord* index, const StreetRequest& request, NearMisses nearest)
 {
     NoMatch why;
-    why.nearest = SuggestStreets(index, request);
+    if (nearest == NearMisses::sought)
+        why.nearest = SuggestStreets(index, request);
     const bool type_chosen = request.type_index >= 0;
     const bool direction_chosen = !request.direction.empty();
     const bool communities_chosen = !request.communities.empty();
@@ -154,7 +148,7 @@ NoMatch ExplainNoMatch(const StreetRecord* index, const StreetRequest& request)
     bool communities_pass = false;
     ForEachRequestedMatch(index, name_alone, request.query.c_str(), [&](const StreetRecord& record) {
         names.insert(record.name);
-        AddOnce(why.communities, record.community);
+        AddCommunityOf(why.communities, record);
         type_passes = type_passes || compare(record.name, "", request.type_index, "") == 0;
         direction_passes = direction_passes || compare(record.name, "", -1, request.direction.c_str()) == 0;
         communities_pass = communities_pass || InChosenCommunity(request, record);
@@ -185,11 +179,15 @@ NoMatchWords WordNoMatch(const StreetRequest& request, const NoMatch& why)
     if (why.nearest.empty())
         return words;
     words.lines.back() += "; nearest:";
-    for (const StreetSuggestion& suggestion : why.nearest) {
-        std::string line = suggestion.name;
-        if (!suggestion.communities.empty())
-            line += " (" + JoinWords(CommunityNames(suggestion.communities), ", ") + ")";
-        words.nearest.push_back(line);
-    }
+    for (const StreetSuggestion& suggestion : why.nearest)
+        words.nearest.push_back(NearestNameInWords(suggestion));
     return words;
+}
+
+std::string NearestNameInWords(const StreetSuggestion& suggestion)
+{
+    std::string line = suggestion.name;
+    if (!suggestion.communities.empty())
+        line += " (" + JoinWords(CommunityNames(suggestion.communities), ", ") + ")";
+    return line;
 }

@@ -36,9 +36,14 @@ struct NoMatch {
     bool FiltersHid() const { return names != 0; }
 };
 
+// Whether a no-match's account offers the nearest names, or leaves them
+// unsought (the terminal tool's --no-suggest).
+enum class NearMisses { sought, left_out };
+
 // Why `request` found nothing in the index; for a request that found
 // something the answer means nothing.
-NoMatch ExplainNoMatch(const StreetRecord* index, const StreetRequest& request);
+NoMatch ExplainNoMatch(const StreetRecord* index, const StreetRequest& request,
+                       NearMisses nearest = NearMisses::sought);
 
 // A no-match in words, Windows-1252 text without line ends. The first line
 // says what was looked for: "no street name starts with 'KINGSWY'", with
@@ -52,3 +57,7 @@ struct NoMatchWords {
     std::vector<std::string> nearest;  // one per name of NoMatch::nearest, in its order
 };
 NoMatchWords WordNoMatch(const StreetRequest& request, const NoMatch& why);
+
+// A name offered, in words, with its communities: "KINGSWAY (Burnaby,
+// Vancouver)".
+std::string NearestNameInWords(const StreetSuggestion& suggestion);

@@ -16,3 +16,8 @@ bool InChosenCommunity(const StreetRequest& request, const StreetRecord& record)
     }
     return false;
 }
+
+bool PassesRequestFilters(const StreetRequest& request, const StreetRecord& record)
+{
+    return InChosenCommunity(request, record) && StreetMatches(record, WithoutName(CriteriaOf(request, "")));
+}

@@ -30,6 +30,10 @@ SearchCriteria CriteriaOf(const StreetRequest& request, const char* query);
 // tests one; any record when it chose none.
 bool InChosenCommunity(const StreetRequest& request, const StreetRecord& record);
 
+// The record passes the request's type, direction and communities, its name
+// aside: what ForEachFilteredRecord lets through.
+bool PassesRequestFilters(const StreetRequest& request, const StreetRecord& record);
+
 // on_match(record) for every record of the index, in index order, whose
 // name `query` starts (or, with `anywhere`, one of whose words it starts)
 // and that passes the request's type, direction and communities.

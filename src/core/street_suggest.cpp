@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
+#include "street_rules.h"
 #include "street_words.h"
 #include "strnicmp.h"
 
@@ -41,6 +45,7 @@ void QueryDistance::StartOver(int bound)
         cells_[static_cast<std::size_t>(i + bound + 1)] = static_cast<int>(i);
     bottom_.assign(1, m <= bound ? static_cast<int>(m) : far);
     nearest_ = bottom_;
+    least_ = 0;
 }
 
 bool QueryDistance::MayBeWithin(const char* text, std::size_t limit) const
@@ -107,6 +112,7 @@ void QueryDistance::AddColumn()
     // which reaches two columns back, costs that one too. Once a column is
     // too far, so is every later one.
     past_bound_ = least > bound;
+    least_ = least;
 }
 
 int QueryDistance::Measure(const char* text, std::size_t limit, int bound, bool to_start)
@@ -144,6 +150,45 @@ int QueryDistance::Measure(const char* text, std::size_t limit, int bound, bool 
     // The text ends at column n, within the bound all along.
     const std::size_t n = ends_there && shared < kept ? shared : text_.size();
     return to_start ? nearest_[n] : bottom_[n];
+}
+
+int QueryDistance::Descend(std::size_t depth, unsigned char folded, int bound)
+{
+    if (bound != bound_)
+        StartOver(bound);
+    text_.resize(depth);
+    bottom_.resize(depth + 1);
+    nearest_.resize(depth + 1);
+    text_.push_back(static_cast<char>(folded));
+    AddColumn();
+    return nearest_.back();
+}
+
+bool QueryDistance::SettledGoingOnWith(std::uint64_t later) const
+{
+    const int nearest = nearest_.back();
+    if (least_ >= nearest)
+        return true;
+    // A path on from cell (i, j) still has to account for each query byte
+    // after i + 1 that no later text byte has (a swap from the column before
+    // can pass cell (i, j) by, but then costs what that cell holds, and
+    // takes query byte i + 1 with it). Cell o of the column stands for
+    // i = j - bound_ + o.
+    const long m = static_cast<long>(folded_.size());
+    const long j = static_cast<long>(text_.size());
+    const int width = 2 * bound_ + 1;
+    const int* const column = cells_.data() + static_cast<std::size_t>(j) * (static_cast<std::size_t>(width) + 2) + 1;
+    int missing = 0;  // query bytes from i + 2 on that no later byte has
+    for (long i = m; i > j + bound_ + 2; --i)
+        missing += static_cast<int>(((later >> (static_cast<unsigned char>(folded_[i - 1]) & 63)) & 1) == 0);
+    for (int o = width - 1; o >= 0; --o) {
+        const long i = j - bound_ + o;
+        if (i + 2 <= m)
+            missing += static_cast<int>(((later >> (static_cast<unsigned char>(folded_[i + 1]) & 63)) & 1) == 0);
+        if (i >= 0 && i <= m && column[o] + missing < nearest)
+            return false;
+    }
+    return true;
 }
 
 int SuggestionBound(std::size_t length)
@@ -191,10 +236,7 @@ void StreetSuggester::Consider(const StreetRecord& record)
     // community.
     for (StreetSuggestion& kept : kept_) {
         if (kept.name[0] == record.name[0] && std::strcmp(kept.name, record.name) == 0) {
-            std::vector<const char*>& codes = kept.communities;
-            if (std::none_of(codes.begin(), codes.end(),
-                             [&](const char* code) { return std::strcmp(code, record.community) == 0; }))
-                codes.push_back(record.community);
+            AddCommunityOf(kept.communities, record);
             return;
         }
     }
@@ -211,12 +253,244 @@ void StreetSuggester::Consider(const StreetRecord& record)
         kept_.pop_back();
 }
 
+namespace {
+
+// A word start of a name, as the tree holds it: its folded bytes from the
+// start on, in the buffer of them all.
+struct WordStart {
+    std::uint32_t at;
+    std::uint32_t length;
+    std::uint32_t entry;  // the name's number times two, plus one for a start NamePart::start measures
+};
+
+// Every start that NameDistance measures, for either part: the name, the
+// rest after a leading article, and each byte after a word separator.
+void AddWordStarts(const char* name, std::uint32_t number, std::string& folded, std::vector<WordStart>& starts)
+{
+    const auto name_at = static_cast<std::uint32_t>(folded.size());
+    const auto length = static_cast<std::uint32_t>(std::strlen(name));
+    for (std::uint32_t i = 0; i < length; ++i)
+        folded += static_cast<char>(Folded(name[i]));
+    const char* rest = AfterLeadingArticle(name);
+    for (std::uint32_t i = 0; i < length; ++i) {
+        if (i == 0 || IsWordSeparator(name[i - 1]))
+            starts.push_back({name_at + i, length - i, number * 2 + ((i == 0 || name + i == rest) ? 1u : 0u)});
+    }
+}
+
+template <class T>
+std::size_t VectorBytes(const std::vector<T>& v)
+{
+    return v.capacity() * sizeof(T);
+}
+
+}  // namespace
+
+SuggestionIndex::SuggestionIndex(const StreetRecord* index) : index_(index), first_record_(index[0])
+{
+    // Names by their bytes, numbered in the order of their first records.
+    std::unordered_map<std::string_view, std::uint32_t> numbers;
+    std::vector<std::uint32_t> name_of_record;
+    std::vector<const char*> names;
+    for (const StreetRecord* record = index; record->name != nullptr; ++record) {
+        const auto placed = numbers.emplace(record->name, static_cast<std::uint32_t>(names.size()));
+        if (placed.second)
+            names.push_back(record->name);
+        name_of_record.push_back(placed.first->second);
+    }
+    name_records_begin_.assign(names.size() + 1, 0);
+    for (const std::uint32_t name : name_of_record)
+        ++name_records_begin_[name + 1];
+    for (std::size_t n = 1; n < name_records_begin_.size(); ++n)
+        name_records_begin_[n] += name_records_begin_[n - 1];
+    name_records_.resize(name_of_record.size());
+    std::vector<std::uint32_t> next(name_records_begin_.begin(), name_records_begin_.end() - 1);
+    for (std::uint32_t record = 0; record < name_of_record.size(); ++record)
+        name_records_[next[name_of_record[record]]++] = record;
+
+    std::string folded_names;
+    std::vector<WordStart> starts;
+    for (std::uint32_t number = 0; number < names.size(); ++number)
+        AddWordStarts(names[number], number, folded_names, starts);
+    const auto text = [&folded_names](const WordStart& start) {
+        return std::string_view(folded_names).substr(start.at, start.length);
+    };
+    std::sort(starts.begin(), starts.end(), [&](const WordStart& a, const WordStart& b) {
+        const int order = text(a).compare(text(b));
+        return order != 0 ? order < 0 : a.entry < b.entry;
+    });
+
+    // The tree from the sorted starts: each start shares the nodes of its
+    // common beginning with the one before and adds one node a byte after
+    // it; a node's subtree ends when a start leaves its branch.
+    node_byte_.push_back(0);
+    node_holds_start_.push_back(0);
+    node_entry_.push_back(0);
+    node_end_.push_back(0);
+    std::vector<std::uint32_t> path{0};  // the nodes of the last start, by depth
+    std::string_view before;
+    for (std::uint32_t e = 0; e < starts.size(); ++e) {
+        const std::string_view folded = text(starts[e]);
+        std::size_t shared = 0;
+        while (shared < before.size() && shared < folded.size() && before[shared] == folded[shared])
+            ++shared;
+        for (std::size_t depth = path.size() - 1; depth > shared; --depth)
+            node_end_[path[depth]] = static_cast<std::uint32_t>(node_byte_.size());
+        path.resize(shared + 1);
+        for (std::size_t depth = shared; depth < folded.size(); ++depth) {
+            path.push_back(static_cast<std::uint32_t>(node_byte_.size()));
+            node_byte_.push_back(static_cast<unsigned char>(folded[depth]));
+            node_holds_start_.push_back(0);
+            node_entry_.push_back(e);
+            node_end_.push_back(0);
+        }
+        if ((starts[e].entry & 1) != 0) {
+            for (const std::uint32_t node : path)
+                node_holds_start_[node] = 1;
+        }
+        entries_.push_back(starts[e].entry);
+        before = folded;
+    }
+    for (const std::uint32_t node : path)
+        node_end_[node] = static_cast<std::uint32_t>(node_byte_.size());
+    node_entry_.push_back(static_cast<std::uint32_t>(entries_.size()));
+    // The bytes below each node, from the last node back: a node's children
+    // come after it.
+    node_later_.assign(node_byte_.size(), 0);
+    for (std::uint32_t node = static_cast<std::uint32_t>(node_byte_.size()); node-- > 0;) {
+        for (std::uint32_t child = node + 1; child < node_end_[node]; child = node_end_[child])
+            node_later_[node] |= node_later_[child] | (std::uint64_t{1} << (node_byte_[child] & 63));
+    }
+}
+
+const SuggestionIndex& SuggestionIndex::Of(const StreetRecord* index)
+{
+    static std::mutex guard;
+    static std::vector<std::unique_ptr<SuggestionIndex>> built;
+    const std::lock_guard<std::mutex> lock(guard);
+    for (const std::unique_ptr<SuggestionIndex>& made : built) {
+        const StreetRecord& first = made->first_record_;
+        if (made->index_ == index && first.name == index[0].name && first.community == index[0].community &&
+            first.page == index[0].page && first.grid == index[0].grid)
+            return *made;
+    }
+    // A table at the place of one that has gone replaces it.
+    built.erase(std::remove_if(built.begin(), built.end(),
+                               [index](const std::unique_ptr<SuggestionIndex>& made) { return made->index_ == index; }),
+                built.end());
+    built.push_back(std::make_unique<SuggestionIndex>(index));
+    return *built.back();
+}
+
+std::size_t SuggestionIndex::Bytes() const
+{
+    return sizeof(*this) + VectorBytes(name_records_begin_) + VectorBytes(name_records_) + VectorBytes(node_byte_) +
+           VectorBytes(node_end_) + VectorBytes(node_later_) + VectorBytes(node_holds_start_) +
+           VectorBytes(node_entry_) + VectorBytes(entries_);
+}
+
+void SuggestionIndex::Report(std::uint32_t first_entry, std::uint32_t end_entry, NamePart part, int distance,
+                             std::vector<Near>& near) const
+{
+    for (std::uint32_t e = first_entry; e < end_entry; ++e) {
+        const std::uint32_t entry = entries_[e];
+        if (part == NamePart::any_word || (entry & 1) != 0)
+            near.push_back({entry >> 1, distance});
+    }
+}
+
+// Each child of `node` (at `depth`) that the part measures: its nearest
+// start so far, the starts that end there, and then either its whole
+// subtree at once, when nothing below comes nearer, or each child in turn.
+void SuggestionIndex::Walk(std::uint32_t node, std::size_t depth, NamePart part, int bound, QueryDistance& distance,
+                           std::vector<Near>& near) const
+{
+    for (std::uint32_t child = node + 1; child < node_end_[node]; child = node_end_[child]) {
+        if (part == NamePart::start && node_holds_start_[child] == 0)
+            continue;
+        const int nearest = distance.Descend(depth, node_byte_[child], bound);
+        if (distance.SettledGoingOnWith(node_later_[child])) {
+            if (nearest <= bound)
+                Report(node_entry_[child], node_entry_[node_end_[child]], part, nearest, near);
+            continue;
+        }
+        if (nearest <= bound)
+            Report(node_entry_[child], node_entry_[child + 1], part, nearest, near);
+        Walk(child, depth + 1, part, bound, distance, near);
+    }
+}
+
+std::vector<StreetSuggestion> SuggestionIndex::Suggest(const StreetRequest& request) const
+{
+    const int bound = SuggestionBound(request.query.size());
+    const NamePart part = request.anywhere ? NamePart::any_word : NamePart::start;
+    QueryDistance distance(request.query);
+    std::vector<Near> near;
+    // A walk with a small bound sees far less of the tree: the next bound is
+    // walked only while fewer names than are offered lie within this one.
+    std::vector<StreetSuggestion> offered;
+    for (int within = 1; within <= bound; ++within) {
+        near.clear();
+        Walk(0, 0, part, within, distance, near);
+        offered = Offer(request, near, within);
+        if (offered.size() == StreetSuggester::kMostNames)
+            break;
+    }
+    return offered;
+}
+
+// The names found within `bound` that the request's filters let through,
+// nearest first; among names as near, the one whose first record the
+// filters let through comes first in the index.
+std::vector<StreetSuggestion> SuggestionIndex::Offer(const StreetRequest& request, std::vector<Near>& near,
+                                                     int bound) const
+{
+    // Each name once, at its nearest start.
+    std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) {
+        return a.name != b.name ? a.name < b.name : a.distance < b.distance;
+    });
+    near.erase(std::unique(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.name == b.name; }),
+               near.end());
+
+    const auto passes = [&](std::uint32_t record) { return PassesRequestFilters(request, index_[record]); };
+    std::vector<StreetSuggestion> offered;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> level;  // first record let through, name
+    for (int d = 0; d <= bound && offered.size() < StreetSuggester::kMostNames; ++d) {
+        level.clear();
+        for (const Near& n : near) {
+            if (n.distance != d)
+                continue;
+            const std::uint32_t* const first = name_records_.data() + name_records_begin_[n.name];
+            const std::uint32_t* const end = name_records_.data() + name_records_begin_[n.name + 1];
+            const std::uint32_t* const shown = std::find_if(first, end, passes);
+            if (shown != end)
+                level.emplace_back(*shown, n.name);
+        }
+        std::sort(level.begin(), level.end());
+        for (const auto& [first_shown, name] : level) {
+            if (offered.size() == StreetSuggester::kMostNames)
+                break;
+            StreetSuggestion suggestion{index_[first_shown].name, d, {}};
+            const std::uint32_t* const end = name_records_.data() + name_records_begin_[name + 1];
+            for (const std::uint32_t* at =
+                     std::find(name_records_.data() + name_records_begin_[name], end, first_shown);
+                 at != end; ++at) {
+                const StreetRecord& record = index_[*at];
+                std::vector<const char*>& codes = suggestion.communities;
+                if (passes(*at) && std::none_of(codes.begin(), codes.end(), [&](const char* code) {
+                        return std::strcmp(code, record.community) == 0;
+                    }))
+                    codes.push_back(record.community);
+            }
+            offered.push_back(std::move(suggestion));
+        }
+    }
+    return offered;
+}
+
 std::vector<StreetSuggestion> SuggestStreets(const StreetRecord* index, const StreetRequest& request)
 {
-    StreetSuggester suggester(request.query, request.anywhere ? NamePart::any_word : NamePart::start);
-    if (!suggester.Active())
+    if (SuggestionBound(request.query.size()) == 0)
         return {};
-    // The filters as the search applies them, before the distance.
-    ForEachFilteredRecord(index, request, [&suggester](const StreetRecord& record) { suggester.Consider(record); });
-    return suggester.Suggestions();
+    return SuggestionIndex::Of(index).Suggest(request);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,22 @@ public:
     // To the whole of `text` (up to a NUL, if it holds one).
     int ToWhole(std::string_view text, int bound);
 
+    // A walk down a tree of texts, one byte a step: the text measured last
+    // keeps its first `depth` bytes and gains the byte `folded` (folded by
+    // FoldCp1252 already). Returns the edits to its nearest start, as
+    // ToStartOf would.
+    int Descend(std::size_t depth, unsigned char folded, int bound);
+
+    // No longer text that starts with the one measured last comes nearer
+    // than it: the least cell of its last column is as far as its nearest
+    // start, and no later column's least is less.
+    bool Settled() const { return least_ >= nearest_.back(); }
+
+    // The same for texts that go on only with bytes whose low six bits are
+    // among `later` (bit b for b): a query byte none of them has costs an
+    // edit of its own, whatever the text's rest.
+    bool SettledGoingOnWith(std::uint64_t later) const;
+
 private:
     int Measure(const char* text, std::size_t limit, int bound, bool to_start);
     void StartOver(int bound);
@@ -55,6 +72,7 @@ private:
     std::vector<int> bottom_;   // D[query length][j]
     std::vector<int> nearest_;  // the least of bottom_[0] to bottom_[j]
     bool past_bound_ = false;   // the last column is too far, and so is every later one
+    int least_ = 0;             // the least cell of the last column
 };
 
 // Which part of a name a query is measured against: its start (and the rest
@@ -110,6 +128,65 @@ private:
     NamePart part_;
     int bound_;
     std::vector<StreetSuggestion> kept_;
+};
+
+// The names of an index as a tree of their folded word starts, so that the
+// names within a bound of a query are found by walking down the branches
+// that can still come within it (most of the tree is never seen) instead of
+// measuring every record. Built once per index, on its first use: an index
+// is a constant table that stays as it is while the program runs, as the
+// compiled-in one and the tests' stand-ins are.
+class SuggestionIndex {
+public:
+    explicit SuggestionIndex(const StreetRecord* index);
+
+    // The index built for `index`, made on its first call for that table.
+    static const SuggestionIndex& Of(const StreetRecord* index);
+
+    // What SuggestStreets offers for `request` over the table this was
+    // built from.
+    std::vector<StreetSuggestion> Suggest(const StreetRequest& request) const;
+
+    // The memory it holds, in bytes.
+    std::size_t Bytes() const;
+
+private:
+    struct Near {
+        std::uint32_t name;  // a name's number, in the order of its first record
+        int distance;
+    };
+
+    void Walk(std::uint32_t node, std::size_t depth, NamePart part, int bound, QueryDistance& distance,
+              std::vector<Near>& near) const;
+    std::vector<StreetSuggestion> Offer(const StreetRequest& request, std::vector<Near>& near, int bound) const;
+    void Report(std::uint32_t first_entry, std::uint32_t end_entry, NamePart part, int distance,
+                std::vector<Near>& near) const;
+
+    const StreetRecord* index_;
+    StreetRecord first_record_;  // to tell this table from another later at the same place
+
+    // The records of each name, in index order: those of name n from
+    // name_records_begin_[n] to name_records_begin_[n + 1].
+    std::vector<std::uint32_t> name_records_begin_;
+    std::vector<std::uint32_t> name_records_;
+
+    // The tree of every word start of every name (the whole name, the rest
+    // after a leading "THE ", each later word), folded, in preorder, the
+    // children of a node in byte order. Node 0 is the empty start.
+    std::vector<unsigned char> node_byte_;
+    std::vector<std::uint32_t> node_end_;  // the node after its subtree
+    // The bytes below a node, each as bit (byte & 63).
+    std::vector<std::uint64_t> node_later_;
+    // Whether its subtree holds the start of a name or the rest after an
+    // article, as NamePart::start measures them.
+    std::vector<unsigned char> node_holds_start_;
+    // The entries of the starts that end at or below a node, in preorder:
+    // node n's own from node_entry_[n] to node_entry_[n + 1], its subtree's
+    // to node_entry_[node_end_[n]].
+    std::vector<std::uint32_t> node_entry_;
+    // An entry: its name's number times two, plus one for a start that
+    // NamePart::start measures.
+    std::vector<std::uint32_t> entries_;
 };
 
 // The near misses of a search that found nothing: the names nearest the

@@ -11,7 +11,7 @@
 #include <string_view>
 
 struct FoldedText {
-    std::string text;              // Windows-1252
+    std::string text;               // Windows-1252
     std::size_t foreign_words = 0;  // words left out: no letter of theirs is one the index can hold
 };
 

@@ -13,6 +13,7 @@
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_suggest.h"
+#include "word_tables.h"
 
 namespace lookup {
 
@@ -145,70 +146,103 @@ std::string FormatNameList()
     return list;
 }
 
-// The criteria from what was typed, into `request`, or the first problem
-// with them.
-std::string ResolveCriteria(const TypedCriteria& typed, const std::string& charset, LookupRequest& request)
+// The output format typed, into `request`, or the problem with it; none
+// typed keeps the default.
+std::string ResolveFormat(const std::string& typed, LookupRequest& request)
 {
-    if (!typed.format.empty()) {
-        const FormatName* known = kFormatNames;
-        while (known->name != nullptr && typed.format != known->name)
-            ++known;
-        if (known->name == nullptr)
-            return "unknown format '" + typed.format + "'; use " + FormatNameList();
-        request.format = known->format;
-    }
+    if (typed.empty())
+        return std::string();
+    const FormatName* known = kFormatNames;
+    while (known->name != nullptr && typed != known->name)
+        ++known;
+    if (known->name == nullptr)
+        return "unknown format '" + typed + "'; use " + FormatNameList();
+    request.format = known->format;
+    return std::string();
+}
 
-    // Type and community names are matched in the index's character set; an
-    // argument that cannot be converted names no row.
-    if (!typed.type.empty()) {
-        const IndexText word = ToIndexText(typed.type, charset);
-        const RowPick pick =
-            word.status == IndexText::Status::ok ? PickRow(StreetTypeWordTable(), word.text) : RowPick{};
-        switch (pick.outcome) {
-        case RowPick::Outcome::found: request.type_index = pick.rows.front(); break;
-        case RowPick::Outcome::ambiguous:
-            return "street type '" + typed.type + "' is ambiguous" +
-                   NameList(StreetTypeNamesOf(pick.rows), "", charset) + "; see --list-types";
-        case RowPick::Outcome::unknown:
-            return WithNearest("unknown street type '" + typed.type + "'; see --list-types", word.text,
-                               AllStreetTypeWords(), charset);
-        }
+// The street type typed, into `request`, or the problem with it. Matched in
+// the index's character set; an argument that cannot be converted names no
+// row.
+std::string ResolveType(const std::string& typed, const std::string& charset, LookupRequest& request)
+{
+    if (typed.empty())
+        return std::string();
+    const IndexText word = ToIndexText(typed, charset);
+    const RowPick pick = word.status == IndexText::Status::ok ? PickRow(StreetTypeWordTable(), word.text) : RowPick{};
+    switch (pick.outcome) {
+    case RowPick::Outcome::found: request.type_index = pick.rows.front(); break;
+    case RowPick::Outcome::ambiguous:
+        return "street type '" + typed + "' is ambiguous" + NameList(StreetTypeNamesOf(pick.rows), "", charset) +
+               "; see --list-types";
+    case RowPick::Outcome::unknown:
+        return WithNearest("unknown street type '" + typed + "'; see --list-types", word.text, AllStreetTypeWords(),
+                           charset);
     }
+    return std::string();
+}
 
-    // Index names carry capital direction letters; a small one is taken as
-    // its capital.
-    if (!typed.direction.empty()) {
-        char letter = typed.direction.size() == 1 ? typed.direction[0] : '\0';
-        if (letter >= 'a' && letter <= 'z')
-            letter = static_cast<char>(letter - 'a' + 'A');
-        if (!IsDirectionLetter(letter))
-            return "unknown direction '" + typed.direction + "'; use N, S, E or W";
-        request.direction.assign(1, letter);
-    }
+// The direction typed, into `request`, or the problem with it. Index names
+// carry capital direction letters; a small one is taken as its capital.
+std::string ResolveDirection(const std::string& typed, LookupRequest& request)
+{
+    if (typed.empty())
+        return std::string();
+    char letter = typed.size() == 1 ? typed[0] : '\0';
+    if (letter >= 'a' && letter <= 'z')
+        letter = static_cast<char>(letter - 'a' + 'A');
+    if (!IsDirectionLetter(letter))
+        return "unknown direction '" + typed + "'; use N, S, E or W";
+    request.direction.assign(1, letter);
+    return std::string();
+}
 
+// The options that print something in place of the streets, or in a form
+// of their own, where two of them cannot go together.
+std::string OutputChoicesProblem(const LookupRequest& request)
+{
     if (request.page_plan && request.count_only)
         return "--pages and --count each print something in place of the streets; choose one";
     if (request.page_plan && request.format == OutputFormat::lines)
         return "--pages writes tsv, table or json; the lines format is the window's streets";
+    return std::string();
+}
 
-    std::string community_problem = ResolveCommunities(typed.communities, charset, request);
-    if (!community_problem.empty())
-        return community_problem;
-
-    if (!typed.query_files.empty()) {
-        if (typed.has_street_words)
-            return "give the street names either on the command line or in a --file, not both";
-        for (const std::string& file : typed.query_files) {
-            if (file.empty())
-                return "--file needs a file name; use - for standard input";
-        }
-        request.query_files = typed.query_files;
-        return std::string();
+// The street names to look up: the files named, or the words of the
+// command line as one name, into `request`, or the problem with them.
+std::string ResolveStreetNames(const TypedCriteria& typed, const std::string& charset, LookupRequest& request)
+{
+    if (typed.query_files.empty()) {
+        StreetName name = ReadStreetName(typed.street_words, charset);
+        request.query = std::move(name.query);
+        return name.problem;
     }
+    if (typed.has_street_words)
+        return "give the street names either on the command line or in a --file, not both";
+    for (const std::string& file : typed.query_files) {
+        if (file.empty())
+            return "--file needs a file name; use - for standard input";
+    }
+    request.query_files = typed.query_files;
+    return std::string();
+}
 
-    StreetName name = ReadStreetName(typed.street_words, charset);
-    request.query = std::move(name.query);
-    return name.problem;
+// The criteria from what was typed, into `request`, or the first problem
+// with them, in the order of the steps.
+std::string ResolveCriteria(const TypedCriteria& typed, const std::string& charset, LookupRequest& request)
+{
+    std::string problem = ResolveFormat(typed.format, request);
+    if (problem.empty())
+        problem = ResolveType(typed.type, charset, request);
+    if (problem.empty())
+        problem = ResolveDirection(typed.direction, request);
+    if (problem.empty())
+        problem = OutputChoicesProblem(request);
+    if (problem.empty())
+        problem = ResolveCommunities(typed.communities, charset, request);
+    if (problem.empty())
+        problem = ResolveStreetNames(typed, charset, request);
+    return problem;
 }
 
 }  // namespace

@@ -21,10 +21,7 @@ std::string FormatNoMatch(const NoMatchWords& words, const IndexTextDecoder& dec
 
 NoMatch ExplainLookupNoMatch(const LookupRequest& request)
 {
-    NoMatch why = ExplainNoMatch(streets, request);
-    if (request.no_suggest)
-        why.nearest.clear();
-    return why;
+    return ExplainNoMatch(streets, request, request.no_suggest ? NearMisses::left_out : NearMisses::sought);
 }
 
 const AddressReader& IndexAddressReader()
@@ -93,7 +90,7 @@ std::string WhereJsonMember(const Meeting& where)
 
 bool PassesFilters(const LookupRequest& request, const StreetRecord& record)
 {
-    return InChosenCommunity(request, record) && StreetMatches(record, WithoutName(CriteriaOf(request, "")));
+    return PassesRequestFilters(request, record);
 }
 
 std::string AddressHint(const LookupRequest& request, const IndexTextDecoder& decoder)
@@ -114,10 +111,13 @@ std::string NoMatchMessage(const LookupRequest& request, bool explain, const Ind
 
 namespace {
 
-// How --address read the query, in words.
+// How --address read the query, in words, with the nearest names when its
+// street was not found.
 std::string AddressReadAs(const LookupRequest& request)
 {
-    return "read as an address: " + DescribeReading(IndexAddressReader().Read(request.query));
+    const AddressReading reading = IndexAddressReader().Read(request.query);
+    const std::string nearest = DescribeNearest(reading);
+    return "read as an address: " + DescribeReading(reading) + (nearest.empty() ? "" : "; " + nearest);
 }
 
 }  // namespace

@@ -63,6 +63,20 @@ NoMatchChoice StreetChoice(const StreetRecord& record)
     return choice;
 }
 
+// The names the reading offers, those it found or else those nearest its
+// street, are all among `nearest`.
+bool OffersOnly(const AddressReading& reading, const std::vector<StreetSuggestion>& nearest)
+{
+    const auto offered = [&nearest](const char* name) {
+        return std::any_of(nearest.begin(), nearest.end(),
+                           [name](const StreetSuggestion& near) { return std::strcmp(near.name, name) == 0; });
+    };
+    if (!reading.names.empty())
+        return std::all_of(reading.names.begin(), reading.names.end(), offered);
+    return std::all_of(reading.nearest.begin(), reading.nearest.end(),
+                       [&offered](const StreetSuggestion& near) { return offered(near.name); });
+}
+
 bool InCommunities(const std::vector<const CommunityEntry*>& rows, const char* code)
 {
     return std::any_of(rows.begin(), rows.end(),
@@ -188,17 +202,10 @@ void NoMatchMessage::AddReading(const RoundLine& line, const std::vector<StreetS
         return;
     // Said only where it tells more than the nearest names of the search:
     // parts of an address taken out, streets they do not offer, a slip.
-    const bool parts_taken = !LeftOutParts(reading).empty() || !reading.community.empty();
-    const bool streets_offered = std::all_of(reading.names.begin(), reading.names.end(), [&](const char* name) {
-        return std::any_of(nearest.begin(), nearest.end(),
-                           [name](const StreetSuggestion& offered) { return std::strcmp(offered.name, name) == 0; });
-    });
-    if (!always && !parts_taken && streets_offered && !reading.IsCrossing() && !reading.names.empty())
+    if (!always && !reading.IsCrossing() && LeftOutParts(reading).empty() && reading.community.empty() &&
+        OffersOnly(reading, nearest))
         return;
     AddText(lead + FromText8(DescribeReading(reading).c_str()));
-    const std::string slips = DescribeSlips(reading);
-    if (!slips.empty())
-        AddText(FromText8(slips.c_str()));
     AddStreetLinks(line);
 }
 
@@ -208,9 +215,6 @@ void NoMatchMessage::AddRound(const AddressRound& round)
     for (std::size_t i = 0; i < round.lines.size(); ++i) {
         const RoundLine& line = round.lines[i];
         AddText(FromText8((std::to_string(i + 1) + ". " + line.text + ": " + DescribeRoundLine(line)).c_str()));
-        const std::string slips = DescribeSlips(line.reading);
-        if (!slips.empty())
-            AddText(FromText8(slips.c_str()));
         AddStreetLinks(line);
     }
     AddText(FromText8(DescribePlan(round).c_str()));

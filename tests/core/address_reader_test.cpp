@@ -87,6 +87,60 @@ TEST(StandInAddressTable, EveryLineFindsTheRecordsItMeans)
     std::cout << right << " of " << table.size() << " address lines read right\n";
 }
 
+// ---- The forms of the addressing references (address_forms.tsv) ----------------
+
+// Lines written by hand in the forms that Canada's addressing conventions
+// give, in English and French, each with a word on its form and the records
+// it means, or "names no street: " and why. "\n" in a line is a line end:
+// an envelope's lines pasted as one block.
+struct FormLine {
+    std::size_t number;
+    std::string line;  // UTF-8
+    std::string form;
+    std::string means;
+};
+
+std::vector<FormLine> ReadForms()
+{
+    std::ifstream file(VELLARIN_ADDRESS_FORMS);
+    std::vector<FormLine> lines;
+    std::string text;
+    std::size_t number = 0;
+    while (std::getline(file, text)) {
+        if (++number == 1)
+            continue;  // the header
+        std::vector<std::string> cells;
+        std::istringstream row(text);
+        for (std::string cell; std::getline(row, cell, '\t');)
+            cells.push_back(cell);
+        if (cells.size() != 3) {
+            ADD_FAILURE() << VELLARIN_ADDRESS_FORMS << ":" << number << ": " << cells.size() << " cells, not 3";
+            continue;
+        }
+        for (std::size_t at = cells[0].find("\\n"); at != std::string::npos; at = cells[0].find("\\n", at))
+            cells[0].replace(at, 2, "\n");
+        lines.push_back({number, cells[0], cells[1], cells[2]});
+    }
+    return lines;
+}
+
+TEST(AddressForms, EveryLineMeansWhatItsFormSays)
+{
+    const std::vector<FormLine> table = ReadForms();
+    ASSERT_GE(table.size(), 40u) << "the table " << VELLARIN_ADDRESS_FORMS << " is too short";
+    const std::string no_street = "names no street: ";
+    for (const FormLine& line : table) {
+        const AddressReading reading = Reader().Read(Cp1252(line.line));
+        const std::string found = reading.Read() ? RecordsOf(reading) : no_street + reading.problem;
+        if (found == line.means)
+            continue;
+        const cp1252::Encoded read = cp1252::FromUtf8(DescribeReading(reading));
+        ADD_FAILURE() << VELLARIN_ADDRESS_FORMS << ":" << line.number << ": '" << line.line << "' (" << line.form
+                      << ")\n  means: " << line.means << "\n  found: " << (found.empty() ? "nothing" : found)
+                      << "\n  read as: " << read.text;
+    }
+}
+
 // ---- The parts of a line ------------------------------------------------------
 
 struct PartsCase {

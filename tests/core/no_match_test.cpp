@@ -183,6 +183,23 @@ TEST(ExplainNoMatch, TheNearestNamesCarryTheirCommunities)
     EXPECT_FALSE(why.FiltersHid());
 }
 
+// Without the nearest names (--no-suggest) the account of the filters is
+// the same and no name is sought.
+TEST(ExplainNoMatch, LeavesTheNearestNamesUnsoughtWhenAsked)
+{
+    for (const StreetRequest& request :
+         {Request("ELN ST", nullptr, "", {}), Request("ELM ST", nullptr, "", {"RI", "SU"})}) {
+        const NoMatch with = ExplainNoMatch(kIndex, request);
+        const NoMatch without = ExplainNoMatch(kIndex, request, NearMisses::left_out);
+        EXPECT_FALSE(with.nearest.empty()) << request.query;
+        EXPECT_TRUE(without.nearest.empty()) << request.query;
+        EXPECT_EQ(without.names, with.names);
+        EXPECT_EQ(Codes(without.communities), Codes(with.communities));
+        EXPECT_EQ(without.communities_hid, with.communities_hid);
+        EXPECT_EQ(without.hid_together, with.hid_together);
+    }
+}
+
 struct WordingCase {
     StreetRequest request;
     std::vector<std::string> lines;

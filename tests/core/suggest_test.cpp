@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "community_pick.h"
+#include "street_request.h"
 #include "street_rules.h"
 #include "street_search.h"
 #include "street_suggest.h"
@@ -333,6 +335,146 @@ TEST(SuggestStreets, NothingForAQueryOfFewerThanThreeBytes)
         EXPECT_TRUE(SuggestStreets(streets, RequestOf({query, -1, "", ""})).empty()) << query;
     EXPECT_FALSE(StreetSuggester("HX", NamePart::start).Active());
     EXPECT_TRUE(StreetSuggester("HXQ", NamePart::start).Active());
+}
+
+// ---- The tree of word starts against measuring every record ---------------
+// The reference: every record the filters let through shown to the
+// suggester in index order, each name measured whole. The tree must offer
+// the same names, distances and communities, in the same order.
+std::vector<StreetSuggestion> SuggestionsOfEveryRecord(const StreetRecord* index, const StreetRequest& request)
+{
+    StreetSuggester suggester(request.query, request.anywhere ? NamePart::any_word : NamePart::start);
+    if (!suggester.Active())
+        return {};
+    ForEachFilteredRecord(index, request, [&suggester](const StreetRecord& record) { suggester.Consider(record); });
+    return suggester.Suggestions();
+}
+
+// The queries made from one name: its slips of every kind at a place that
+// moves along the index, its starts at each bound's length with a slip, the
+// name in small letters, a later word of it with a slip, the rest after an
+// article, a query longer than the name and one that strays after a good
+// start.
+std::vector<std::string> QueriesFrom(const std::string& name, std::size_t row)
+{
+    std::vector<std::string> queries = SlipsOf(name, {row % (name.size() - 1)});
+    for (std::size_t length : {3, 4, 5, 12}) {
+        if (length + 1 < name.size()) {
+            const std::vector<std::string> slips = SlipsOf(name.substr(0, length), {row % (length - 1)});
+            queries.push_back(slips[row % slips.size()]);
+        }
+    }
+    std::string lower = name;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    queries.push_back(SlipsOf(lower, {lower.size() / 2})[row % 4]);
+    const std::size_t blank = name.find(' ');
+    if (blank != std::string::npos && blank + 4 < name.size()) {
+        const std::string later = name.substr(blank + 1);
+        queries.push_back(SlipsOf(later, {row % (later.size() - 1)})[(row / 4) % 4]);
+    }
+    if (compat::_strnicmp(name.c_str(), "THE ", 4) == 0)
+        queries.push_back(name.substr(4, 6));
+    queries.push_back(name + " QX");
+    queries.push_back(name.substr(0, std::min<std::size_t>(name.size(), 6)) + "ZQXV");
+    return queries;
+}
+
+enum class Filters { none, community, two_communities, type, direction };
+
+std::ostream& operator<<(std::ostream& out, Filters filters)
+{
+    const char* const names[] = {"none", "community", "two_communities", "type", "direction"};
+    return out << names[static_cast<int>(filters)];
+}
+
+class TreeAgainstEveryRecord : public ::testing::TestWithParam<Filters> {};
+
+TEST_P(TreeAgainstEveryRecord, OffersTheSameNamesInTheSameOrder)
+{
+    const int size = tables::IndexSize();
+    const int types = TableRowCount(street_types);
+    int compared = 0;
+    int offered = 0;
+    for (int row = 0; row < size; row += 53) {
+        const StreetRecord& record = streets[row];
+        const StreetRecord& other = streets[(row * 7 + 11) % size];
+        for (const std::string& query : QueriesFrom(record.name, static_cast<std::size_t>(row))) {
+            StreetRequest request;
+            request.query = query;
+            switch (GetParam()) {
+            case Filters::none: break;
+            case Filters::community: request.communities = {record.community}; break;
+            case Filters::two_communities:
+                request.communities = {other.community, record.community};
+                if (std::strcmp(other.community, record.community) == 0)
+                    request.communities.pop_back();
+                break;
+            case Filters::type: request.type_index = row % types; break;
+            case Filters::direction:
+                request.direction = std::string(1, kDirectionLetters[row % kDirectionCount]);
+                break;
+            }
+            for (const bool anywhere : {false, true}) {
+                request.anywhere = anywhere;
+                const std::vector<Offer> expected = OffersOf(SuggestionsOfEveryRecord(streets, request));
+                ASSERT_EQ(OffersOf(SuggestStreets(streets, request)), expected)
+                    << '"' << query << "\" " << GetParam() << (anywhere ? " anywhere" : "");
+                ++compared;
+                offered += static_cast<int>(!expected.empty());
+            }
+        }
+    }
+    RecordProperty("queries", compared);
+    EXPECT_GT(compared, 2000);
+    EXPECT_GT(offered, compared / 12) << "too few queries near a name to compare what is offered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Index, TreeAgainstEveryRecord,
+                         ::testing::Values(Filters::none, Filters::community, Filters::two_communities, Filters::type,
+                                           Filters::direction));
+
+// A name as near as others ranks by its first record the filters let
+// through, not by its first record: here BAKER's first is in another
+// community, so with CO chosen BAKES comes before it. Each is one edit from
+// BAKX. Names that share a
+// branch the walk takes whole (BAK...) keep their own communities.
+const StreetRecord kRankIndex[] = {
+    {"BAKER ST.", "BU", "1", "A-1"},     {"BAKES AVE.", "CO", "1", "A-1"},     {"BAKER ST.", "CO", "1", "A-1"},
+    {"BAKER ST.", "VA", "1", "A-1"},     {"BAKER ST.", "CO", "2", "A-2"},      {"EAST BAKERY RD.", "CO", "1", "A-1"},
+    {"THE BAKEHOUSE", "BU", "1", "A-1"}, {nullptr, nullptr, nullptr, nullptr},
+};
+
+TEST(SuggestStreets, RanksTiesByTheFirstRecordTheFiltersLetThrough)
+{
+    struct {
+        const char* query;
+        std::vector<std::string> communities;
+        bool anywhere;
+        std::vector<Offer> offered;
+    } cases[] = {
+        {"BAKX",
+         {},
+         false,
+         {{"BAKER ST.", 1, {"BU", "CO", "VA"}}, {"BAKES AVE.", 1, {"CO"}}, {"THE BAKEHOUSE", 1, {"BU"}}}},
+        {"BAKX", {"CO"}, false, {{"BAKES AVE.", 1, {"CO"}}, {"BAKER ST.", 1, {"CO"}}}},
+        {"BAKX", {"CO"}, true, {{"BAKES AVE.", 1, {"CO"}}, {"BAKER ST.", 1, {"CO"}}, {"EAST BAKERY RD.", 1, {"CO"}}}},
+        {"BAKX", {"VA", "BU"}, false, {{"BAKER ST.", 1, {"BU", "VA"}}, {"THE BAKEHOUSE", 1, {"BU"}}}},
+    };
+    for (const auto& c : cases) {
+        StreetRequest request;
+        request.query = c.query;
+        request.communities = c.communities;
+        request.anywhere = c.anywhere;
+        EXPECT_EQ(OffersOf(SuggestStreets(kRankIndex, request)), c.offered) << c.query << ' ' << c.communities.size();
+        EXPECT_EQ(OffersOf(SuggestionsOfEveryRecord(kRankIndex, request)), c.offered) << c.query;
+    }
+}
+
+TEST(SuggestionIndex, StaysWithinTwoMebibytes)
+{
+    EXPECT_LT(SuggestionIndex::Of(streets).Bytes(), 2u << 20);
+    EXPECT_EQ(&SuggestionIndex::Of(streets), &SuggestionIndex::Of(streets)) << "built once";
 }
 
 // The suggester keeps the nearest names among those it is shown, a tie for

@@ -214,7 +214,9 @@ TEST(StandInAddressFormats, CarryHowTheLineWasRead)
     EXPECT_EQ(missed_cells[0], "1234 Kingswy, Surrey");
     EXPECT_EQ(missed_cells[2] + missed_cells[3] + missed_cells[4] + missed_cells[5] + missed_cells[6], "");
     EXPECT_EQ(missed_cells[7].rfind("read as an address: ", 0), 0u) << missed_cells[7];
-    EXPECT_EQ(missed_cells[1], missed_cells[7].substr(std::string("read as an address: ").size()));
+    // Its reason is its reading, with the nearest names in the community it
+    // names.
+    EXPECT_EQ(missed_cells[7], "read as an address: " + missed_cells[1] + "; nearest: KINGSLEY ST. (Surrey)");
     const program_run::Ran counted = RunLookup({"-A", "-n", "--file", "-"}, &input);
     EXPECT_EQ(counted.out, "1234 Kingsway, Burnaby\t1\n100 E Hastings St, Burnaby\t1\n");
 }

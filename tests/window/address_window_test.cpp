@@ -438,6 +438,12 @@ TEST(StandInAddressMessage, AMisspeltStreetIsOfferedItsNearestName)
     EnterAddress("1234 Kingsway, Burnaby");
     EnterAddress("12 Inglis Rd, Richmnd");
     ASSERT_TRUE(WaitUntil(MessageShown));
-    const std::vector<std::string> shown = ShownLines();
-    EXPECT_NE(std::find(shown.begin(), shown.end(), "Richmnd read as Richmond"), shown.end());
+    // Said once, in the reading's own words.
+    std::size_t said = 0;
+    for (const std::string& line : ShownLines()) {
+        for (std::size_t at = line.find("Richmnd read as Richmond"); at != std::string::npos;
+             at = line.find("Richmnd read as Richmond", at + 1))
+            ++said;
+    }
+    EXPECT_EQ(said, 1u);
 }
