@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <wx/dcclient.h>
+#include <wx/tooltip.h>
 #include <wx/intl.h>
 #include <wx/pen.h>
 #include <wx/settings.h>
@@ -75,6 +76,25 @@ bool OffersOnly(const AddressReading& reading, const std::vector<StreetSuggestio
         return std::all_of(reading.names.begin(), reading.names.end(), offered);
     return std::all_of(reading.nearest.begin(), reading.nearest.end(),
                        [&offered](const StreetSuggestion& near) { return offered(near.name); });
+}
+
+// `shown` shown, if any, and `hidden` hidden, each only if it is not
+// already: the toolkit lays out again for every change.
+void ShowOnly(wxWindow* shown, wxWindow* hidden, wxWindow* also_hidden = nullptr)
+{
+    for (wxWindow* window : {hidden, also_hidden}) {
+        if (window != nullptr && window->IsShown())
+            window->Hide();
+    }
+    if (shown != nullptr && !shown->IsShown())
+        shown->Show();
+}
+
+// A part moved or sized only when its place changed.
+void PlaceWindow(wxWindow& window, const wxRect& place)
+{
+    if (window.GetRect() != place)
+        window.SetSize(place);
 }
 
 bool InCommunities(const std::vector<const CommunityEntry*>& rows, const char* code)
@@ -255,8 +275,17 @@ NoMatchMessage::Slot& NoMatchMessage::SlotAt(std::size_t index)
         slot.link = new wxHyperlinkCtrl(this, wxID_ANY, " ", wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                         wxNO_BORDER | wxHL_ALIGN_LEFT);
         slot.link->Hide();
-        slot.link_chrome = std::max(0, slot.link->GetBestSize().x - slot.link->GetTextExtent(" ").x);
+        // The first slot's fonts are every slot's, held by each control: one
+        // without a font of its own asks the theme for it at every measure.
+        if (!line_measure_.Font().IsOk()) {
+            line_measure_.SetFont(slot.line->GetFont());
+            link_measure_.SetFont(slot.link->GetFont());
+        }
+        slot.line->SetFont(line_measure_.Font());
+        slot.link->SetFont(link_measure_.Font());
         slot.line->SetForegroundColour(GetForegroundColour());
+        slot.line->SetBackgroundColour(GetBackgroundColour());
+        slot.link->SetBackgroundColour(GetBackgroundColour());
         slot.link->Bind(wxEVT_HYPERLINK, &NoMatchMessage::OnNameClicked, this);
         // Every link of the message, whatever it leads to, shows where the
         // focus is with a mark of the message's own.
@@ -270,45 +299,85 @@ NoMatchMessage::Slot& NoMatchMessage::SlotAt(std::size_t index)
     return slots_[index];
 }
 
-void NoMatchMessage::FitLinkText(Slot& slot, const wxString& whole, int width)
+int NoMatchMessage::LinkChrome()
 {
-    // Whole where it fits; otherwise as much as fits and "…", the whole
-    // text in its tooltip and, for a screen reader, its name. Measured as
-    // text: the link adds nothing around it but what it added to " ".
+    // What a link adds around its text, measured once on the first link.
+    if (link_chrome_ < 0) {
+        wxHyperlinkCtrl& link = *SlotAt(0).link;
+        link_chrome_ = std::max(0, link.GetBestSize().x - link.GetTextExtent(link.GetLabel()).x);
+    }
+    return link_chrome_;
+}
+
+wxString NoMatchMessage::FittedLinkText(wxDC& dc, const wxString& whole, int width)
+{
+    // Whole where it fits; otherwise as much as fits and "…". Measured as
+    // text: the link adds nothing around it but its chrome.
+    const int room = width - LinkChrome();
+    if (link_measure_.Width(dc, whole) <= room)
+        return whole;
+    std::size_t fits = 0;
+    std::size_t too_long = whole.length();
+    while (fits + 1 < too_long) {
+        const std::size_t middle = (fits + too_long) / 2;
+        if (link_measure_.Width(dc, whole.Left(middle) + kEllipsis) <= room)
+            fits = middle;
+        else
+            too_long = middle;
+    }
+    wxString shown = whole.Left(fits);
+    shown.Trim();
+    while (!shown.empty() && (shown.Last() == ',' || shown.Last() == '('))
+        shown.RemoveLast();
+    return shown + kEllipsis;
+}
+
+void NoMatchMessage::ShowLink(Slot& slot, wxDC& dc, const wxString& whole, int width)
+{
+    // The whole text in a shortened link's tooltip and, for a screen reader,
+    // its name. Each told the toolkit only when it changed.
     wxHyperlinkCtrl& link = *slot.link;
     if (slot.link_text == whole && slot.link_width == width)
         return;
-    const wxSize text = link.GetTextExtent(whole);
-    wxString shown = whole;
-    if (text.x + slot.link_chrome > width) {
-        std::size_t fits = 0;
-        std::size_t too_long = whole.length();
-        while (fits + 1 < too_long) {
-            const std::size_t middle = (fits + too_long) / 2;
-            if (link.GetTextExtent(whole.Left(middle) + kEllipsis).x + slot.link_chrome <= width)
-                fits = middle;
-            else
-                too_long = middle;
-        }
-        shown = whole.Left(fits);
-        shown.Trim();
-        while (!shown.empty() && (shown.Last() == ',' || shown.Last() == '('))
-            shown.RemoveLast();
-        shown += kEllipsis;
-        link.SetToolTip(whole);
+    const wxString shown = FittedLinkText(dc, whole, width);
+    if (shown != whole) {
+        if (link.GetToolTip() == nullptr || link.GetToolTipText() != whole)
+            link.SetToolTip(whole);
     } else if (link.GetToolTip() != nullptr) {
         link.UnsetToolTip();
     }
-    link.SetLabel(LinkLabel(shown));
+    const wxString label = LinkLabel(shown);
+    if (link.GetLabel() != label)
+        link.SetLabel(label);
     // As tall as its text: the toolkit's button padding would space the
     // rows of links wider than the lines of text.
-    link.SetSize(link.GetTextExtent(shown).x + slot.link_chrome, text.y + FromDIP(1));
+    link.SetSize(link_measure_.Width(dc, shown) + LinkChrome(), link_measure_.LineHeight(dc) + FromDIP(1));
     NameMessagePart(link, whole);
     slot.link_text = whole;
     slot.link_width = width;
 }
 
-int NoMatchMessage::PlaceParts(int width)
+void NoMatchMessage::ShowLine(Slot& slot, wxDC& dc, const wxString& text, int width)
+{
+    // Wrapped at blanks to the width, each row measured once; the text as it
+    // stands: an "&" of a query or a name is no mnemonic.
+    if (slot.line_text == text && slot.line_width == width)
+        return;
+    const std::vector<wxString> rows = line_measure_.Wrap(dc, text, width);
+    wxString label;
+    int widest = 0;
+    for (const wxString& row : rows) {
+        label += (label.empty() ? "" : "\n") + wxControl::EscapeMnemonics(row);
+        widest = std::max(widest, line_measure_.Width(dc, row));
+    }
+    if (slot.line->GetLabel() != label)
+        slot.line->SetLabel(label);
+    slot.line_size = wxSize(widest, line_measure_.LineHeight(dc) * static_cast<int>(rows.size()));
+    slot.line_text = text;
+    slot.line_width = width;
+}
+
+int NoMatchMessage::PlaceParts(wxDC& dc, int width)
 {
     // Each line of text on a row of its own, wrapped to the width; the
     // links after it side by side, as many as fit on a row, each with room
@@ -329,37 +398,25 @@ int NoMatchMessage::PlaceParts(int width)
         const Part& part = parts_[i];
         Slot& slot = SlotAt(i);
         if (!part.is_link) {
-            slot.link->Hide();
+            ShowOnly(slot.line, slot.link);
             y += row_height + margin;
             row_x = -1;
             row_height = 0;
-            // The text as it stands: an "&" of a query or a name is no
-            // mnemonic.
-            if (slot.line_text != part.text || slot.line_width != width) {
-                slot.line->SetLabel(wxControl::EscapeMnemonics(part.text));
-                slot.line->Wrap(width);
-                slot.line->InvalidateBestSize();
-                slot.line_size = slot.line->GetBestSize();
-                slot.line_text = part.text;
-                slot.line_width = width;
-            }
-            const wxSize size = slot.line_size;
-            slot.line->SetSize(margin, y, size.x, size.y);
-            slot.line->Show();
-            y += size.y;
+            ShowLine(slot, dc, part.text, width);
+            PlaceWindow(*slot.line, wxRect(wxPoint(margin, y), slot.line_size));
+            y += slot.line_size.y;
             continue;
         }
-        slot.line->Hide();
+        ShowOnly(slot.link, slot.line);
         wxHyperlinkCtrl& link = *slot.link;
-        FitLinkText(slot, part.text, width);
+        ShowLink(slot, dc, part.text, width);
         const wxSize size = link.GetSize();
         if (row_x < 0 || row_x + size.x + room > margin + width) {
             y += row_height;
             row_x = margin - room;
             row_height = 0;
         }
-        link.Move(row_x + room, y + room);
-        link.Show();
+        PlaceWindow(link, wxRect(wxPoint(row_x + room, y + room), size));
         row_x += size.x + room + gap;
         row_height = std::max(row_height, size.y + 2 * room);
         links_.push_back(&link);
@@ -376,14 +433,14 @@ void NoMatchMessage::ShowParts()
     Scroll(0, 0);
     const wxRect area = CellsArea();
     const int margin = FromDIP(kMargin);
-    int height = PlaceParts(area.width - 2 * margin);
+    // One context measures every part.
+    wxClientDC dc(this);
+    int height = PlaceParts(dc, area.width - 2 * margin);
     // More than the cells show: room for the scroll bar beside the parts.
     if (height > area.height)
-        height = PlaceParts(area.width - 2 * margin - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
-    for (std::size_t i = parts_.size(); i < slots_.size(); ++i) {
-        slots_[i].line->Hide();
-        slots_[i].link->Hide();
-    }
+        height = PlaceParts(dc, area.width - 2 * margin - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+    for (std::size_t i = parts_.size(); i < slots_.size(); ++i)
+        ShowOnly(nullptr, slots_[i].line, slots_[i].link);
     focused_link_ = nullptr;
 
     // Over the visible cells, as tall as its parts, at most as tall as they;
@@ -536,6 +593,9 @@ void NoMatchMessage::OnDpiChanged(wxDPIChangedEvent& event)
             // Every part measured again in the new scale's fonts.
             for (Slot& slot : slots_)
                 slot.line_width = slot.link_width = -1;
+            line_measure_.SetFont(line_measure_.Font());
+            link_measure_.SetFont(link_measure_.Font());
+            link_chrome_ = -1;
             Explain(request_, typed_);
         });
     }
@@ -578,6 +638,9 @@ void NoMatchMessage::UseSystemColours()
     // too; the names keep the toolkit's colours for links.
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
-    for (const Slot& slot : slots_)
+    for (const Slot& slot : slots_) {
         slot.line->SetForegroundColour(GetForegroundColour());
+        slot.line->SetBackgroundColour(GetBackgroundColour());
+        slot.link->SetBackgroundColour(GetBackgroundColour());
+    }
 }

@@ -30,6 +30,7 @@
 #include "no_match.h"
 #include "street_request.h"
 #include "street_suggest.h"
+#include "text_measure.h"
 
 // What one of the message's links asks for: a search with these changes to
 // the criteria.
@@ -106,7 +107,6 @@ private:
         wxSize line_size;
         wxString link_text;
         int link_width = -1;
-        int link_chrome = 0;
     };
 
     // The parts, step by step.
@@ -123,11 +123,15 @@ private:
     void AddRound(const AddressRound& round);
     // The parts onto the slots, placed, and the message sized over the cells.
     void ShowParts();
-    // Places the parts in `width`, each link's text fitted to it; the
-    // height they take.
-    int PlaceParts(int width);
+    // Places the parts in `width`, each link's text fitted to it, all
+    // measured on `dc`; the height they take.
+    int PlaceParts(wxDC& dc, int width);
     Slot& SlotAt(std::size_t index);
-    void FitLinkText(Slot& slot, const wxString& whole, int width);
+    void ShowLine(Slot& slot, wxDC& dc, const wxString& text, int width);
+    void ShowLink(Slot& slot, wxDC& dc, const wxString& whole, int width);
+    // `whole`, or as much of it as fits in `width` and "…".
+    wxString FittedLinkText(wxDC& dc, const wxString& whole, int width);
+    int LinkChrome();
 
     void Choose(std::size_t which);
     void ScrollIntoView(const wxRect& area);
@@ -155,4 +159,7 @@ private:
     std::vector<NoMatchChoice> choices_;   // what each of links_ asks for
     std::vector<wxString> link_texts_;     // each of links_'s whole text
     wxWindow* focused_link_ = nullptr;     // the link the focus mark is drawn around
+    TextMeasure line_measure_;             // the lines' font
+    TextMeasure link_measure_;             // the links'
+    int link_chrome_ = -1;                 // LinkChrome(), once measured
 };
