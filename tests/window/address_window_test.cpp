@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -330,6 +331,38 @@ void ExpectEachLinkReachedAndShown()
     }
 }
 
+// The toolkit's tooltip window, when one shows.
+GtkWidget* ShownTooltip()
+{
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* shown = nullptr;
+    for (GList* at = windows; at != nullptr; at = at->next) {
+        auto* window = GTK_WINDOW(at->data);
+        if (gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP && gtk_widget_get_mapped(GTK_WIDGET(window)))
+            shown = GTK_WIDGET(window);
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+// A tooltip shows, drawn: more than one colour on the screen where it is.
+bool TooltipDrawn()
+{
+    GtkWidget* tooltip = ShownTooltip();
+    if (tooltip == nullptr)
+        return false;
+    GdkWindow* window = gtk_widget_get_window(tooltip);
+    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window),
+                                                   gdk_window_get_height(window));
+    if (pixels == nullptr)
+        return false;
+    const guchar* bytes = gdk_pixbuf_read_pixels(pixels);
+    const std::size_t size = gdk_pixbuf_get_byte_length(pixels);
+    const bool drawn = std::any_of(bytes, bytes + size, [first = bytes[0]](guchar byte) { return byte != first; });
+    g_object_unref(pixels);
+    return drawn;
+}
+
 }  // namespace
 
 // A reading that finds five streets, under the lines of why the search
@@ -369,7 +402,14 @@ TEST(StandInMessageReach, ALongLinkShowsItsWholeTextOnHoverAndToAScreenReader)
     EXPECT_EQ(wxString::FromUTF8(atk_object_get_name(gtk_widget_get_accessible(link.GetHandle()))), whole);
     EXPECT_TRUE(Message().GetScreenRect().Contains(link.GetScreenRect()));
     FocusOn(link);
-    SaveScreenshot("screenshot-message-long-link");
+    if (std::getenv("VELLARIN_SCREENSHOT_DIR") != nullptr) {
+        // The picture shows the tooltip too: the pointer rests on the link
+        // until the toolkit shows it.
+        const wxRect at = link.GetScreenRect();
+        MovePointerTo(wxPoint(at.GetX() + at.GetWidth() / 2, at.GetY() + at.GetHeight() / 2));
+        EXPECT_TRUE(WaitUntil(TooltipDrawn, 5000));
+        SaveScreenshot("screenshot-message-long-link");
+    }
     // A link that fits is shown whole, without a tooltip.
     EnterAddress(kAddress);
     ASSERT_TRUE(WaitUntil(MessageShown));
@@ -414,7 +454,8 @@ TEST(StandInPastedLines, ARoundIsReadLineByLineWithItsPages)
     EXPECT_NE(spoken.find("pages to take: 4 for line 3"), std::string::npos) << spoken;
     ASSERT_GE(Message().AddressLinks().size(), 4u);
     ExpectEachLinkReachedAndShown();
-    Message().Scroll(0, 0);
+    // The picture with the pages to take, at the end.
+    Message().Scroll(0, Message().GetVirtualSize().y);
     SaveScreenshot("screenshot-round");
 
     FocusOn(*Message().AddressLinks()[1]);
