@@ -338,7 +338,8 @@ GtkWidget* ShownTooltip()
     GtkWidget* shown = nullptr;
     for (GList* at = windows; at != nullptr; at = at->next) {
         auto* window = GTK_WINDOW(at->data);
-        if (gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP && gtk_widget_get_mapped(GTK_WIDGET(window)))
+        if (gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP &&
+            gtk_widget_get_mapped(GTK_WIDGET(window)))
             shown = GTK_WIDGET(window);
     }
     g_list_free(windows);
@@ -352,8 +353,8 @@ bool TooltipDrawn()
     if (tooltip == nullptr)
         return false;
     GdkWindow* window = gtk_widget_get_window(tooltip);
-    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window),
-                                                   gdk_window_get_height(window));
+    GdkPixbuf* pixels =
+        gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
     if (pixels == nullptr)
         return false;
     const guchar* bytes = gdk_pixbuf_read_pixels(pixels);
