@@ -237,6 +237,60 @@ Samples Measure(const char* query, const std::vector<Way>& ways, int rounds, Cac
     return samples;
 }
 
+// Searches of different texts in the same rounds, each way setting its own
+// text in the street field before the clock starts.
+struct Query {
+    const char* label;
+    std::string text;
+};
+
+void MeasureEach(std::vector<Query> queries, int rounds, CacheFill& fill)
+{
+    Samples samples;
+    samples.run.resize(queries.size());
+    samples.run_and_paint.resize(queries.size());
+    for (int round = -1; round < rounds; ++round) {
+        for (const std::size_t q : RunOrder(queries.size(), static_cast<std::size_t>(round + 1))) {
+            gui::StreetField().ChangeValue(wxString::FromUTF8(queries[q].text));
+            stdout_lines::Flush(2000);
+            gui::WaitForQueuedEvents(gui::Frame());
+            fill.Run();
+            const Clock::time_point start = Clock::now();
+            RunOneSearch();
+            const Clock::time_point ran = Clock::now();
+            gui::Frame().Update();
+            const Clock::time_point painted = Clock::now();
+            if (round >= 0) {
+                samples.run[q].push_back(Ms(ran - start));
+                samples.run_and_paint[q].push_back(Ms(painted - start));
+            }
+        }
+    }
+    for (std::size_t q = 0; q < queries.size(); ++q) {
+        const Figures r = Summarise(samples.run[q]);
+        const Figures p = Summarise(samples.run_and_paint[q]);
+        std::fprintf(stderr,
+                     "window_search %-10s run_median_ms=%.2f run_min_ms=%.2f run_max_ms=%.2f "
+                     "run_paint_median_ms=%.2f n=%d\n",
+                     queries[q].label, r.median, r.min, r.max, p.median, rounds);
+    }
+}
+
+// A round of `lines` addresses, one a line, as pasted: streets of the
+// stand-in index with numbers, communities and a crossing among them.
+std::string RoundOfLines(int lines)
+{
+    static const char* const kLines[] = {
+        "12 Inglis Rd, Surrey",           "1234 Kingsway, Burnaby",      "Haig Ave/Buchanan St, North Vancouver",
+        "33400 Lougheed Hwy, Mission BC", "4500 Balfour Ave, Vancouver", "5 Cedar Ave",
+        "Kingswyy St, Burnaby",
+    };
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += std::string(kLines[i % (sizeof kLines / sizeof kLines[0])]) + "\n";
+    return text;
+}
+
 // One way's run times against another's: the ratio of their medians, and
 // the median and range of the ratios within each round.
 void ReportRatio(const char* label, const std::vector<double>& way, const std::vector<double>& base)
@@ -275,9 +329,14 @@ int main(int argc, char** argv)
         ReportRatio("all-blank/all-blank-floor", all.run[0], all.run[2]);
         ReportRatio("all-blank/all-blank-floor(cpu)", all.run_cpu[0], all.run_cpu[2]);
         Measure("HIGH", {{"HIGH", RunOneSearch}}, rounds, fill);
-        Measure("NO SUCH STREET ANYWHERE", {{"no-match", RunOneSearch}}, rounds, fill);
-        // An address line: the message reads it and offers its street.
-        Measure("#305-1234 Kingsway, Burnaby BC V5H 2B1", {{"address", RunOneSearch}}, rounds, fill);
+        // The no-match searches in turns: a name, an address line whose
+        // message reads it and offers its street, and a pasted round of
+        // twenty lines, each read, with its pages. The message's parts are
+        // made by the first, uncounted round and reused after.
+        MeasureEach({{"no-match", "NO SUCH STREET ANYWHERE"},
+                     {"address", "#305-1234 Kingsway, Burnaby BC V5H 2B1"},
+                     {"round-20", RoundOfLines(20)}},
+                    rounds, fill);
         // Whatever the last runs left to write.
         stdout_lines::Flush(2000);
         return 0;

@@ -19,6 +19,13 @@ if [ "${1:-}" = "--wx-only" ]; then
   shift
 fi
 build_dir=${1:-build-windows}
+# The cross build is configured from another folder: the host tools' path
+# must hold from anywhere, a relative BUILD_DIR made absolute, an absolute one
+# kept as it is.
+case $build_dir in
+  /*) ;;
+  *) build_dir=$source_dir/$build_dir ;;
+esac
 jobs=${VELLARIN_JOBS:-2}
 host=x86_64-w64-mingw32
 cache_root=${VELLARIN_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/vellarin}
@@ -132,7 +139,7 @@ cmake -S . -B "$cross_dir" \
   -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
   -DVELLARIN_WX_PREFIX="$wx_prefix" \
   -DwxWidgets_CONFIG_EXECUTABLE="$wx_prefix/bin/wx-config" \
-  -DVELLARIN_HOST_TOOLS="$source_dir/$host_dir/vellarin-host-tools.cmake" \
+  -DVELLARIN_HOST_TOOLS="$host_dir/vellarin-host-tools.cmake" \
   -DBUILD_TESTING=ON -DVELLARIN_BUILD_BENCH=OFF >/dev/null
 cmake --build "$cross_dir" -j"$jobs"
 log "Packages"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "address_round.h"
 #include "page_plan.h"
 
 namespace lookup {
@@ -16,13 +17,17 @@ PagePlanPrinter::PagePlanPrinter(const LookupRequest& request, const std::string
 PagePlanPrinter::Found PagePlanPrinter::Add(const std::string& query)
 {
     if (request_.address) {
-        const AddressReading reading = IndexAddressReader().Read(query);
-        const auto streets = [&](auto&& on_street) { ForEachAddressMatch(request_, reading, on_street); };
-        // A crossing's pages are those where its streets meet.
-        if (reading.IsCrossing())
-            return AddFound(query, streets,
-                            [&](const StreetRecord& record) { return reading.WhereMet(record)->pages; });
-        return AddFound(query, streets);
+        // Read as a line of a round pasted into the window is: the same
+        // streets, and a crossing's pages where its streets meet.
+        const RoundLine line = ReadRoundLine(IndexAddressReader(), query, [this](const StreetRecord& record) {
+            return PassesFilters(request_, record);
+        });
+        const auto streets = [&](auto&& on_street) {
+            for (const StreetRecord* record : line.streets)
+                on_street(*record);
+        };
+        return AddFound(query, streets,
+                        [&](const StreetRecord& record) { return PagesOfStreet(line.reading, record); });
     }
     return AddFound(query, [&](auto&& on_street) { ForEachRequestedMatch(request_, query.c_str(), on_street); });
 }

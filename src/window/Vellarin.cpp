@@ -13,6 +13,7 @@
 #include <wx/panel.h>
 
 #include "Vellarin_wdr.h"
+#include "field_paste.h"
 #include "line_writer.h"
 #include "panel_fit.h"
 #include "row_pick.h"
@@ -176,6 +177,8 @@ VellarinFrame::VellarinFrame(wxWindow* parent, int id, const wxString& title, co
     m_resultGrid = &FindControl<wxGrid>(*this, ID_RESULT_GRID);
 
     m_headerBitmap->SetBitmap(VellarinHeader(ID_BITMAP_VAN));
+    // Several lines pasted into the street field reach the search whole.
+    KeepPastedLines(*m_streetEntry);
 
     // Keep the fixed sizes, but let the chosen direction and the Search face
     // be seen in them.
@@ -294,10 +297,10 @@ void VellarinFrame::AppendResult(const char* name, const char* page, const char*
 void VellarinFrame::RunSearch()
 {
     // Private copies of the criteria, released when the run ends.
-    std::string query;
+    std::string typed;
     // No index name can begin with a character the code page lacks.
-    const bool query_fits = TryToText8(m_streetEntry->GetValue(), query);
-    query = QueryWithoutStrayWhitespace(query);
+    const bool query_fits = TryToText8(m_streetEntry->GetValue(), typed);
+    std::string query = QueryWithoutStrayWhitespace(typed);
     // Each list's item is read as the row of its table; an item the table
     // has no row for stands for any. The direction letter is the table's,
     // whatever the list shows for it.
@@ -335,15 +338,14 @@ void VellarinFrame::RunSearch()
     AnnounceRefilledResults(*m_resultGrid, ResultsSpokenName(streets_found_));
     if (streets_found_ == 0) {
         // Why, over the empty cells; a character the code page lacks is
-        // shown as '?'.
-        StreetRequest asked{query_fits ? query : QueryWithoutStrayWhitespace(ToText8Marked(m_streetEntry->GetValue())),
-                            false,
-                            type_index,
-                            direction,
-                            {}};
+        // shown as '?'. The text as typed, with its line ends, for lines
+        // pasted at once.
+        if (!query_fits)
+            typed = ToText8Marked(m_streetEntry->GetValue());
+        StreetRequest asked{QueryWithoutStrayWhitespace(typed), false, type_index, direction, {}};
         if (!community.empty())
             asked.communities.push_back(community);
-        no_match_message_->Explain(asked);
+        no_match_message_->Explain(asked, typed);
     }
 
     // A reader of the result lines gets a whole search as soon as it is over.

@@ -1,6 +1,7 @@
 #include "gui_support.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -370,6 +371,16 @@ NoMatchMessage& TheNoMatchMessage()
     throw std::runtime_error("the window has no no-match message");
 }
 
+std::vector<wxWindow*> ShownParts()
+{
+    std::vector<wxWindow*> parts;
+    for (wxWindow* part : TheNoMatchMessage().GetChildren()) {
+        if (part->IsShown())
+            parts.push_back(part);
+    }
+    return parts;
+}
+
 StderrCapture::StderrCapture()
 {
     std::fflush(stderr);
@@ -428,6 +439,63 @@ wxImage ScreenPixels(wxWindow& window, const wxRect& area)
     g_object_unref(pixbuf);
     return image;
 }
+
+namespace {
+
+// The toolkit's tooltips that show, drawn into `image` of `window`'s client
+// area: a tooltip has a visual of its own, which the window's pixels leave
+// out.
+void DrawTooltips(wxImage& image, wxWindow& window)
+{
+    const wxPoint origin = window.GetScreenPosition();
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at != nullptr; at = at->next) {
+        auto* tooltip = GTK_WINDOW(at->data);
+        if (gtk_window_get_type_hint(tooltip) != GDK_WINDOW_TYPE_HINT_TOOLTIP ||
+            !gtk_widget_get_mapped(GTK_WIDGET(tooltip)))
+            continue;
+        GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(tooltip));
+        int x = 0;
+        int y = 0;
+        gdk_window_get_origin(gdk_window, &x, &y);
+        GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_window, 0, 0, gdk_window_get_width(gdk_window),
+                                                       gdk_window_get_height(gdk_window));
+        if (pixbuf == nullptr)
+            continue;
+        const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+        const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+        const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+        for (int row = 0; row < gdk_pixbuf_get_height(pixbuf); ++row) {
+            for (int column = 0; column < gdk_pixbuf_get_width(pixbuf); ++column) {
+                const int to_x = x - origin.x + column;
+                const int to_y = y - origin.y + row;
+                const guchar* p = pixels + row * stride + column * channels;
+                if (to_x >= 0 && to_y >= 0 && to_x < image.GetWidth() && to_y < image.GetHeight() &&
+                    (channels < 4 || p[3] != 0))
+                    image.SetRGB(to_x, to_y, p[0], p[1], p[2]);
+            }
+        }
+        g_object_unref(pixbuf);
+    }
+    g_list_free(windows);
+}
+
+}  // namespace
+
+void SaveScreenshot(const std::string& name)
+{
+    const char* folder = std::getenv("VELLARIN_SCREENSHOT_DIR");
+    if (folder == nullptr || *folder == '\0')
+        return;
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    WaitForRepaint();
+    wxFrame& frame = Frame();
+    wxImage pixels = ScreenPixels(frame, wxRect(wxPoint(0, 0), frame.GetClientSize()));
+    DrawTooltips(pixels, frame);
+    pixels.SaveFile(std::string(folder) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+}
+
 #endif
 
 }  // namespace gui

@@ -178,6 +178,9 @@ inline std::vector<std::string> LinesOfChoice(const wxString& street, const std:
 
 // The frame's no-match message.
 NoMatchMessage& TheNoMatchMessage();
+// Its lines and links that show now, in order: it keeps the ones the last
+// message did not need, hidden, for the next.
+std::vector<wxWindow*> ShownParts();
 
 // Sends standard error to a file while it lives and hands back what was
 // written to it, by the program or by the toolkit.
@@ -196,5 +199,22 @@ private:
 // The pixels the X server shows for a rectangle of a window (in the window's
 // own coordinates), read from the server, not drawn again for the test.
 wxImage ScreenPixels(wxWindow& window, const wxRect& area);
+
+// Where VELLARIN_SCREENSHOT_DIR names a folder, the frame as it shows now,
+// saved there as NAME.png, for the handbook; elsewhere nothing.
+void SaveScreenshot(const std::string& name);
+
+// Puts `text` on the X clipboard, held by another X client (the helper
+// program clipboard_owner) until the returned holder goes.
+class ClipboardHolder {
+public:
+    ClipboardHolder(const std::string& helper, const std::string& text);
+    ~ClipboardHolder();
+    ClipboardHolder(const ClipboardHolder&) = delete;
+    ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+
+private:
+    program_run::Started owner_;
+};
 
 }  // namespace gui

@@ -8,10 +8,12 @@ Checks that each caption labels its own control, that every control has a
 name, that the results grid is named after the last search with the count
 of streets it found and reads out the row under its cursor, that Tab leaves
 the grid, and that a search that finds nothing is told with its nearest
-names, which Tab reaches after the Search button and keys choose. The expected row text is taken from the
+names, which Tab reaches after the Search button and keys choose, and that a pasted round is heard line by line with its
+streets and pages. The expected row text is taken from the
 program's own output and the street index, not written here.
 Exits 0 when every check passes.
 """
+import os
 import re
 import subprocess
 import sys
@@ -271,9 +273,17 @@ def message():
                  and n.getState().contains(pyatspi.STATE_SHOWING)), None)
 
 
+def message_parts(shown):
+    """The message's lines and links that show, in order, wherever the
+    scrolled message holds them."""
+    return [(n.getRoleName(), n.name) for n in walk(shown)
+            if n is not shown and n.getRoleName() in ("label", "push button")
+            and n.getState().contains(pyatspi.STATE_VISIBLE)]
+
+
 shown = wait_until(message, 10)
 if check(shown is not None, "after a search for obrien a notification is shown"):
-    parts = [(n.getRoleName(), n.name) for n in shown]
+    parts = message_parts(shown)
     lines = [name for role, name in parts if role == "label"]
     names = [name for role, name in parts if role == "push button"]
     check(lines[:1] == ["no street name starts with 'obrien'; nearest:"],
@@ -336,7 +346,7 @@ subprocess.run(["xdotool", "type", "--delay", "60", "#305-1234 Kingsway, Burnaby
 key("Return")
 shown = wait_until(message, 10)
 if check(shown is not None, "after an address a notification is shown"):
-    parts = [(n.getRoleName(), " ".join(n.name.split())) for n in shown]
+    parts = [(role, " ".join(name.split())) for role, name in message_parts(shown)]
     reading = ("Read as an address: KINGSWAY in Burnaby; the unit, the number, the province and the postal code "
                "left out")
     offered = "KINGSWAY (Burnaby, page 48, E-81,K-89,90)"
@@ -345,6 +355,51 @@ if check(shown is not None, "after an address a notification is shown"):
     spoken = " ".join(shown.name.split())
     check(reading in spoken and spoken.endswith(offered),
           "the notification is named with the reading and the street (got %r)" % shown.name)
+
+# ---- A pasted round -------------------------------------------------------------
+# Five lines pasted at once, as copied from another program: the
+# notification holds, in the order they show, the round's head, each line
+# with its reading followed by its streets as buttons, then the pages to
+# take; and it is named with all of them in that order.
+ROUND = ["12 Inglis Rd, Surrey", "1234 Kingsway, Burnaby", "Haig Ave/Buchanan St, North Vancouver",
+         "4500 Balfour Ave, Vancouver", "Kingswyy St, Burnaby"]
+owner_program = os.environ.get("VELLARIN_CLIPBOARD_OWNER")
+if check(owner_program is not None, "the clipboard owner is given (VELLARIN_CLIPBOARD_OWNER)"):
+    owner = subprocess.Popen([owner_program, "\n".join(ROUND) + "\n"], stdout=subprocess.PIPE, text=True)
+    try:
+        check(owner.stdout.readline().strip() == "ready", "another program holds the round on the clipboard")
+        street.queryComponent().grabFocus()
+        check(wait_until(lambda: focused(app) == street), "the street name field takes the focus for a round")
+        key("ctrl+a", "ctrl+v", "Return")
+        shown = wait_until(lambda: (lambda n: n if n is not None and n.name.startswith("5 lines") else None)(
+            message()), 10)
+        if check(shown is not None, "after a pasted round a notification is shown"):
+            parts = [(role, " ".join(name.split())) for role, name in message_parts(shown)]
+            lines = [name for role, name in parts if role == "label"]
+            check(lines[:1] == ["5 lines read one by one:"], "its head says how the lines were read (got %r)" % lines)
+            numbered = [line for line in lines if re.match(r"\d+\. ", line)]
+            check([line.split(": ", 1)[0] for line in numbered] == ["%d. %s" % (i + 1, text)
+                                                                   for i, text in enumerate(ROUND)],
+                  "each line follows with its reading, in order (got %r)" % numbered)
+            check(lines[-1].startswith("pages to take: "), "the pages to take come last (got %r)" % lines[-1:])
+            streets = [name for role, name in parts if role == "push button"]
+            check(len(streets) >= len(ROUND) - 1, "the lines' streets are buttons (got %r)" % streets)
+            # Each line's streets between it and the next line: KINGSWAY in
+            # Burnaby is the second line's.
+            kingsway = ("push button", "KINGSWAY (Burnaby, page 48, E-81,K-89,90)")
+            if check(kingsway in parts and len(numbered) == len(ROUND), "KINGSWAY is offered (got %r)" % parts):
+                check(parts.index(("label", numbered[1])) < parts.index(kingsway)
+                      < parts.index(("label", numbered[2])), "after its own line, before the next (got %r)" % parts)
+            spoken = ""
+            for i, (role, name) in enumerate(parts):
+                after_link = i > 0 and parts[i - 1][0] == "push button"
+                spoken += ("" if i == 0 else ", " if role == "push button" and after_link else " ") + name
+            heard = " ".join(shown.name.split())
+            check(heard == spoken, "the notification is named with its parts in order (got %r)" % heard)
+            print("round heard: " + heard)
+    finally:
+        owner.kill()
+        owner.wait()
 
 print("%d check(s) failed" % len(failures) if failures else "every check passed")
 sys.exit(1 if failures else 0)

@@ -117,7 +117,7 @@ TEST(StandInNoMatchMessage, SaysWhyNothingWasFoundOverTheEmptyRows)
         wxWindow& cells = *ResultGrid().GetGridWindow();
         const wxRect message = Message().GetScreenRect();
         EXPECT_TRUE(cells.GetScreenRect().Contains(message)) << "message at " << message.x << "," << message.y;
-        for (wxWindow* part : Message().GetChildren())
+        for (wxWindow* part : ShownParts())
             EXPECT_TRUE(message.Contains(part->GetScreenRect())) << part->GetLabel();
     }
 }
@@ -178,7 +178,7 @@ TEST(StandInNoMatchMessage, AClickOnANearestNameSearchesForIt)
 std::vector<wxHyperlinkCtrl*> MessageLinks()
 {
     std::vector<wxHyperlinkCtrl*> links;
-    for (wxWindow* child : Message().GetChildren()) {
+    for (wxWindow* child : ShownParts()) {
         if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(child))
             links.push_back(link);
     }
@@ -276,7 +276,7 @@ TEST(StandInNoMatchMessage, IsReadableInTheThemesColours)
         << "the screen shows "
         << wxColour(corner.GetRed(0, 0), corner.GetGreen(0, 0), corner.GetBlue(0, 0)).GetAsString()
         << " for the background";
-    auto* line = dynamic_cast<wxStaticText*>(Message().GetChildren().front());
+    auto* line = dynamic_cast<wxStaticText*>(ShownParts().front());
     ASSERT_NE(line, nullptr);
     EXPECT_GE(Contrast(Ink(*line, background), background), 4.5) << "the first line";
     for (wxHyperlinkCtrl* name : Message().NameLinks())

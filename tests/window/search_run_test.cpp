@@ -24,6 +24,7 @@
 #include <wx/dcsvg.h>
 #include <wx/uiaction.h>
 
+#include "field_paste.h"
 #include "gui_support.h"
 #include "line_writer.h"
 #include "street_search.h"
@@ -610,7 +611,8 @@ TEST(SearchRun, StandInStrayWhitespaceInTheQueryIsIgnored)
         wxTheClipboard->SetData(new wxTextDataObject(text));
         wxTheClipboard->Close();
         PressKey('v', wxMOD_CONTROL);
-        WaitUntilOrThrow("the paste", [&] { return field.GetValue() == text; });
+        // A pasted line end is held as a line separator.
+        WaitUntilOrThrow("the paste", [&] { return field.GetValue() == WithLineSeparators(text); });
     };
     const struct {
         const char* what;

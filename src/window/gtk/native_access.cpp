@@ -263,3 +263,9 @@ void AnnounceMessage(wxWindow& message, const wxString& text)
     atk_object_set_role(accessible, ATK_ROLE_NOTIFICATION);
     atk_object_set_name(accessible, text.utf8_str().data());
 }
+
+void NameMessagePart(wxWindow& part, const wxString& whole)
+{
+    // Set every time: the part is reused by later messages.
+    atk_object_set_name(gtk_widget_get_accessible(part.GetHandle()), whole.utf8_str().data());
+}

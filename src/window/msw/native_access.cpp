@@ -251,13 +251,17 @@ public:
     {
         if (child != wxACC_SELF)
             return wxACC_NOT_IMPLEMENTED;
-        *name = GetWindow()->GetLabel();
+        *name = whole_.empty() ? GetWindow()->GetLabel() : whole_;
         name->Replace("\n", " ");
         return wxACC_OK;
     }
 
+    // The text the part stands for, where it shows it shortened.
+    void SetWhole(const wxString& whole) { whole_ = whole; }
+
 private:
     wxAccRole role_;
+    wxString whole_;
 };
 
 ResultsTable* TableOf(wxGrid& grid) { return dynamic_cast<ResultsTable*>(grid.GetGridWindow()->GetAccessible()); }
@@ -343,4 +347,15 @@ void AnnounceMessage(wxWindow& message, const wxString& text)
     else
         message.SetAccessible(new MessageAlert(&message, text));
     wxAccessible::NotifyEvent(wxACC_EVENT_SYSTEM_ALERT, &message, wxOBJID_CLIENT, wxACC_SELF);
+}
+
+void NameMessagePart(wxWindow& part, const wxString& whole)
+{
+    auto* named = dynamic_cast<MessagePart*>(part.GetAccessible());
+    if (named == nullptr) {
+        named = new MessagePart(&part, dynamic_cast<wxHyperlinkCtrl*>(&part) != nullptr ? wxROLE_SYSTEM_LINK
+                                                                                        : wxROLE_SYSTEM_STATICTEXT);
+        part.SetAccessible(named);
+    }
+    named->SetWhole(whole);
 }

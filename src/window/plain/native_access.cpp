@@ -8,3 +8,5 @@ void SetResultsSpokenName(wxGrid& /*grid*/, const wxString& /*name*/) {}
 void AnnounceRefilledResults(wxGrid& /*grid*/, const wxString& /*results_name*/) {}
 
 void AnnounceMessage(wxWindow& /*message*/, const wxString& /*text*/) {}
+
+void NameMessagePart(wxWindow& /*part*/, const wxString& /*whole*/) {}

@@ -74,3 +74,7 @@ void AnnounceRefilledResults(wxGrid& grid, const wxString& results_name);
 // notification, an alert), its lines and links staying objects of their
 // own.
 void AnnounceMessage(wxWindow& message, const wxString& text);
+
+// The name a screen reader gives a line or a link of a message: its whole
+// text, where what is shown is shortened ("…").
+void NameMessagePart(wxWindow& part, const wxString& whole);
