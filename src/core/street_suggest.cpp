@@ -442,10 +442,8 @@ SuggestionIndex::SuggestionIndex(const StreetRecord* index) : index_(index), fir
     // The tree from the sorted starts: each start shares the nodes of its
     // common beginning with the one before and adds one node a byte after
     // it; a node's subtree ends when a start leaves its branch.
-    node_byte_.push_back(0);
-    node_holds_start_.push_back(0);
+    nodes_.emplace_back();
     node_entry_.push_back(0);
-    node_end_.push_back(0);
     std::vector<std::uint32_t> path{0};  // the nodes of the last start, by depth
     std::string_view before;
     for (std::uint32_t e = 0; e < starts.size(); ++e) {
@@ -454,34 +452,35 @@ SuggestionIndex::SuggestionIndex(const StreetRecord* index) : index_(index), fir
         while (shared < before.size() && shared < folded.size() && before[shared] == folded[shared])
             ++shared;
         for (std::size_t depth = path.size() - 1; depth > shared; --depth)
-            node_end_[path[depth]] = static_cast<std::uint32_t>(node_byte_.size());
+            nodes_[path[depth]].end = static_cast<std::uint32_t>(nodes_.size());
         path.resize(shared + 1);
         for (std::size_t depth = shared; depth < folded.size(); ++depth) {
-            path.push_back(static_cast<std::uint32_t>(node_byte_.size()));
-            node_byte_.push_back(static_cast<unsigned char>(folded[depth]));
-            node_holds_start_.push_back(0);
+            path.push_back(static_cast<std::uint32_t>(nodes_.size()));
+            nodes_.emplace_back();
+            nodes_.back().byte = static_cast<unsigned char>(folded[depth]);
             node_entry_.push_back(e);
-            node_end_.push_back(0);
         }
         if ((starts[e].entry & 1) != 0) {
             for (const std::uint32_t node : path)
-                node_holds_start_[node] = 1;
+                nodes_[node].holds_start = 1;
         }
         entries_.push_back(starts[e].entry);
         before = folded;
     }
     for (const std::uint32_t node : path)
-        node_end_[node] = static_cast<std::uint32_t>(node_byte_.size());
+        nodes_[node].end = static_cast<std::uint32_t>(nodes_.size());
     node_entry_.push_back(static_cast<std::uint32_t>(entries_.size()));
-    // The bytes below each node, from the last node back: a node's children
-    // come after it.
-    node_later_.assign(node_byte_.size(), 0);
-    node_height_.assign(node_byte_.size(), 0);
-    for (std::uint32_t node = static_cast<std::uint32_t>(node_byte_.size()); node-- > 0;) {
-        for (std::uint32_t child = node + 1; child < node_end_[node]; child = node_end_[child]) {
-            node_later_[node] |= node_later_[child] | (std::uint64_t{1} << (node_byte_[child] & 63));
-            node_height_[node] =
-                std::max(node_height_[node], static_cast<unsigned char>(std::min(node_height_[child] + 1, UCHAR_MAX)));
+    nodes_.shrink_to_fit();
+    node_entry_.shrink_to_fit();
+    entries_.shrink_to_fit();
+    // The bytes below each node and their most, from the last node back: a
+    // node's children come after it.
+    for (std::uint32_t node = static_cast<std::uint32_t>(nodes_.size()); node-- > 0;) {
+        Node& above = nodes_[node];
+        for (std::uint32_t child = node + 1; child < above.end; child = nodes_[child].end) {
+            const Node& below = nodes_[child];
+            above.later |= below.later | (std::uint64_t{1} << (below.byte & 63));
+            above.height = std::max(above.height, static_cast<unsigned char>(std::min(below.height + 1, UCHAR_MAX)));
         }
     }
 }
@@ -507,9 +506,8 @@ const SuggestionIndex& SuggestionIndex::Of(const StreetRecord* index)
 
 std::size_t SuggestionIndex::Bytes() const
 {
-    return sizeof(*this) + VectorBytes(name_records_begin_) + VectorBytes(name_records_) + VectorBytes(node_byte_) +
-           VectorBytes(node_end_) + VectorBytes(node_later_) + VectorBytes(node_height_) +
-           VectorBytes(node_holds_start_) + VectorBytes(node_entry_) + VectorBytes(entries_);
+    return sizeof(*this) + VectorBytes(name_records_begin_) + VectorBytes(name_records_) + VectorBytes(nodes_) +
+           VectorBytes(node_entry_) + VectorBytes(entries_);
 }
 
 void SuggestionIndex::Report(std::uint32_t first_entry, std::uint32_t end_entry, NamePart part, int distance,
@@ -529,13 +527,15 @@ template <class Measure>
 void SuggestionIndex::Walk(std::uint32_t node, std::size_t depth, NamePart part, int bound, Measure& distance,
                            std::vector<Near>& near) const
 {
-    for (std::uint32_t child = node + 1; child < node_end_[node]; child = node_end_[child]) {
-        if (part == NamePart::start && node_holds_start_[child] == 0)
+    const std::uint32_t end = nodes_[node].end;
+    for (std::uint32_t child = node + 1; child < end; child = nodes_[child].end) {
+        const Node& below = nodes_[child];
+        if (part == NamePart::start && below.holds_start == 0)
             continue;
-        const int nearest = distance.Descend(depth, node_byte_[child], bound);
+        const int nearest = distance.Descend(depth, below.byte, bound);
         if (SettledBelow(distance, child)) {
             if (nearest <= bound)
-                Report(node_entry_[child], node_entry_[node_end_[child]], part, nearest, near);
+                Report(node_entry_[child], node_entry_[below.end], part, nearest, near);
             continue;
         }
         if (nearest <= bound)
@@ -546,12 +546,12 @@ void SuggestionIndex::Walk(std::uint32_t node, std::size_t depth, NamePart part,
 
 bool SuggestionIndex::SettledBelow(const QueryDistance& distance, std::uint32_t node) const
 {
-    return distance.SettledGoingOnWith(node_later_[node]);
+    return distance.SettledGoingOnWith(nodes_[node].later);
 }
 
 bool SuggestionIndex::SettledBelow(const QueryDistanceBits& distance, std::uint32_t node) const
 {
-    return distance.SettledGoingOnWith(node_later_[node], node_height_[node]);
+    return distance.SettledGoingOnWith(nodes_[node].later, nodes_[node].height);
 }
 
 // A walk with a small bound sees far less of the tree: the next bound is

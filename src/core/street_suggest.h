@@ -218,19 +218,21 @@ private:
 
     // The tree of every word start of every name (the whole name, the rest
     // after a leading "THE ", each later word), folded, in preorder, the
-    // children of a node in byte order. Node 0 is the empty start.
-    std::vector<unsigned char> node_byte_;
-    std::vector<std::uint32_t> node_end_;  // the node after its subtree
-    // The bytes below a node, each as bit (byte & 63).
-    std::vector<std::uint64_t> node_later_;
-    // The most bytes below a node (255 for that many or more).
-    std::vector<unsigned char> node_height_;
-    // Whether its subtree holds the start of a name or the rest after an
-    // article, as NamePart::start measures them.
-    std::vector<unsigned char> node_holds_start_;
+    // children of a node in byte order. Node 0 is the empty start. What a
+    // walk reads of a node lies together.
+    struct Node {
+        std::uint64_t later = 0;  // the bytes below it, each as bit (byte & 63)
+        std::uint32_t end = 0;    // the node after its subtree
+        unsigned char byte = 0;
+        unsigned char height = 0;  // the most bytes below it (255 for that many or more)
+        // Whether its subtree holds the start of a name or the rest after an
+        // article, as NamePart::start measures them.
+        unsigned char holds_start = 0;
+    };
+    std::vector<Node> nodes_;
     // The entries of the starts that end at or below a node, in preorder:
     // node n's own from node_entry_[n] to node_entry_[n + 1], its subtree's
-    // to node_entry_[node_end_[n]].
+    // to node_entry_[nodes_[n].end].
     std::vector<std::uint32_t> node_entry_;
     // An entry: its name's number times two, plus one for a start that
     // NamePart::start measures.
