@@ -1,5 +1,6 @@
 // Address lines: reading one line with the core's reader, the lines of the
-// table of address lines (tests/core/address_lines.tsv) in turn; reading a
+// table of address lines (tests/core/address_lines.tsv) in turn; a line
+// whose street is misspelt, with the nearest names it offers; reading a
 // crossing of two streets over the whole index, crossings made from it in
 // turn, half of streets that meet and half of streets picked at random; and
 // vellarin-lookup --address --file on 10,000 address lines against --file
@@ -32,6 +33,7 @@
 #include "run_order.h"
 #include "spawn_reader.h"
 #include "street_data.h"
+#include "street_rules.h"
 #include "table_helpers.h"
 
 namespace {
@@ -85,6 +87,40 @@ void BM_ReadOneAddressLine(benchmark::State& state)
     state.counters["lines"] = static_cast<double>(lines.size());
 }
 BENCHMARK(BM_ReadOneAddressLine);
+
+// Lines whose street is misspelt, so that the reading finds none and offers
+// the nearest names: "1234 KNGSWAY, Burnaby", a letter of each name left
+// out, for names at a stride through the index.
+std::vector<std::string> SlipLines()
+{
+    constexpr int kStride = 97;
+    std::vector<std::string> lines;
+    const int index_size = tables::IndexSize();
+    for (int at = 0; at < index_size; at += kStride) {
+        std::string name = streets[at].name;
+        if (name.size() < 6)
+            continue;
+        name.erase(2, 1);
+        lines.push_back("1234 " + name + ", " + CommunityDisplayName(streets[at].community));
+    }
+    return lines;
+}
+
+void BM_ReadOneMisspeltLine(benchmark::State& state)
+{
+    static const AddressReader reader(streets);
+    static const std::vector<std::string> lines = SlipLines();
+    std::size_t at = 0;
+    std::size_t offered = 0;
+    for (auto _ : state) {
+        const AddressReading reading = reader.Read(lines[at]);
+        offered += reading.nearest.size();
+        benchmark::DoNotOptimize(offered);
+        at = (at + 1) % lines.size();
+    }
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+BENCHMARK(BM_ReadOneMisspeltLine)->Unit(benchmark::kMicrosecond);
 
 // Crossings made from the index: "A & B" for two names that share a page
 // and a square, in turns with two names picked at random, which seldom

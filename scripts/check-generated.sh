@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the street index (tools/generate_streets.py), the table of
-# address lines made from it (tools/generate_address_lines.py) and the
-# artwork (tools/draw_artwork.sh) into a temporary directory and fails if any byte
+# address lines made from it (tools/generate_address_lines.py), the fold of
+# web text (tools/generate_text_fold.py) and the artwork
+# (tools/draw_artwork.sh) into a temporary directory and fails if any byte
 # differs from the committed files: what is committed is what the committed
 # generators make.
 #
@@ -29,6 +30,8 @@ same_as_committed() {
 same_as_committed "$work/streets.tsv" data/streets.tsv tools/generate_streets.py
 "$python" "$root/tools/generate_address_lines.py" "$root/data/streets.tsv" "$work/address_lines.tsv"
 same_as_committed "$work/address_lines.tsv" tests/core/address_lines.tsv tools/generate_address_lines.py
+"$python" "$root/tools/generate_text_fold.py" "$work/text_fold_table.cpp"
+same_as_committed "$work/text_fold_table.cpp" src/core/text_fold_table.cpp tools/generate_text_fold.py
 
 PYTHON="$python" "$root/tools/draw_artwork.sh" "$work/res"
 count=0
@@ -54,4 +57,4 @@ if [ "$failed" -ne 0 ]; then
   echo "generated files differ from their generators' output"
   exit 1
 fi
-echo "generated files checked: data/streets.tsv, tests/core/address_lines.tsv and $count pictures"
+echo "generated files checked: data/streets.tsv, tests/core/address_lines.tsv, src/core/text_fold_table.cpp and $count pictures"

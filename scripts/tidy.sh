@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over the program and its
-# build tools; any finding fails the run.
+# build tools, and for the program's own code (src/) also those of
+# src/.clang-tidy, the cognitive complexity limit; any finding fails the run.
 #
 # Usage: scripts/tidy.sh [build-dir]     (default: build-tidy)
 set -euo pipefail

@@ -13,6 +13,12 @@ name of the named communities shares, so that the line can mean nothing
 else. The test reads every line with the program's address reader and
 compares what it found with that.
 
+Then lines in the forms other people write: French type words and
+directions, units and floors of every shape, web dashes and quotes, notes,
+a venue's name, rural routes, a region, the first half of a postal code,
+a community with a letter left out. The French words and the unit words
+come from the reader's own table of words, src/data/address_words.cpp.
+
 Deterministic: the streets are taken at a fixed stride through the index and
 the forms in turn. Standard library only.
 
@@ -27,18 +33,22 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from generate_streets import COMMUNITIES, STREET_TYPES  # noqa: E402
 from write_atomically import write_file_atomically  # noqa: E402
+from address_words import read_address_words  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LINES_WANTED = 330
+NEW_FORM_LINES_EACH = 8
 
-# The names people use for communities (the reader's own list holds them
-# too); a name for two communities means both.
+# The names people use for communities that the lines write: some of the
+# names of kCommunityKnownAs (src/data/vancouver_communities.cpp), each under
+# every community the table gives it, so that a name for two means both.
+# street_tables_test checks them against the table.
 KNOWN_AS = {
     "PC": ["PoCo"], "PM": ["PoMo"], "NW": ["New West"], "WV": ["West Van"],
     "AB": ["Abby"], "CO": ["Coq"], "KE": ["Agassiz"], "HHS": ["Harrison"],
     "CH": ["Chwk"], "VA": ["Van"],
+    "NVC": ["North Van", "North Vancouver"], "NVD": ["North Van", "North Vancouver"],
 }
-NORTH_VANCOUVERS = ("NVC", "NVD")
 NAME_OF = {code: name for name, code, _ in COMMUNITIES}
 
 # The written forms of each type word the index uses: the type's name, its
@@ -119,10 +129,7 @@ def community_forms(code, i):
     """Ways of naming the community of `code`, and the codes each means."""
     forms = [(NAME_OF[code], [code]), (code, [code])]
     for short in KNOWN_AS.get(code, []):
-        forms.append((short, [code]))
-    if code in NORTH_VANCOUVERS:
-        forms.append(("North Van", list(NORTH_VANCOUVERS)))
-        forms.append(("North Vancouver", list(NORTH_VANCOUVERS)))
+        forms.append((short, [c for c, names in KNOWN_AS.items() if short in names]))
     return forms[i % len(forms)]
 
 
@@ -246,6 +253,142 @@ HAND_PICKED = [
 ]
 
 
+# ---- The forms other people write -------------------------------------------------
+
+class Words:
+    def __init__(self, rows):
+        self.rows = rows
+
+    def of(self, kind, means=None):
+        return [t for t, k, m in self.rows if k == kind and (means is None or m == means)]
+
+    def french_direction(self, letter):
+        # The table gives each direction's words English first, French last.
+        return self.of("direction", letter)[-1].title()
+
+    def french_type(self, type_name):
+        words = self.of("type_before", type_name)
+        return words[0] if words else None
+
+
+def osa(a, b):
+    """Edits between two texts: a letter dropped, added, changed, or two swapped."""
+    d = [[0] * (len(b) + 1) for _ in range(len(a) + 1)]
+    for i in range(len(a) + 1):
+        d[i][0] = i
+    for j in range(len(b) + 1):
+        d[0][j] = j
+    for i in range(1, len(a) + 1):
+        for j in range(1, len(b) + 1):
+            cost = 0 if a[i - 1] == b[j - 1] else 1
+            d[i][j] = min(d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost)
+            if i > 1 and j > 1 and a[i - 1] == b[j - 2] and a[i - 2] == b[j - 1]:
+                d[i][j] = min(d[i][j], d[i - 2][j - 2] + 1)
+    return d[len(a)][len(b)]
+
+
+def misspelt_community(code):
+    """The community's name with a letter left out, where no other name is as
+    near and the result names none; None where no such slip exists."""
+    name = NAME_OF[code]
+    if " " in name or "." in name or len(name) < 7:
+        return None
+    slip = name[:len(name) // 2] + name[len(name) // 2 + 1:]
+    others = [osa(slip.lower(), n.lower()) for n in NAME_OF.values() if n != name]
+    if osa(slip.lower(), name.lower()) != 1 or min(others) <= 1:
+        return None
+    return slip
+
+
+def new_form_line(index, words, name, code, form, i):
+    """One line for the record (name, code) in a form others write, with the
+    communities it names; or None when the form does not suit it."""
+    m = PLAIN.match(name)
+    if not m or not index.alone(name, [code]):
+        return None
+    type_word = m.group(2)
+    type_name = TYPE_OF_WORD.get(type_word)
+    direction = m.group(3)
+    street = street_text(m, i)
+    if street is None or type_name is None:
+        return None
+    place = NAME_OF[code]
+    english = street + (" " + DIRECTION_FORMS[direction][i % 3] if direction else "")
+    number = 100 + (i * 137) % 19800
+    unit = 100 + (i * 11) % 800
+    letter = "ABCDFGH"[i % 7]
+    units_alone = words.of("unit_alone")
+    if form == "french":
+        french_type = words.french_type(type_name)
+        if french_type is None:
+            return None
+        french = "%s %s" % (french_type, street_text(m, i, with_type=False))
+        if direction:
+            french += " " + words.french_direction(direction)
+        province = ["(C.-B.)", "(Colombie-Britannique)"][i % 2]
+        return "%d, %s, %s %s" % (number, french, place, province)
+    lines = {
+        "en dash": "%d\u2013%d %s, %s" % (unit, number, english, place),
+        "em dash": "%d %s\u2014%s" % (number, english, place),
+        "quotes": "\u201c%d %s, %s\u201d" % (number, english, place),
+        "lone unit": "%s, %d %s, %s" % (units_alone[i % len(units_alone)].title(), number, english, place),
+        "glued unit": "PH%d, %d %s, %s" % (i % 9 + 1, number, english, place),
+        "unit number word": "Apt No. %d, %d %s, %s" % (unit, number, english, place),
+        "letter unit": ["Unit %s - %d %s, %s" % (letter, number, english, place),
+                        "Ste %s, %d %s, %s" % (letter, number, english, place),
+                        "%s-%d %s, %s" % (letter, number, english, place),
+                        "%d %s Unit %s, %s" % (number, english, letter, place)][i % 4],
+        "unit after the type": "%s %d, %s" % (english, unit, place),
+        "spaced hyphen": "%d - %d %s, %s" % (unit, number, english, place),
+        "floor": ["%dth Floor, %d %s, %s" % (i % 6 + 4, number, english, place),
+                  "Sixth Floor, %d %s, %s" % (number, english, place),
+                  "%d %s, %dth Fl, %s" % (number, english, i % 6 + 4, place)][i % 3],
+        "fraction": ["%d 1/2 %s, %s" % (number, english, place),
+                     "%d\u00bd %s, %s" % (number, english, place),
+                     "%d-%s %s, %s" % (number, letter, english, place)][i % 3],
+        "note": "%d %s (rear entrance), %s" % (number, english, place),
+        "venue": "Harbour Clinic, %d %s, %s" % (number, english, place),
+        "end": ["%d %s, %s BC V%dX" % (number, english, place, i % 10),
+                "%d %s, %s, Metro Vancouver, BC" % (number, english, place)][i % 2],
+        "rural route": "%d %s, RR %d, %s" % (number, english, i % 9 + 1, place),
+    }
+    if form == "misspelt community":
+        slip = misspelt_community(code)
+        return None if slip is None else "%d %s, %s" % (number, english, slip)
+    return lines[form]
+
+
+NEW_FORMS = ["french", "en dash", "em dash", "quotes", "lone unit", "glued unit", "unit number word",
+             "letter unit", "unit after the type", "spaced hyphen", "floor", "fraction", "note", "venue",
+             "end", "rural route", "misspelt community"]
+
+
+def new_form_rows(index, words, records):
+    """NEW_FORM_LINES_EACH lines of each new form, from streets at a stride."""
+    rows = []
+    taken = set()
+    i = 0
+    for form in NEW_FORMS:
+        made = 0
+        for at in range(len(records)):
+            if made >= NEW_FORM_LINES_EACH:
+                break
+            position = (at * 53 + 11) % len(records)
+            name, code = records[position]
+            if position in taken:
+                continue
+            line = new_form_line(index, words, name, code, form, i)
+            if line is None:
+                continue
+            taken.add(position)
+            rows.append((line, index.meant(name, [code])))
+            made += 1
+            i += 1
+        if made < NEW_FORM_LINES_EACH:
+            sys.exit("generate_address_lines.py: only %d lines of the form '%s' could be made" % (made, form))
+    return rows
+
+
 def main(argv):
     tsv = argv[1] if len(argv) > 1 else os.path.join(ROOT, "data", "streets.tsv")
     out = argv[2] if len(argv) > 2 else os.path.join(ROOT, "tests", "core", "address_lines.tsv")
@@ -289,6 +432,7 @@ def main(argv):
             i += 1
     if len(rows) < LINES_WANTED:
         sys.exit("generate_address_lines.py: only %d lines could be made" % len(rows))
+    rows += new_form_rows(index, Words(read_address_words(program="generate_address_lines.py")), records)
     text = "line\tmeans\n"
     for line, meant in rows:
         text += "%s\t%s\n" % (line, "; ".join("%s [%s]" % record for record in meant))

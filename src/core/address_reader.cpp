@@ -72,10 +72,39 @@ struct CommunityChoice {
     bool misspelt = false;
 };
 
+// The communities words name, each text looked up once a line: the ways of
+// reading the house number leave the same words at the end.
+class CommunityNames {
+public:
+    const std::vector<const CommunityEntry*>& Called(const std::string& words)
+    {
+        for (const auto& [text, rows] : called_) {
+            if (text == words)
+                return rows;
+        }
+        called_.emplace_back(words, CommunitiesCalled(words));
+        return called_.back().second;
+    }
+    const CommunityEntry* Misspelt(const std::string& words)
+    {
+        for (const auto& [text, row] : misspelt_) {
+            if (text == words)
+                return row;
+        }
+        misspelt_.emplace_back(words, MisspeltCommunity(words));
+        return misspelt_.back().second;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::vector<const CommunityEntry*>>> called_;
+    std::vector<std::pair<std::string, const CommunityEntry*>> misspelt_;
+};
+
 // The community: the last part after a comma, when it names one (or nearly
 // does); or else the last words, when they name one and leave a street
 // before them; or none.
-std::vector<CommunityChoice> CommunityChoices(const std::vector<Token>& tokens, const std::vector<std::size_t>& left)
+std::vector<CommunityChoice> CommunityChoices(const std::vector<Token>& tokens, const std::vector<std::size_t>& left,
+                                              CommunityNames& names)
 {
     constexpr std::size_t kMostCommunityWords = 4;
     std::vector<CommunityChoice> choices;
@@ -86,19 +115,19 @@ std::vector<CommunityChoice> CommunityChoices(const std::vector<Token>& tokens, 
         ++in_last_part;
     if (in_last_part < left.size() && in_last_part <= kMostCommunityWords) {
         const std::size_t street_words = left.size() - in_last_part;
-        auto rows = CommunitiesCalled(words_from(street_words));
+        const auto& rows = names.Called(words_from(street_words));
         if (!rows.empty())
-            return {{street_words, std::move(rows)}};
-        if (const CommunityEntry* row = MisspeltCommunity(words_from(street_words)))
+            return {{street_words, rows}};
+        if (const CommunityEntry* row = names.Misspelt(words_from(street_words)))
             choices.push_back({street_words, {row}, true});
     }
     for (std::size_t words = std::min(kMostCommunityWords, left.size() - 1); words >= 1; --words) {
-        auto rows = CommunitiesCalled(words_from(left.size() - words));
+        const auto& rows = names.Called(words_from(left.size() - words));
         if (!rows.empty())
-            choices.push_back({left.size() - words, std::move(rows)});
+            choices.push_back({left.size() - words, rows});
     }
     if (left.size() >= 2 && choices.empty()) {
-        if (const CommunityEntry* row = MisspeltCommunity(words_from(left.size() - 1)))
+        if (const CommunityEntry* row = names.Misspelt(words_from(left.size() - 1)))
             choices.push_back({left.size() - 1, {row}, true});
     }
     choices.push_back({left.size(), {}});
@@ -143,6 +172,16 @@ public:
             have_ = true;
         }
     }
+    // Whether a reading of this rank, shown next, would be kept; when not,
+    // it counts as shown, so that the caller need not make it.
+    bool WouldKeep(bool finds_nothing, bool misspelt, AddressFit fit)
+    {
+        const ReadingRank rank{finds_nothing, 0, misspelt, fit, shown_};
+        if (!have_ || rank < rank_)
+            return true;
+        ++shown_;
+        return false;
+    }
     bool Have() const { return have_; }
     AddressReading& Best() { return best_; }
 
@@ -160,19 +199,6 @@ bool InNamedCommunities(const AddressReading& reading, const StreetRecord* recor
     return reading.communities.empty() ||
            std::any_of(reading.communities.begin(), reading.communities.end(),
                        [&](const CommunityEntry* row) { return InCommunity(record->community, row->code); });
-}
-
-// The codes of the communities `records` lie in, in index order, each once.
-std::vector<const char*> CommunitiesOf(std::vector<const StreetRecord*> records)
-{
-    std::sort(records.begin(), records.end());
-    std::vector<const char*> codes;
-    for (const StreetRecord* record : records) {
-        if (std::none_of(codes.begin(), codes.end(),
-                         [&](const char* code) { return std::strcmp(code, record->community) == 0; }))
-            codes.push_back(record->community);
-    }
-    return codes;
 }
 
 // The names found, with their records in the named communities; when none
@@ -196,7 +222,8 @@ void TakeFound(const StreetFiling& filing, const std::vector<std::size_t>& names
         const auto& records = filing.NameAt(name).records;
         all.insert(all.end(), records.begin(), records.end());
     }
-    found.elsewhere = CommunitiesOf(all);
+    std::sort(all.begin(), all.end());
+    found.elsewhere = CommunityCodesOf(all);
 }
 
 // Every reading of one number choice and one community choice: one for each
@@ -216,9 +243,19 @@ void ReadStreetShapes(const StreetFiling& filing, const std::vector<Token>& toke
     if (words.empty())
         return;
     for (const StreetShape& shape : ShapesOf(words)) {
+        AddressFit fit = AddressFit::none;
+        const std::vector<std::size_t> names = filing.Find(shape, fit);
+        const bool finds_nothing = std::none_of(names.begin(), names.end(), [&](std::size_t name) {
+            const auto& records = filing.NameAt(name).records;
+            return std::any_of(records.begin(), records.end(),
+                               [&](const StreetRecord* record) { return InNamedCommunities(reading, record); });
+        });
+        if (!best.WouldKeep(finds_nothing, reading.community_misspelt, fit))
+            continue;
         AddressReading found = reading;
         found.direction = shape.direction;
-        TakeFound(filing, filing.Find(shape, found.fit), found);
+        found.fit = fit;
+        TakeFound(filing, names, found);
         best.Consider(std::move(found));
     }
 }
@@ -513,11 +550,12 @@ AddressReading AddressReader::ReadStreet(std::string_view text) const
         return base;
     }
     BestReading best;
+    CommunityNames community_names;
     for (NumberChoice& choice : NumberChoices(tokens, base)) {
         const std::vector<std::size_t> left = Unused(choice.tokens);
         if (left.empty())
             continue;
-        for (const CommunityChoice& community : CommunityChoices(choice.tokens, left))
+        for (const CommunityChoice& community : CommunityChoices(choice.tokens, left, community_names))
             ReadStreetShapes(index_->filing, choice.tokens, left, community, choice.reading, best);
     }
     if (!best.Have()) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "street_search.h"
+#include "street_rules.h"
 #include "street_words.h"
 #include "strnicmp.h"
 

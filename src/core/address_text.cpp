@@ -1,6 +1,7 @@
 #include "address_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -16,7 +17,9 @@ namespace {
 
 using compat::FoldCp1252;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+const KnownPhrase* Known(std::string_view phrase);
+
+using cp1252::IsDigit;
 
 // Folded, without its full stops: "B.C." is "bc", "St." "st".
 std::string Bare(std::string_view text)
@@ -121,8 +124,10 @@ std::vector<Token> CutIntoTokens(const std::string& cleaned)
         // of the address; "#" before a unit is one of its own.
         const std::string_view token = std::string_view(cleaned).substr(start, at - start);
         const bool has_text = std::any_of(token.begin(), token.end(), [](char k) { return IsDigit(k) || IsLetter(k); });
-        if (has_text || token == "#")
+        if (has_text || token == "#") {
             tokens.push_back({token, Bare(token), part, bracketed});
+            tokens.back().known = Known(tokens.back().bare);
+        }
     }
     return tokens;
 }
@@ -151,18 +156,40 @@ std::string Joined(const std::vector<Token>& tokens, const std::vector<std::size
 
 // ---- The word table ----------------------------------------------------------------
 
+constexpr std::size_t kKinds = static_cast<std::size_t>(AddressWordKind::crossing_range) + 1;
+
+// What a phrase of the table means as a word of each kind (the first row of
+// the table for it; null where it is no word of that kind), and whether it
+// is the start of a longer phrase ("po" of "po box").
+struct KnownPhrase {
+    std::array<const char*, kKinds> means{};
+    bool starts_longer = false;
+};
+
 namespace {
 
-// The table filed by phrase: each phrase's rows, in table order.
-const std::unordered_multimap<std::string_view, const AddressWord*>& WordsByPhrase()
+const std::unordered_map<std::string_view, KnownPhrase>& KnownPhrases()
 {
-    static const auto kWords = [] {
-        std::unordered_multimap<std::string_view, const AddressWord*> words;
-        for (const AddressWord* word = address_words; word->text != nullptr; ++word)
-            words.emplace(word->text, word);
-        return words;
+    static const auto kPhrases = [] {
+        std::unordered_map<std::string_view, KnownPhrase> phrases;
+        for (const AddressWord* word = address_words; word->text != nullptr; ++word) {
+            const char*& meaning = phrases[word->text].means[static_cast<std::size_t>(word->kind)];
+            if (meaning == nullptr)
+                meaning = word->means;
+            const std::string_view text = word->text;
+            for (std::size_t blank = text.find(' '); blank != std::string_view::npos; blank = text.find(' ', blank + 1))
+                phrases[text.substr(0, blank)].starts_longer = true;
+        }
+        return phrases;
     }();
-    return kWords;
+    return kPhrases;
+}
+
+const KnownPhrase* Known(std::string_view phrase)
+{
+    const auto& phrases = KnownPhrases();
+    const auto found = phrases.find(phrase);
+    return found == phrases.end() ? nullptr : &found->second;
 }
 
 constexpr std::size_t kLongestPhrase = 3;
@@ -171,15 +198,8 @@ constexpr std::size_t kLongestPhrase = 3;
 
 const char* WordMeaning(std::string_view phrase, AddressWordKind kind)
 {
-    const auto [begin, end] = WordsByPhrase().equal_range(phrase);
-    // The multimap's order within a phrase is unspecified: the first row of
-    // the table wins.
-    const AddressWord* first = nullptr;
-    for (auto at = begin; at != end; ++at) {
-        if (at->second->kind == kind && (first == nullptr || at->second < first))
-            first = at->second;
-    }
-    return first == nullptr ? nullptr : first->means;
+    const KnownPhrase* known = Known(phrase);
+    return known == nullptr ? nullptr : known->means[static_cast<std::size_t>(kind)];
 }
 
 std::size_t PhraseAt(const std::vector<Token>& tokens, std::size_t at, AddressWordKind kind)
@@ -193,8 +213,13 @@ std::size_t PhraseAt(const std::vector<Token>& tokens, std::size_t at, AddressWo
         if (size > 1)
             phrase += ' ';
         phrase += token.bare;
-        if (IsWordOf(phrase, kind))
+        const KnownPhrase* known = size == 1 ? token.known : Known(phrase);
+        if (known == nullptr)
+            break;
+        if (known->means[static_cast<std::size_t>(kind)] != nullptr)
             longest = size;
+        if (!known->starts_longer)
+            break;
     }
     return longest;
 }
@@ -277,16 +302,7 @@ TypeBits TypesBefore(const std::string& word)
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool IsLetter(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    if (IsAsciiLetter(c))
-        return true;
-    if (byte >= 0xC0)
-        return byte != 0xD7 && byte != 0xF7;
-    return byte == 0x83 || byte == 0x8A || byte == 0x8C || byte == 0x8E || byte == 0x9A || byte == 0x9C ||
-           byte == 0x9E || byte == 0x9F;
-}
+bool IsLetter(char c) { return cp1252::IsLetter(static_cast<unsigned char>(c)); }
 
 bool AllDigits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit); }
 

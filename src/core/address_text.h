@@ -24,6 +24,8 @@ std::string CleanText(std::string_view text, std::string& problem);
 
 // ---- Cut: the tokens ------------------------------------------------------------
 
+struct KnownPhrase;
+
 // A word of the line between blanks, commas and brackets. A comma, a line end
 // or a bracket starts a new part; a note in brackets is a part of its own.
 struct Token {
@@ -31,7 +33,8 @@ struct Token {
     std::string bare;       // folded, without full stops: "B.C." is "bc"
     int part = 0;
     bool bracketed = false;
-    bool used = false;  // read as something other than the street
+    bool used = false;                   // read as something other than the street
+    const KnownPhrase* known = nullptr;  // what the word table says of `bare`, if it knows it
 };
 
 std::vector<Token> CutIntoTokens(const std::string& cleaned);
@@ -73,7 +76,7 @@ TypeBits TypesBefore(const std::string& word);
 // ---- Character classes ------------------------------------------------------------
 
 bool IsAsciiLetter(char c);
-// A letter of Windows-1252: ASCII, Latin-1 and the code page's own.
+// A letter of Windows-1252 (cp1252::IsLetter).
 bool IsLetter(char c);
 bool AllDigits(std::string_view text);
 // "1234", "1234A", "1234½": a house number, or a numbered street's name.

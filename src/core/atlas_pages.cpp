@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "cp1252.h"
+
 namespace {
+
+using cp1252::IsDigit;
 
 // Roman numerals by the value of each of their units, largest first, with
 // the subtractive pairs among them: the numeral of a value is the greedy
@@ -27,8 +31,6 @@ std::string RomanNumeral(int value)
 }
 
 bool IsRomanLetter(char c) { return c == 'I' || c == 'V' || c == 'X' || c == 'L' || c == 'C' || c == 'D' || c == 'M'; }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the field from a position on, keeping where the reading stands.
 class Cursor {
@@ -155,6 +157,48 @@ bool ReadPageItem(Cursor& cursor, std::vector<AtlasPage>& pages)
     return false;
 }
 
+// The letters of a group, each followed by a comma or the hyphen, into
+// `letters`; true when the hyphen ends them, the cursor on it.
+bool ReadGroupLetters(Cursor& cursor, std::string& letters)
+{
+    while (IsGridLetter(cursor.Peek())) {
+        letters += cursor.Peek();
+        cursor.Skip();
+        cursor.SkipBlanks();
+        if (cursor.Peek() == ',')
+            cursor.SkipCommasAndBlanks();
+        else if (cursor.Peek() != '-')
+            return false;
+        if (cursor.Peek() == '-')
+            return true;
+    }
+    return false;
+}
+
+// The numbers of a group after its hyphen, each followed by a comma or the
+// end, into `squares`, one for each of the group's letters. False where a
+// number leaves the form: the cursor is then back at the group's start
+// (`group_start`) when it has no number, or at the number that leaves it.
+bool ReadGroupNumbers(Cursor& cursor, std::size_t group_start, bool inset, const std::string& letters,
+                      std::vector<GridSquare>& squares)
+{
+    bool any_number = false;
+    while (true) {
+        const std::size_t number_start = cursor.At();
+        const int number = cursor.Number(kHighestGridNumber);
+        if (number == 0 || !cursor.EndsElement()) {
+            cursor.MoveTo(any_number ? number_start : group_start);
+            return false;
+        }
+        any_number = true;
+        for (const char letter : letters)
+            squares.push_back({inset, letter, number});
+        cursor.SkipCommasAndBlanks();
+        if (!IsDigit(cursor.Peek()))
+            return true;
+    }
+}
+
 // The groups of a grid reference from the cursor on, into `squares`; stops
 // at the end, or where the text leaves the form: at the start of the group
 // that leaves it before its first number, or at the number that leaves it.
@@ -165,44 +209,15 @@ void ReadGroups(Cursor& cursor, bool inset, std::vector<GridSquare>& squares)
         if (cursor.AtEnd())
             return;
         const std::size_t group_start = cursor.At();
-        // The letters, each followed by a comma or the hyphen.
         std::string letters;
-        bool hyphen = false;
-        while (IsGridLetter(cursor.Peek())) {
-            letters += cursor.Peek();
-            cursor.Skip();
-            cursor.SkipBlanks();
-            if (cursor.Peek() == ',')
-                cursor.SkipCommasAndBlanks();
-            else if (cursor.Peek() != '-')
-                break;
-            if (cursor.Peek() == '-') {
-                hyphen = true;
-                break;
-            }
-        }
-        if (!hyphen) {
+        if (!ReadGroupLetters(cursor, letters)) {
             cursor.MoveTo(group_start);
             return;
         }
         cursor.Skip();
         cursor.SkipBlanks();
-        // The numbers, each followed by a comma or the end.
-        bool any_number = false;
-        while (true) {
-            const std::size_t number_start = cursor.At();
-            const int number = cursor.Number(kHighestGridNumber);
-            if (number == 0 || !cursor.EndsElement()) {
-                cursor.MoveTo(any_number ? number_start : group_start);
-                return;
-            }
-            any_number = true;
-            for (const char letter : letters)
-                squares.push_back({inset, letter, number});
-            cursor.SkipCommasAndBlanks();
-            if (!IsDigit(cursor.Peek()))
-                break;
-        }
+        if (!ReadGroupNumbers(cursor, group_start, inset, letters, squares))
+            return;
     }
 }
 

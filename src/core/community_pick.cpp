@@ -5,50 +5,9 @@
 
 #include "row_pick.h"
 #include "street_suggest.h"
+#include "word_tables.h"
 
 namespace {
-
-// Names people use for the communities, from their own usage: the short
-// forms of everyday speech, signs and addresses. A name that two rows hold
-// stands for both.
-struct KnownAs {
-    const char* code;
-    const char* name;
-};
-constexpr KnownAs kKnownAs[] = {
-    {"AB", "Abby"},
-    {"CH", "Chwk"},
-    {"CO", "Coq"},
-    {"FVD", "Fraser Valley District"},
-    {"HHS", "Harrison"},
-    {"KE", "Agassiz"},
-    {"NW", "New West"},
-    {"NVC", "North Vancouver"},
-    {"NVD", "North Vancouver"},
-    {"NVC", "North Van"},
-    {"NVD", "North Van"},
-    {"NVC", "N. Vancouver"},
-    {"NVD", "N. Vancouver"},
-    {"NVC", "N. Van"},
-    {"NVD", "N. Van"},
-    {"NVC", "City of North Vancouver"},
-    {"NVC", "North Vancouver City"},
-    {"NVC", "CNV"},
-    {"NVD", "District of North Vancouver"},
-    {"NVD", "North Vancouver District"},
-    {"NVD", "DNV"},
-    {"P.Me", "Pitt"},
-    {"PR", "Pt. Roberts"},
-    {"PC", "PoCo"},
-    {"PC", "Pt. Coquitlam"},
-    {"PM", "PoMo"},
-    {"PM", "Pt. Moody"},
-    {"UBC", "University of British Columbia"},
-    {"VA", "Van"},
-    {"WV", "West Van"},
-    {"WV", "W. Van"},
-    {"WV", "W. Vancouver"},
-};
 
 struct Candidate {
     const CommunityEntry* row;
@@ -98,16 +57,6 @@ std::vector<const CommunityEntry*> Suggestions(std::string_view typed)
 
 }  // namespace
 
-std::vector<std::string> CommunityKnownAs(const char* code)
-{
-    std::vector<std::string> names;
-    for (const KnownAs& known : kKnownAs) {
-        if (std::strcmp(known.code, code) == 0)
-            names.emplace_back(known.name);
-    }
-    return names;
-}
-
 std::vector<const CommunityEntry*> CommunitiesCalled(std::string_view text)
 {
     std::vector<const CommunityEntry*> rows;
@@ -128,10 +77,10 @@ CommunityPick PickCommunity(std::string_view typed)
     if (typed.empty())
         return pick;
     const RowPick rows = PickRow(CommunityWordTable(), typed);
-    switch (rows.outcome) {
-    case RowPick::Outcome::found: pick.outcome = CommunityPick::Outcome::found; break;
-    case RowPick::Outcome::ambiguous: pick.outcome = CommunityPick::Outcome::ambiguous; break;
-    case RowPick::Outcome::unknown: pick.rows = Suggestions(typed); return pick;
+    pick.outcome = rows.outcome;
+    if (rows.outcome == RowPick::Outcome::unknown) {
+        pick.rows = Suggestions(typed);
+        return pick;
     }
     for (const int row : rows.rows)
         pick.rows.push_back(&communities[row]);

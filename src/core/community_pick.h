@@ -1,22 +1,22 @@
 // A community as a person types it, for vellarin-lookup's -c: the row that
-// PickRow (row_pick.h) reads from the communities table, and for one the
-// table does not have, the rows most likely meant. Pure: it reads only the
-// communities table; the words of a message are the caller's.
+// PickRow (row_pick.h) reads from CommunityWordTable (word_tables.h), and
+// for one the table does not have, the rows most likely meant. Pure: it
+// reads only the communities' tables; the words of a message are the
+// caller's.
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "row_pick.h"
 #include "street_data.h"
 
+// PickRow's outcome and rows, as the communities' rows; but for an unknown
+// word, rows holds the rows most likely meant, most likely first (maybe
+// none).
 struct CommunityPick {
-    enum class Outcome {
-        found,      // rows holds the one row, or every row a name people use stands for
-        ambiguous,  // rows holds every row of the step that decided, in table order
-        unknown,    // rows holds the rows most likely meant, most likely first; maybe none
-    };
+    using Outcome = RowPick::Outcome;
     Outcome outcome = Outcome::unknown;
     std::vector<const CommunityEntry*> rows;
 };
@@ -24,11 +24,6 @@ struct CommunityPick {
 // At most this many rows of a table are suggested for a word it does not
 // have: an unknown community, an unknown street type.
 inline constexpr std::size_t kMostTableSuggestions = 4;
-
-// The names people use for the community of this code that the table does
-// not hold ("PoCo" for Port Coquitlam; "North Van" both for N. Vancouver
-// City and for N. Vancouver Dist.), as CommunityWordTable's known_as.
-std::vector<std::string> CommunityKnownAs(const char* code);
 
 // The communities that `text` names whole: the name, the code or a name
 // people use, case, blanks, full stops and hyphens ignored ("burnaby", "BU",

@@ -45,8 +45,8 @@ const Utf8Table& Utf8Forms()
     return kTable;
 }
 
-// The length of the well-formed UTF-8 sequence at text[at] and its
-// character, or 0 when none starts there.
+}  // namespace
+
 std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& character)
 {
     const auto lead = static_cast<unsigned char>(text[at]);
@@ -83,8 +83,6 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& characte
         return 0;
     return length;
 }
-
-}  // namespace
 
 bool FromCharacter(char32_t character, unsigned char& byte)
 {

@@ -47,6 +47,23 @@ constexpr char32_t ToCharacter(unsigned char byte) { return detail::kBytes.chara
 
 constexpr bool IsDefined(unsigned char byte) { return ToCharacter(byte) != kNoCharacter; }
 
+// A letter of the code page: ASCII, Latin-1's (but for the multiplication
+// and division signs) and the page's own: S, Z and Y with their marks, the
+// ligatures, f with hook.
+constexpr bool IsLetter(unsigned char byte)
+{
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'))
+        return true;
+    if (byte >= 0xC0)
+        return byte != 0xD7 && byte != 0xF7;
+    return byte == 0x83 || byte == 0x8A || byte == 0x8C || byte == 0x8E || byte == 0x9A || byte == 0x9C ||
+           byte == 0x9E || byte == 0x9F;
+}
+
+// A digit of the code page: 0 to 9, the ASCII ones, whatever the locale
+// (std::isdigit asks the locale, and takes no negative char).
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The byte of one character; false when the code page has none for it.
 bool FromCharacter(char32_t character, unsigned char& byte);
 
@@ -109,6 +126,11 @@ struct Utf8Form {
     unsigned char length;
 };
 const Utf8Form& Utf8Of(unsigned char byte);
+
+// The length of the well-formed UTF-8 sequence at text[at] and its
+// character, or 0 when none starts there (an overlong form, a surrogate, a
+// truncated sequence).
+std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& character);
 
 // The result of turning UTF-8 text into Windows-1252.
 struct Encoded {

@@ -1,6 +1,5 @@
 #include "no_match.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -12,12 +11,6 @@ namespace {
 
 // Where a name is: at most this many communities by name, then how many more.
 constexpr std::size_t kMostPlacesNamed = 4;
-
-void AddOnce(std::vector<const char*>& codes, const char* code)
-{
-    if (std::none_of(codes.begin(), codes.end(), [code](const char* kept) { return std::strcmp(kept, code) == 0; }))
-        codes.push_back(code);
-}
 
 const char* CodeText(const char* code) { return code; }
 const char* CodeText(const std::string& code) { return code.c_str(); }
@@ -155,7 +148,7 @@ NoMatch ExplainNoMatch(const StreetRecord* index, const StreetRequest& request, 
     bool communities_pass = false;
     ForEachRequestedMatch(index, name_alone, request.query.c_str(), [&](const StreetRecord& record) {
         names.insert(record.name);
-        AddOnce(why.communities, record.community);
+        AddCommunityOf(why.communities, record);
         type_passes = type_passes || compare(record.name, "", request.type_index, "") == 0;
         direction_passes = direction_passes || compare(record.name, "", -1, request.direction.c_str()) == 0;
         communities_pass = communities_pass || InChosenCommunity(request, record);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
-std::vector<PlannedPage> PlanPages(const std::vector<std::vector<AtlasPage>>& round)
+namespace {
+
+// Every page of the round, in atlas order, each once, with the queries it
+// holds.
+std::vector<PlannedPage> PagesOfRound(const std::vector<std::vector<AtlasPage>>& round)
 {
-    // Every page of the round, in atlas order, with the queries it holds.
     std::vector<PlannedPage> candidates;
     for (std::size_t query = 0; query < round.size(); ++query) {
         for (const AtlasPage& page : round[query])
@@ -22,24 +25,31 @@ std::vector<PlannedPage> PlanPages(const std::vector<std::vector<AtlasPage>>& ro
             pages.push_back(std::move(candidate));
         }
     }
+    return pages;
+}
 
+// The pages chosen, greedily, from the round's `pages` of `queries`
+// queries: each time the page that holds the most queries not yet held,
+// the first of equals.
+std::vector<bool> ChosenPages(const std::vector<PlannedPage>& pages, std::size_t queries)
+{
     // Where each query is among the pages, and how many queries not yet held
     // each page holds; a page chosen takes its queries from the others'
     // counts.
-    std::vector<std::vector<std::size_t>> pages_of_query(round.size());
+    std::vector<std::vector<std::size_t>> pages_of_query(queries);
     std::vector<std::size_t> not_yet_held(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         not_yet_held[i] = pages[i].queries.size();
         for (const std::size_t query : pages[i].queries)
             pages_of_query[query].push_back(i);
     }
-    std::vector<bool> held(round.size(), false);
+    std::vector<bool> held(queries, false);
     std::vector<bool> chosen(pages.size(), false);
     while (true) {
         // max_element keeps the first of equals: the first in atlas order.
         const auto best = std::max_element(not_yet_held.begin(), not_yet_held.end());
         if (best == not_yet_held.end() || *best == 0)
-            break;
+            return chosen;
         const std::size_t page = static_cast<std::size_t>(best - not_yet_held.begin());
         chosen[page] = true;
         for (const std::size_t query : pages[page].queries) {
@@ -50,7 +60,14 @@ std::vector<PlannedPage> PlanPages(const std::vector<std::vector<AtlasPage>>& ro
                 --not_yet_held[other];
         }
     }
+}
 
+}  // namespace
+
+std::vector<PlannedPage> PlanPages(const std::vector<std::vector<AtlasPage>>& round)
+{
+    std::vector<PlannedPage> pages = PagesOfRound(round);
+    const std::vector<bool> chosen = ChosenPages(pages, round.size());
     std::vector<PlannedPage> plan;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (chosen[i])

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "community_pick.h"
-
-#include "street_data.h"
-#include "street_rules.h"
 #include "street_words.h"
 #include "strnicmp.h"
 
@@ -107,24 +103,6 @@ bool IsRepeatedLetter(std::string_view typed)
                        [first](char c) { return FoldCp1252(static_cast<unsigned char>(c)) == first; });
 }
 
-WordTable MakeStreetTypeWordTable()
-{
-    WordTable table;
-    for (const StreetTypeEntry* type = street_types; type->name != nullptr; ++type) {
-        const StreetTypeWords words = TypeWordsOf(*type);
-        table.push_back({words.word[0], std::vector<std::string>(words.word + 1, words.word + words.count)});
-    }
-    return table;
-}
-
-WordTable MakeCommunityWordTable()
-{
-    WordTable table;
-    for (const CommunityEntry* entry = communities; entry->name != nullptr; ++entry)
-        table.push_back({entry->name, {entry->code}, CommunityKnownAs(entry->code)});
-    return table;
-}
-
 // The first of the steps from `first` to `last` that some row passes
 // decides, as PickRow describes.
 RowPick PickInSteps(const WordTable& table, std::string_view typed, Step first, Step last)
@@ -148,18 +126,6 @@ RowPick PickInSteps(const WordTable& table, std::string_view typed, Step first, 
 }
 
 }  // namespace
-
-const WordTable& StreetTypeWordTable()
-{
-    static const WordTable kTable = MakeStreetTypeWordTable();
-    return kTable;
-}
-
-const WordTable& CommunityWordTable()
-{
-    static const WordTable kTable = MakeCommunityWordTable();
-    return kTable;
-}
 
 RowPick PickRow(const WordTable& table, std::string_view typed)
 {

@@ -1,7 +1,8 @@
 // A row of a table as a person types it: the window's lists and
 // vellarin-lookup's -t and -c read a typed word by this one rule, so that a
 // word one of them takes the other takes too. Pure: it reads only the
-// tables; the words of a message are the caller's.
+// table it is given (word_tables.h has the data's); the words of a message
+// are the caller's.
 #pragma once
 
 #include <string>
@@ -18,11 +19,6 @@ struct RowWords {
     std::vector<std::string> known_as = {};
 };
 using WordTable = std::vector<RowWords>;
-
-// Row i is street_types[i]: its name, then its variants.
-const WordTable& StreetTypeWordTable();
-// Row i is communities[i]: its name, then its code.
-const WordTable& CommunityWordTable();
 
 struct RowPick {
     enum class Outcome {

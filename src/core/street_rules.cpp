@@ -71,6 +71,21 @@ int CommunityRowOf(const char* code)
     return kCodes.RowOf(code);
 }
 
+void AddCommunityOf(std::vector<const char*>& codes, const StreetRecord& record)
+{
+    const auto same = [&record](const char* code) { return std::strcmp(code, record.community) == 0; };
+    if (std::none_of(codes.begin(), codes.end(), same))
+        codes.push_back(record.community);
+}
+
+std::vector<const char*> CommunityCodesOf(const std::vector<const StreetRecord*>& records)
+{
+    std::vector<const char*> codes;
+    for (const StreetRecord* record : records)
+        AddCommunityOf(codes, *record);
+    return codes;
+}
+
 const char* CommunityDisplayName(const char* code)
 {
     const int row = CommunityRowOf(code);

@@ -1,6 +1,7 @@
 // The rules the window and the terminal tool share about the tables and the
-// index's text: what a community code shows as, the result line, the words
-// of a street type, the direction letters and the whitespace of a query. One
+// index's text: a name's leading article, what a community code shows as,
+// the communities of a name's records, the result line, the words of a
+// street type, the direction letters and the whitespace of a query. One
 // home each, so that the two programs cannot drift apart.
 #pragma once
 
@@ -10,10 +11,29 @@
 #include <vector>
 
 #include "street_data.h"
+#include "strnicmp.h"
+
+// The rest of a name after a leading "THE " (case ignored, the blank
+// included), which the name test tries once the whole name has failed
+// ("HIGH" finds "THE HIGH ST."); null when the name has no such article.
+// "THEA DR." has none, and neither has "CRESCENT, THE". Inline: the scan
+// asks it of every name whose start the query is not.
+inline constexpr char kLeadingArticle[] = "THE ";
+inline const char* AfterLeadingArticle(const char* name)
+{
+    return compat::StartsWithNoCase(name, kLeadingArticle) ? name + sizeof kLeadingArticle - 1 : nullptr;
+}
 
 // The first row of the community table with exactly this code, or -1 when
 // no row has it.
 int CommunityRowOf(const char* code);
+
+// The communities a street is in: the codes of its records' communities,
+// in the order of the records (index order, for records in index order),
+// each once. AddCommunityOf is the same rule one record at a time, for a
+// walk over the index: it adds the record's code unless `codes` holds it.
+std::vector<const char*> CommunityCodesOf(const std::vector<const StreetRecord*>& records);
+void AddCommunityOf(std::vector<const char*>& codes, const StreetRecord& record);
 
 // A community's name as a result shows it: the name of the row with exactly
 // this code, or the code itself when no row has it.

@@ -46,8 +46,6 @@ private:
 
 }  // namespace
 
-const char* AfterLeadingArticle(const char* name) { return StartsWithNoCase(name, "THE ") ? name + 4 : nullptr; }
-
 int compare(const char* name, const char* query, int type_index, const char* direction)
 {
     // The name test looks at the whole name; "THE HIGH ST." is also found by

@@ -9,18 +9,13 @@
 #include "street_rows.h"
 
 // Decides whether an index street name satisfies the query (the typed start
-// of the name), the street type (index into street_types, negative for any)
+// of the name, or of its rest after a leading article: AfterLeadingArticle,
+// street_rules.h), the street type (index into street_types, negative for any)
 // and the direction (only its first character is used, empty for any).
 // Returns 0 for yes and 1 for no. Allocates nothing per call (the street type
 // words are measured once, on the first search by type) and reads no byte outside
 // the NUL-terminated strings it is given.
 int compare(const char* name, const char* query, int type_index, const char* direction);
-
-// The rest of a name after a leading "THE " (case ignored, the blank
-// included), which the name test tries once the whole name has failed
-// ("HIGH" finds "THE HIGH ST."); null when the name has no such article.
-// "THEA DR." has none, and neither has "CRESCENT, THE".
-const char* AfterLeadingArticle(const char* name);
 
 // The four criteria of one search; all strings NUL-terminated, never null.
 struct SearchCriteria {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "street_rules.h"
 #include "street_words.h"
 #include "strnicmp.h"
 
@@ -352,10 +353,7 @@ void StreetSuggester::Consider(const StreetRecord& record)
     // community.
     for (StreetSuggestion& kept : kept_) {
         if (kept.name[0] == record.name[0] && std::strcmp(kept.name, record.name) == 0) {
-            std::vector<const char*>& codes = kept.communities;
-            if (std::none_of(codes.begin(), codes.end(),
-                             [&](const char* code) { return std::strcmp(code, record.community) == 0; }))
-                codes.push_back(record.community);
+            AddCommunityOf(kept.communities, record);
             return;
         }
     }

@@ -1,4 +1,5 @@
-// The compiled-in street index and its two reference tables.
+// The compiled-in street index, its two reference tables and the names
+// people use for the communities.
 //
 // Every table is a constant array closed by an entry whose pointers are all
 // null; no count is stored, so readers stop at the first entry whose `name`
@@ -24,8 +25,18 @@ struct StreetTypeEntry {
     const char* variants[4];
 };
 
+// A name people use for a community that `communities` does not hold:
+// the short forms of everyday speech, signs and addresses ("PoCo" for Port
+// Coquitlam). A name that several rows hold stands for each of their
+// communities ("North Van" for N. Vancouver City and N. Vancouver Dist.).
+struct CommunityKnownAsEntry {
+    const char* name;  // as people write it
+    const char* code;  // of a row of `communities`
+};
+
 extern const StreetRecord streets[];
 extern const CommunityEntry communities[];
+extern const CommunityKnownAsEntry kCommunityKnownAs[];
 extern const StreetTypeEntry street_types[];
 
 // The rows of a table before its end entry, the first whose name is null:

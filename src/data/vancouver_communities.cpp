@@ -38,3 +38,42 @@ const CommunityEntry communities[] = {
     {"White Rock", "WR"},
     {nullptr, nullptr},
 };
+
+// The names people use for the communities, from their own usage: in the
+// order of `communities`, and each community's names in the order its row
+// of the typed-word table lists them.
+const CommunityKnownAsEntry kCommunityKnownAs[] = {
+    {"Abby", "AB"},
+    {"Chwk", "CH"},
+    {"Coq", "CO"},
+    {"Fraser Valley District", "FVD"},
+    {"Harrison", "HHS"},
+    {"Agassiz", "KE"},
+    {"New West", "NW"},
+    {"North Vancouver", "NVC"},
+    {"North Vancouver", "NVD"},
+    {"North Van", "NVC"},
+    {"North Van", "NVD"},
+    {"N. Vancouver", "NVC"},
+    {"N. Vancouver", "NVD"},
+    {"N. Van", "NVC"},
+    {"N. Van", "NVD"},
+    {"City of North Vancouver", "NVC"},
+    {"North Vancouver City", "NVC"},
+    {"CNV", "NVC"},
+    {"District of North Vancouver", "NVD"},
+    {"North Vancouver District", "NVD"},
+    {"DNV", "NVD"},
+    {"Pitt", "P.Me"},
+    {"Pt. Roberts", "PR"},
+    {"PoCo", "PC"},
+    {"Pt. Coquitlam", "PC"},
+    {"PoMo", "PM"},
+    {"Pt. Moody", "PM"},
+    {"University of British Columbia", "UBC"},
+    {"Van", "VA"},
+    {"West Van", "WV"},
+    {"W. Van", "WV"},
+    {"W. Vancouver", "WV"},
+    {nullptr, nullptr},
+};

@@ -9,6 +9,7 @@
 #include "row_pick.h"
 #include "street_data.h"
 #include "street_rules.h"
+#include "word_tables.h"
 
 namespace lookup {
 

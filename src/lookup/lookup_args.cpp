@@ -13,6 +13,8 @@
 #include "street_data.h"
 #include "street_rules.h"
 #include "street_suggest.h"
+#include "word_tables.h"
+#include "text_fold.h"
 
 namespace lookup {
 
@@ -145,96 +147,147 @@ std::string FormatNameList()
     return list;
 }
 
-// The criteria from what was typed, into `request`, or the first problem
-// with them.
-std::string ResolveCriteria(const TypedCriteria& typed, const std::string& charset, LookupRequest& request)
+// The output format typed, into `request`, or the problem with it; none
+// typed keeps the default.
+std::string ResolveFormat(const std::string& typed, LookupRequest& request)
 {
-    if (!typed.format.empty()) {
-        const FormatName* known = kFormatNames;
-        while (known->name != nullptr && typed.format != known->name)
-            ++known;
-        if (known->name == nullptr)
-            return "unknown format '" + typed.format + "'; use " + FormatNameList();
-        request.format = known->format;
-    }
+    if (typed.empty())
+        return std::string();
+    const FormatName* known = kFormatNames;
+    while (known->name != nullptr && typed != known->name)
+        ++known;
+    if (known->name == nullptr)
+        return "unknown format '" + typed + "'; use " + FormatNameList();
+    request.format = known->format;
+    return std::string();
+}
 
-    // Type and community names are matched in the index's character set; an
-    // argument that cannot be converted names no row.
-    if (!typed.type.empty()) {
-        const IndexText word = ToIndexText(typed.type, charset);
-        const RowPick pick =
-            word.status == IndexText::Status::ok ? PickRow(StreetTypeWordTable(), word.text) : RowPick{};
-        switch (pick.outcome) {
-        case RowPick::Outcome::found: request.type_index = pick.rows.front(); break;
-        case RowPick::Outcome::ambiguous:
-            return "street type '" + typed.type + "' is ambiguous" +
-                   NameList(StreetTypeNamesOf(pick.rows), "", charset) + "; see --list-types";
-        case RowPick::Outcome::unknown:
-            return WithNearest("unknown street type '" + typed.type + "'; see --list-types", word.text,
-                               AllStreetTypeWords(), charset);
-        }
+// The street type typed, into `request`, or the problem with it. Matched in
+// the index's character set; an argument that cannot be converted names no
+// row.
+std::string ResolveType(const std::string& typed, const std::string& charset, LookupRequest& request)
+{
+    if (typed.empty())
+        return std::string();
+    const IndexText word = ToIndexText(typed, charset);
+    const RowPick pick = word.status == IndexText::Status::ok ? PickRow(StreetTypeWordTable(), word.text) : RowPick{};
+    switch (pick.outcome) {
+    case RowPick::Outcome::found: request.type_index = pick.rows.front(); break;
+    case RowPick::Outcome::ambiguous:
+        return "street type '" + typed + "' is ambiguous" + NameList(StreetTypeNamesOf(pick.rows), "", charset) +
+               "; see --list-types";
+    case RowPick::Outcome::unknown:
+        return WithNearest("unknown street type '" + typed + "'; see --list-types", word.text, AllStreetTypeWords(),
+                           charset);
     }
+    return std::string();
+}
 
-    // Index names carry capital direction letters; a small one is taken as
-    // its capital.
-    if (!typed.direction.empty()) {
-        char letter = typed.direction.size() == 1 ? typed.direction[0] : '\0';
-        if (letter >= 'a' && letter <= 'z')
-            letter = static_cast<char>(letter - 'a' + 'A');
-        if (!IsDirectionLetter(letter))
-            return "unknown direction '" + typed.direction + "'; use N, S, E or W";
-        request.direction.assign(1, letter);
-    }
+// The direction typed, into `request`, or the problem with it. Index names
+// carry capital direction letters; a small one is taken as its capital.
+std::string ResolveDirection(const std::string& typed, LookupRequest& request)
+{
+    if (typed.empty())
+        return std::string();
+    char letter = typed.size() == 1 ? typed[0] : '\0';
+    if (letter >= 'a' && letter <= 'z')
+        letter = static_cast<char>(letter - 'a' + 'A');
+    if (!IsDirectionLetter(letter))
+        return "unknown direction '" + typed + "'; use N, S, E or W";
+    request.direction.assign(1, letter);
+    return std::string();
+}
 
+// The options that print something in place of the streets, or in a form
+// of their own, where two of them cannot go together.
+std::string OutputChoicesProblem(const LookupRequest& request)
+{
     if (request.page_plan && request.count_only)
         return "--pages and --count each print something in place of the streets; choose one";
     if (request.page_plan && request.format == OutputFormat::lines)
         return "--pages writes tsv, table or json; the lines format is the window's streets";
+    return std::string();
+}
 
-    std::string community_problem = ResolveCommunities(typed.communities, charset, request);
-    if (!community_problem.empty())
-        return community_problem;
-
-    if (!typed.query_files.empty()) {
-        if (typed.has_street_words)
-            return "give the street names either on the command line or in a --file, not both";
-        for (const std::string& file : typed.query_files) {
-            if (file.empty())
-                return "--file needs a file name; use - for standard input";
-        }
-        request.query_files = typed.query_files;
-        return std::string();
+// The street names to look up: the files named, or the words of the
+// command line as one name, into `request`, or the problem with them.
+std::string ResolveStreetNames(const TypedCriteria& typed, const std::string& charset, LookupRequest& request)
+{
+    if (typed.query_files.empty()) {
+        StreetName name = ReadStreetName(typed.street_words, charset, request.address);
+        request.query = std::move(name.query);
+        request.foreign_words = name.foreign_words;
+        return name.problem;
     }
+    if (typed.has_street_words)
+        return "give the street names either on the command line or in a --file, not both";
+    for (const std::string& file : typed.query_files) {
+        if (file.empty())
+            return "--file needs a file name; use - for standard input";
+    }
+    request.query_files = typed.query_files;
+    return std::string();
+}
 
-    StreetName name = ReadStreetName(typed.street_words, charset);
-    request.query = std::move(name.query);
-    return name.problem;
+// The criteria from what was typed, into `request`, or the first problem
+// with them, in the order of the steps.
+std::string ResolveCriteria(const TypedCriteria& typed, const std::string& charset, LookupRequest& request)
+{
+    std::string problem = ResolveFormat(typed.format, request);
+    if (problem.empty())
+        problem = ResolveType(typed.type, charset, request);
+    if (problem.empty())
+        problem = ResolveDirection(typed.direction, request);
+    if (problem.empty())
+        problem = OutputChoicesProblem(request);
+    if (problem.empty())
+        problem = ResolveCommunities(typed.communities, charset, request);
+    if (problem.empty())
+        problem = ResolveStreetNames(typed, charset, request);
+    return problem;
 }
 
 }  // namespace
 
-StreetName ReadStreetName(std::string_view typed, const std::string& charset)
+namespace {
+
+// A problem that names the character the index cannot hold: on standard
+// error in the terminal's character set, or by its code where it shows
+// nothing; in a sheet's cell, which holds index text, by its code.
+void NameUnheld(StreetName& name, const std::string& words, const FoldedText& folded, const std::string& charset)
+{
+    const std::string code = CharacterCode(folded.unheld);
+    name.problem =
+        words + (IsUnseenCharacter(folded.unheld) ? code : "'" + ToTerminalText(folded.unheld_utf8, charset) + "'");
+    name.reason = words + code;
+}
+
+}  // namespace
+
+StreetName ReadStreetName(std::string_view typed, const std::string& charset, bool address)
 {
     StreetName name;
-    const IndexText query = ToIndexText(typed, charset);
-    switch (query.status) {
-    case IndexText::Status::ok: name.query = QueryWithoutStrayWhitespace(query.text); break;
-    case IndexText::Status::invalid:
+    std::string utf8;
+    FoldedText folded;
+    if (ArgumentToUtf8(typed, charset, utf8))
+        folded = FoldForIndex(utf8);
+    else
+        folded.valid = false;
+    if (!folded.valid) {
         name.problem =
             "the street name is not valid " + charset + " text; check the terminal's character set (LANG, LC_ALL)";
-        break;
-    case IndexText::Status::unrepresentable:
-        if (query.offending.empty())
-            name.problem =
-                "cannot convert the street name to the index's character set, Windows-1252 (iconv has no "
-                "converter)";
-        else
-            name.problem =
-                "the street index holds no names with " + (IsUnseenCharacter(query.offending_character)
-                                                               ? CharacterCode(query.offending_character)
-                                                               : "'" + ToTerminalText(query.offending, charset) + "'");
-        break;
+        name.reason = name.problem;
+    } else if (folded.unheld != 0 && (!address || folded.kept_unheld)) {
+        NameUnheld(name, "the street index holds no names with ", folded, charset);
+    } else {
+        name.query = QueryWithoutStrayWhitespace(folded.text);
+        name.foreign_words = folded.foreign_words;
+        if (name.query.empty() && name.foreign_words != 0)
+            NameUnheld(name, "every word of the line is in a script the street index cannot hold, such as ", folded,
+                       charset);
     }
+    if (!name.problem.empty())
+        name.query = QueryWithoutStrayWhitespace(FoldMarked(folded.valid ? std::string_view(utf8) : typed));
     return name;
 }
 

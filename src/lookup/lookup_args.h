@@ -3,6 +3,7 @@
 // are the rows of kLookupOptions (lookup_options.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,10 @@ struct LookupRequest : StreetRequest {
     bool page_plan = false;  // --pages: the pages that hold what was found, in place of the streets
 
     OutputFormat format = OutputFormat::automatic;
-    bool no_header = false;   // tsv and table without their header line
-    bool no_suggest = false;  // no nearest names on standard error when nothing matched
-    bool address = false;     // each street name is an address line (AddressReader)
+    bool no_header = false;         // tsv and table without their header line
+    bool no_suggest = false;        // no nearest names on standard error when nothing matched
+    bool address = false;           // each street name is an address line (AddressReader)
+    std::size_t foreign_words = 0;  // with `address`, words of the query left out (ReadStreetName)
     // Files of street names, one a line, as typed ("-" for standard input),
     // looked up in turn instead of `query`; empty for a look-up of `query`.
     std::vector<std::string> query_files;
@@ -71,13 +73,24 @@ ParsedArguments ParseArguments(int argc, char* const argv[], const std::string& 
 
 // A street name as typed (the words of the command line, or a line of a
 // --file), in `charset`, made ready for the search: in the index's
-// Windows-1252, through the core's stray-whitespace rule. `problem` says
-// why it cannot be, without the program's name; empty when it can.
+// Windows-1252, folded as web text is (FoldForIndex), through the core's
+// stray-whitespace rule. A name is searched for as it is: a character the
+// index cannot hold, even folded, is a problem. An address (`address`) is
+// read as people read it: its words in a script the index cannot hold are
+// left out and counted, and only a Latin letter the index lacks, or a line
+// of nothing but such words, is a problem. `problem` says why it cannot be
+// read, without the program's name, in the terminal's character set, and
+// `reason` the same in index text for a sheet's cell, a character the index
+// cannot hold named by its code ("<U+4E2D>"); both empty when it can. The
+// query is then the text said back, each character the index cannot hold
+// as '?'.
 struct StreetName {
     std::string query;
     std::string problem;
+    std::string reason;
+    std::size_t foreign_words = 0;  // an address's words left out
 };
-StreetName ReadStreetName(std::string_view typed, const std::string& charset);
+StreetName ReadStreetName(std::string_view typed, const std::string& charset, bool address = false);
 
 // Up to four of `candidates` nearest to `word` (edit distance, case ignored,
 // as the near misses measure it), when one is near enough to be a likely

@@ -22,6 +22,9 @@ constexpr int kError = 2;
 // "(standard input)" for "-".
 std::string ShownFileName(const std::string& path) { return path == "-" ? "(standard input)" : path; }
 
+// The reason in the row of an empty line, or one of blanks.
+constexpr const char* kEmptyLine = "the line is empty";
+
 // The byte order mark an editor may put before UTF-8 text (Notepad does).
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -76,37 +79,61 @@ private:
         switch (line.problem) {
         case QueryLine::Problem::none: break;
         case QueryLine::Problem::too_long:
-            Fail(where() + "the line is longer than " + std::to_string(kLongestQueryLine) +
-                 " bytes, far longer than any street name; skipped");
+            NotRead(where(), std::string(),
+                    "the line is longer than " + std::to_string(kLongestQueryLine) +
+                        " bytes, far longer than any street name");
             return;
         case QueryLine::Problem::nul:
-            Fail(where() + "the line holds a NUL byte, which no text has (is the file UTF-16? save it as " + charset_ +
-                 "); skipped");
+            NotRead(where(), std::string(),
+                    "the line holds a NUL byte, which no text has (is the file UTF-16? save it as " + charset_ + ")");
             return;
         }
         std::string_view text = line.text;
         if (line.number == 1 && text.substr(0, kUtf8Mark.size()) == kUtf8Mark && IsUtf8Charset(charset_))
             text.remove_prefix(kUtf8Mark.size());
-        const StreetName name = ReadStreetName(text, charset_);
+        const StreetName name = ReadStreetName(text, charset_, request_.address);
         if (!name.problem.empty()) {
-            Fail(where() + name.problem + "; skipped");
+            KeepRow(name.query, name.reason);
+            Fail(where() + name.problem);
             return;
         }
-        if (name.query.empty())
+        if (name.query.empty()) {
+            // Nothing to look up, and nothing wrong: only its row.
+            KeepRow(std::string(), kEmptyLine);
             return;
+        }
         if (request_.page_plan) {
             AddToThePlan(where(), name.query);
             return;
         }
-        if (printer_.Print(name.query))
+        if (printer_.Print(name.query, name.foreign_words)) {
             matched_ = true;
-        else if (request_.address && !printer_.LastReading().Read())
-            Fail(where() + "not an address: " + printer_.LastReading().problem + "; skipped");
-        else
-            ReportMiss(where(), name.query);
+        } else if (request_.address && !printer_.LastReading().Read()) {
+            const std::string problem = "not an address: " + printer_.LastReading().problem;
+            printer_.PrintMiss(name.query, problem);
+            Fail(where() + problem);
+        } else {
+            ReportMiss(where(), name.query, name.foreign_words);
+        }
         // A person may be typing the names: each one's answer at once.
         if (show_each_)
             out_.Flush();
+    }
+
+    // A line that could not be looked up keeps its row, which says why, and
+    // is named on standard error.
+    void NotRead(const std::string& where, const std::string& query, const std::string& problem)
+    {
+        KeepRow(query, problem);
+        Fail(where + problem);
+    }
+
+    // The row of a line that was not looked up, in the formats that keep one,
+    // so that a sheet holds every line of the file.
+    void KeepRow(const std::string& query, const std::string& reason)
+    {
+        if (!request_.page_plan)
+            printer_.PrintUnread(query, reason);
     }
 
     // The plan is written once the whole round is read; a query that no
@@ -125,10 +152,11 @@ private:
     // keep one, so that a sheet holds every line; and a message said as the
     // command line's look-up says it, where a person reads it with why and
     // the nearest names; in a script's log, one line.
-    void ReportMiss(const std::string& where, const std::string& query)
+    void ReportMiss(const std::string& where, const std::string& query, std::size_t foreign_words = 0)
     {
         LookupRequest asked = request_;
         asked.query = query;
+        asked.foreign_words = foreign_words;
         const bool row = !request_.page_plan && printer_.KeepsMisses();
         // An address's miss is told by its reading, which needs no search.
         const NoMatch why = !request_.address && (row || explain_) ? Explained(asked) : NoMatch{};

@@ -39,7 +39,7 @@ const LookupOption kLookupOptions[] = {
     Flag("anywhere", 'a', &LookupRequest::anywhere, "find STREET at the start of any word of the name",
          ", not only the first (HASTINGS also finds EAST HASTINGS ST.)"),
     Flag("address", 'A', &LookupRequest::address, "read each STREET as an address",
-         " (#305-1234 Kingsway, Burnaby BC V5H 2B1): the unit, number, province and postal code left out, the "
+         " (#305-1234 Kingsway, Burnaby BC V5H 2B1): the unit, number, province, country and postal code left out, the "
          "community read from it; each result also says how it was read. Two streets joined by &, and, at or / "
          "(Kingsway & Boundary Rd, Burnaby) are a crossing: the records of both that share a page and a grid "
          "square, each saying where (the Where column, a \"where\" object in JSON)"),

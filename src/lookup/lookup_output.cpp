@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "line_writer.h"
@@ -100,17 +101,21 @@ void MatchPrinter::ForEachRow(const std::string& query, OnMatch&& on_match)
     ForEachAddressMatch(request_, reading_, on_match);
 }
 
-bool MatchPrinter::Print(const std::string& query)
+void MatchPrinter::TakeReading(AddressReading reading)
 {
-    if (request_.address) {
-        reading_ = IndexAddressReader().Read(query);
-        reading_text_ = DescribeReading(reading_);
-        where_texts_.clear();
-        for (const Meeting& where : reading_.where)
-            where_texts_.push_back(DescribeMeeting(where));
-        if (format_ == OutputFormat::json)
-            reading_json_ = AddressJsonMembers(reading_, utf8_);
-    }
+    reading_ = std::move(reading);
+    reading_text_ = DescribeReading(reading_);
+    where_texts_.clear();
+    for (const Meeting& where : reading_.where)
+        where_texts_.push_back(DescribeMeeting(where));
+    if (format_ == OutputFormat::json)
+        reading_json_ = AddressJsonMembers(reading_, utf8_);
+}
+
+bool MatchPrinter::Print(const std::string& query, std::size_t foreign_words)
+{
+    if (request_.address)
+        TakeReading(ReadAddress(query, foreign_words));
     if (request_.count_only) {
         PrintCount(query);
         return count_ != 0;
@@ -189,6 +194,18 @@ void MatchPrinter::PrintMiss(const std::string& query, const std::string& reason
     case OutputFormat::lines: return;
     }
     out_.FlushIfLarge();
+}
+
+void MatchPrinter::PrintUnread(const std::string& query, const std::string& reason)
+{
+    if (!KeepsMisses())
+        return;
+    if (request_.address) {
+        AddressReading unread;
+        unread.problem = reason;
+        TakeReading(std::move(unread));
+    }
+    PrintMiss(query, reason);
 }
 
 bool MatchPrinter::PrintTsv(const std::string& query)

@@ -85,13 +85,12 @@ public:
     // Writes what comes once before all the queries' results: the tsv header.
     void Start();
 
-    // Looks up `query` (index text) and writes its results; true when a
-    // street matched. With QueryTag::each_result, each of the table's and
-    // tsv's rows starts with the query, each JSON object with its key, and
-    // each count with the query and a tab; the lines format stays the
-    // window's own. Each query's rows are a table of their own, its columns
-    // as wide as its cells, after a blank line when it has a header.
-    bool Print(const std::string& query);
+    // Looks up `query` (index text; with --address, `foreign_words` of its
+    // line left out) and writes its results; true when a street matched. With QueryTag::each_result, each of the
+    // table's and tsv's rows starts with the query, each JSON object with its key, and each count with the query and a
+    // tab; the lines format stays the window's own. Each query's rows are a table of their own, its columns as wide as
+    // its cells, after a blank line when it has a header.
+    bool Print(const std::string& query, std::size_t foreign_words = 0);
 
     // Whether a query that found nothing has a row of its own: with
     // QueryTag::each_result in tsv, table and JSON (not the window's lines,
@@ -100,6 +99,9 @@ public:
     // That row: the query, empty result cells and `reason` (index text), a
     // table of its own in the table format.
     void PrintMiss(const std::string& query, const std::string& reason);
+    // The row of a line that was not looked up (empty, or not read): as a
+    // miss's, with --address its reading the reason.
+    void PrintUnread(const std::string& query, const std::string& reason);
     // With --address, how the query last printed was read.
     const AddressReading& LastReading() const { return reading_; }
 
@@ -116,6 +118,8 @@ private:
                                  : nullptr};
     }
 
+    // With --address: the reading of the query being printed.
+    void TakeReading(AddressReading reading);
     void PrintCount(const std::string& query);
     bool PrintTable(const std::string& query);
     bool PrintTsv(const std::string& query);

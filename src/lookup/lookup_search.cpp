@@ -37,6 +37,14 @@ const AddressReader& IndexAddressReader()
     return kReader;
 }
 
+AddressReading ReadAddress(const std::string& query, std::size_t foreign_words)
+{
+    FoldedText folded;
+    folded.text = query;
+    folded.foreign_words = foreign_words;
+    return IndexAddressReader().Read(folded);
+}
+
 namespace {
 
 const char* FitName(AddressFit fit)
@@ -122,7 +130,7 @@ namespace {
 // street was not found.
 std::string AddressReadAs(const LookupRequest& request)
 {
-    const AddressReading reading = IndexAddressReader().Read(request.query);
+    const AddressReading reading = ReadAddress(request.query, request.foreign_words);
     const std::string nearest = DescribeNearest(reading);
     return "read as an address: " + DescribeReading(reading) + (nearest.empty() ? "" : "; " + nearest);
 }

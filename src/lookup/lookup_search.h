@@ -47,6 +47,10 @@ NoMatch ExplainLookupNoMatch(const LookupRequest& request);
 // The compiled-in index's address reader (--address), made on first use.
 const AddressReader& IndexAddressReader();
 
+// `query` (index text) read as an address by it, `foreign_words` of the
+// line left out before (ReadStreetName).
+AddressReading ReadAddress(const std::string& query, std::size_t foreign_words);
+
 // A reading as JSON members, without braces around them: "address" and an
 // object of the parts read ("unit", "number", "street", "direction",
 // "communities" (their codes), "province", "country", "postal_code"), how

@@ -1,10 +1,10 @@
 #include "lookup_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
 #include "cp1252.h"
-#include "street_rules.h"
 #include "terminal.h"
 
 namespace lookup {
@@ -30,50 +30,47 @@ bool IsIndexCharset(const std::string& charset)
 
 bool IsUtf8Charset(const std::string& charset) { return charset == "UTF-8" || charset == "utf-8" || charset == "UTF8"; }
 
+bool ArgumentToUtf8(std::string_view argument, const std::string& charset, std::string& utf8)
+{
+    // Every character set a locale uses keeps ASCII as it is.
+    if (IsUtf8Charset(charset) || IsAscii(argument)) {
+        utf8.assign(argument);
+        return true;
+    }
+    utf8.clear();
+    if (IsIndexCharset(charset)) {
+        if (!std::all_of(argument.begin(), argument.end(),
+                         [](char c) { return cp1252::IsDefined(static_cast<unsigned char>(c)); }))
+            return false;
+        cp1252::AppendUtf8(utf8, argument, "");
+        return true;
+    }
+    std::size_t failed_at = 0;
+    CharsetConverter to_utf8("UTF-8", charset);
+    return to_utf8.Ok() && to_utf8.Convert(argument, utf8, failed_at);
+}
+
 IndexText ToIndexText(std::string_view argument, const std::string& charset)
 {
     IndexText result;
-    // Every character set a locale uses keeps ASCII as it is.
     if (IsAscii(argument)) {
         result.text.assign(argument);
         return result;
     }
-
-    if (IsIndexCharset(charset)) {
-        for (const char c : argument) {
-            if (!cp1252::IsDefined(static_cast<unsigned char>(c))) {
-                result.status = IndexText::Status::invalid;
-                return result;
-            }
-        }
-        result.text.assign(argument);
-        return result;
-    }
-
-    // Another character set goes through UTF-8, which also checks the
-    // argument is well formed there.
-    std::string converted;
-    if (!IsUtf8Charset(charset)) {
-        std::size_t failed_at = 0;
-        CharsetConverter to_utf8("UTF-8", charset);
-        if (!to_utf8.Ok() || !to_utf8.Convert(argument, converted, failed_at)) {
-            result.status = IndexText::Status::invalid;
-            return result;
-        }
-        argument = converted;
-    }
-
-    // A Unicode blank the code page lacks stands as a blank, which the
-    // query's rule reads as the blank it is.
-    cp1252::Encoded encoded = cp1252::FromUtf8(argument, QueryByte);
-    switch (encoded.status) {
-    case cp1252::Encoded::Status::ok: result.text = std::move(encoded.text); break;
-    case cp1252::Encoded::Status::invalid: result.status = IndexText::Status::invalid; break;
-    case cp1252::Encoded::Status::unrepresentable:
+    std::string utf8;
+    FoldedText folded;
+    if (ArgumentToUtf8(argument, charset, utf8))
+        folded = FoldForIndex(utf8);
+    else
+        folded.valid = false;
+    if (!folded.valid) {
+        result.status = IndexText::Status::invalid;
+    } else if (!folded.Whole()) {
         result.status = IndexText::Status::unrepresentable;
-        result.offending = std::move(encoded.offending);
-        result.offending_character = encoded.offending_character;
-        break;
+        result.offending = std::move(folded.unheld_utf8);
+        result.offending_character = folded.unheld;
+    } else {
+        result.text = std::move(folded.text);
     }
     return result;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text_fold.h"
+
 namespace lookup {
 
 // The result of turning an argument into index text.
@@ -23,8 +25,13 @@ struct IndexText {
 // Whether `charset` names UTF-8, as locales and iconv spell it.
 bool IsUtf8Charset(const std::string& charset);
 
-// Converts an argument in `charset` to Windows-1252. Text that is not valid
-// in `charset` is invalid; a character that Windows-1252 lacks is
+// An argument in `charset` as UTF-8, into `utf8`; false when it is not valid
+// text in `charset`.
+bool ArgumentToUtf8(std::string_view argument, const std::string& charset, std::string& utf8);
+
+// Converts an argument in `charset` to Windows-1252, folded as web text is
+// (FoldForIndex, text_fold.h). Text that is not valid in `charset` is
+// invalid; a character that Windows-1252 lacks even folded is
 // unrepresentable and named.
 IndexText ToIndexText(std::string_view argument, const std::string& charset);
 

@@ -44,7 +44,7 @@ int PrintMatches(const lookup::LookupRequest& request, const std::string& charse
 {
     lookup::MatchPrinter printer(request, charset, lookup::QueryTag::none, out);
     printer.Start();
-    return printer.Print(request.query) ? 0 : kNothingMatched;
+    return printer.Print(request.query, request.foreign_words) ? 0 : kNothingMatched;
 }
 
 // The page that holds the command line's street name, in place of its

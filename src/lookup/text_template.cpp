@@ -51,6 +51,74 @@ std::string Words(const Filling& filling, std::size_t column, std::string_view l
     return out;
 }
 
+const Filling* FillingNamed(const std::vector<Filling>& fillings, std::string_view name)
+{
+    const Filling* named = nullptr;
+    for (const Filling& filling : fillings) {
+        if (filling.name == name)
+            named = &filling;
+    }
+    return named;
+}
+
+// One line of a template filled: its text, and whether it is left out (a
+// list of lines with no items in it); or the problem with the line.
+struct FilledLine {
+    std::string text;
+    bool left_out = false;
+    std::string problem;
+};
+
+// Puts `filling`, whose placeholder stands in `line` from `at` to `after`,
+// at the end of `filled`: a list of lines in place of the whole line, or
+// words wrapped from the column where it stands. The problem, if the line
+// cannot take it.
+std::string Place(const Filling& filling, std::string_view line, std::size_t at, std::size_t after, FilledLine& filled)
+{
+    if (filling.layout != Filling::Layout::lines) {
+        const std::size_t column = filled.text.size() - (filled.text.rfind('\n') + 1);
+        filled.text += Words(filling, column, Indentation(line));
+        return std::string();
+    }
+    if (!IsBlank(line.substr(0, at)) || !IsBlank(line.substr(after)))
+        return "@" + filling.name + "@ must stand alone on its line";
+    const std::string_view indent = Indentation(line);
+    for (std::size_t i = 0; i < filling.items.size(); ++i)
+        filled.text += (i == 0 ? "" : "\n" + std::string(indent)) + filling.items[i];
+    filled.left_out = filling.items.empty();
+    return std::string();
+}
+
+// A line of the template with each placeholder filled; the names of the
+// fillings it used go into `used`.
+FilledLine FillLine(std::string_view line, const std::vector<Filling>& fillings, std::set<std::string>& used)
+{
+    FilledLine filled;
+    std::size_t done = 0;
+    for (std::size_t at = line.find('@'); at != std::string_view::npos; at = line.find('@', at)) {
+        const std::string_view placeholder = PlaceholderAt(line, at + 1);
+        if (placeholder.empty()) {
+            ++at;
+            continue;
+        }
+        const Filling* filling = FillingNamed(fillings, placeholder);
+        if (filling == nullptr) {
+            filled.problem = "unknown placeholder @" + std::string(placeholder) + "@";
+            return filled;
+        }
+        used.insert(filling->name);
+        filled.text += line.substr(done, at - done);
+        const std::size_t after = at + placeholder.size() + 2;
+        filled.problem = Place(*filling, line, at, after, filled);
+        if (!filled.problem.empty())
+            return filled;
+        done = after;
+        at = after;
+    }
+    filled.text += line.substr(done);
+    return filled;
+}
+
 }  // namespace
 
 std::string FillTemplate(std::string_view text, const std::string& name, const std::vector<Filling>& fillings,
@@ -65,48 +133,13 @@ std::string FillTemplate(std::string_view text, const std::string& name, const s
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        const std::string where = name + ":" + std::to_string(line_number) + ": ";
-
-        std::string filled;
-        bool drop_line = false;
-        std::size_t done = 0;
-        for (std::size_t at = line.find('@'); at != std::string_view::npos; at = line.find('@', at)) {
-            const std::string_view placeholder = PlaceholderAt(line, at + 1);
-            if (placeholder.empty()) {
-                ++at;
-                continue;
-            }
-            const Filling* filling = nullptr;
-            for (const Filling& f : fillings) {
-                if (f.name == placeholder)
-                    filling = &f;
-            }
-            if (filling == nullptr) {
-                problem = where + "unknown placeholder @" + std::string(placeholder) + "@";
-                return std::string();
-            }
-            used.insert(filling->name);
-            filled += line.substr(done, at - done);
-            const std::size_t after = at + placeholder.size() + 2;
-            if (filling->layout == Filling::Layout::lines) {
-                if (!IsBlank(line.substr(0, at)) || !IsBlank(line.substr(after))) {
-                    problem = where + "@" + filling->name + "@ must stand alone on its line";
-                    return std::string();
-                }
-                const std::string_view indent = Indentation(line);
-                for (std::size_t i = 0; i < filling->items.size(); ++i)
-                    filled += (i == 0 ? "" : "\n" + std::string(indent)) + filling->items[i];
-                drop_line = filling->items.empty();
-            } else {
-                const std::size_t column = filled.size() - (filled.rfind('\n') + 1);
-                filled += Words(*filling, column, Indentation(line));
-            }
-            done = after;
-            at = after;
+        const FilledLine filled = FillLine(line, fillings, used);
+        if (!filled.problem.empty()) {
+            problem = name + ":" + std::to_string(line_number) + ": " + filled.problem;
+            return std::string();
         }
-        filled += line.substr(done);
-        if (!drop_line)
-            out += filled + (end == std::string_view::npos ? "" : "\n");
+        if (!filled.left_out)
+            out += filled.text + (end == std::string_view::npos ? "" : "\n");
     }
     for (const Filling& f : fillings) {
         if (used.count(f.name) == 0) {

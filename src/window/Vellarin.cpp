@@ -23,6 +23,7 @@
 #include "street_search.h"
 #include "text8.h"
 #include "window_platform.h"
+#include "word_tables.h"
 
 namespace {
 // The window's size in device-independent pixels (as the results columns'

@@ -1,7 +1,9 @@
 #include "text8.h"
 
+#include <utility>
+
 #include "cp1252.h"
-#include "street_rules.h"
+#include "text_fold.h"
 
 void AssignFromText8(wxString& out, const char* text)
 {
@@ -30,33 +32,26 @@ wxString FromText8(const char* text)
 
 namespace {
 
-// The text in the code page's bytes; a character it cannot hold becomes
-// `stand_in`, or, when that is NUL, ends the conversion with false.
-bool ConvertToText8(const wxString& text, std::string& bytes, char stand_in)
+// A control's text folded as web text is (FoldForIndex), through UTF-8
+// whatever wxString holds inside (UTF-16 on Windows).
+std::string Utf8Of(const wxString& text)
 {
-    bytes.clear();
-    bytes.reserve(text.length());
-    // Where wchar_t is UTF-16, a character beyond the first plane comes as
-    // two surrogates, neither of which the code page holds.
-    for (const wxUniChar character : text) {
-        unsigned char byte = 0;
-        // A Unicode blank the code page lacks stands as a blank, which the
-        // query's rule reads as the blank it is.
-        if (!QueryByte(static_cast<char32_t>(character.GetValue()), byte)) {
-            if (stand_in == '\0') {
-                bytes.clear();
-                return false;
-            }
-            byte = static_cast<unsigned char>(stand_in);
-        }
-        bytes += static_cast<char>(byte);
-    }
-    return true;
+    const wxScopedCharBuffer utf8 = text.ToUTF8();
+    return std::string(utf8.data(), utf8.length());
 }
 
 }  // namespace
 
-bool TryToText8(const wxString& text, std::string& bytes) { return ConvertToText8(text, bytes, '\0'); }
+bool TryToText8(const wxString& text, std::string& bytes)
+{
+    FoldedText folded = FoldForIndex(Utf8Of(text));
+    if (!folded.Whole()) {
+        bytes.clear();
+        return false;
+    }
+    bytes = std::move(folded.text);
+    return true;
+}
 
 std::string ToText8(const wxString& text)
 {
@@ -65,9 +60,4 @@ std::string ToText8(const wxString& text)
     return bytes;
 }
 
-std::string ToText8Marked(const wxString& text)
-{
-    std::string bytes;
-    ConvertToText8(text, bytes, '?');
-    return bytes;
-}
+std::string ToText8Marked(const wxString& text) { return FoldMarked(Utf8Of(text)); }

@@ -1,6 +1,7 @@
 // The core's Windows-1252 table and the rules the window and the terminal
-// tool share: what a community code shows as, the result line, the words of
-// a street type and the direction letters.
+// tool share: a name's leading article, what a community code shows as, the
+// communities of a name's records, the result line, the words of a street
+// type and the direction letters.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -205,6 +206,49 @@ TEST(StreetRules, ACommunityCodeNamesTheFirstRowWithIt)
     }
     for (const char* code : {"NV", "NVX", "bu", "", "XYZ"})
         EXPECT_EQ(CommunityRowOf(code), -1) << code;
+}
+
+TEST(StreetRules, TheLeadingArticleIsAWholeFirstWordInAnyCase)
+{
+    struct {
+        const char* name;
+        const char* rest;  // null: no article
+    } cases[] = {
+        {"THE HIGH ST.", "HIGH ST."}, {"the dell", "dell"}, {"The  Del", " Del"},
+        {"THEA DR.", nullptr},        {"THE", nullptr},     {"CRESCENT, THE", nullptr},
+        {" THE HIGH ST.", nullptr},   {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const char* rest = AfterLeadingArticle(c.name);
+        if (c.rest == nullptr)
+            EXPECT_EQ(rest, nullptr) << c.name;
+        else
+            EXPECT_STREQ(rest, c.rest) << c.name;
+    }
+}
+
+// Codes are compared by their text, since two records of one community need
+// not share the pointer; the first record of each community places it.
+TEST(StreetRules, TheCommunitiesOfRecordsAreEachCodeOnceInRecordOrder)
+{
+    const char same_as_bu[] = "BU";
+    const StreetRecord records[] = {
+        {"KINGSWAY", "VA", "", ""},  {"KINGSWAY", "BU", "", ""},       {"KINGSWAY", "VA", "", ""},
+        {"KINGSWAY", "NVD", "", ""}, {"KINGSWAY", same_as_bu, "", ""}, {"KINGSWAY", "NVC", "", ""},
+    };
+    std::vector<const StreetRecord*> all;
+    for (const StreetRecord& record : records)
+        all.push_back(&record);
+    const auto texts = [](const std::vector<const char*>& codes) {
+        return std::vector<std::string>(codes.begin(), codes.end());
+    };
+    EXPECT_EQ(texts(CommunityCodesOf(all)), (std::vector<std::string>{"VA", "BU", "NVD", "NVC"}));
+    EXPECT_TRUE(CommunityCodesOf({}).empty());
+
+    std::vector<const char*> walked{"NVC"};
+    for (const StreetRecord& record : records)
+        AddCommunityOf(walked, record);
+    EXPECT_EQ(texts(walked), (std::vector<std::string>{"NVC", "VA", "BU", "NVD"}));
 }
 
 TEST(StreetRules, ResultLineIsBracketedBytesAndALineFeed)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "row_pick.h"
+#include "word_tables.h"
 
 namespace {
 

@@ -2,13 +2,21 @@
 // search, the lists and the results grid rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "row_pick.h"
 #include "street_data.h"
+#include "street_rules.h"
 #include "strnicmp.h"
 
 namespace {
@@ -222,6 +230,118 @@ TEST(StreetTypeTable, RowsThatMatchingReliesOn)
     }
     // "LN" belongs to both LANE and LINE, so either type finds the "LN." names.
     EXPECT_EQ(type_row("LANE") + 1, type_row("LINE"));
+}
+
+// ---- The names people use for the communities --------------------------------
+
+// A name people use and the community it stands for, by the community's name.
+using KnownAs = std::set<std::pair<std::string, std::string>>;
+
+KnownAs known_as_table()
+{
+    KnownAs table;
+    for (const CommunityKnownAsEntry* row = kCommunityKnownAs; row->name != nullptr; ++row)
+        table.emplace(row->name, CommunityDisplayName(row->code));
+    return table;
+}
+
+std::string file_text(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The pieces of `text` in backquotes: "`PoCo`, `Pt. Coquitlam`".
+std::vector<std::string> quoted(const std::string& text, char quote)
+{
+    std::vector<std::string> pieces;
+    for (std::size_t at = text.find(quote); at != std::string::npos;) {
+        const std::size_t end = text.find(quote, at + 1);
+        if (end == std::string::npos)
+            break;
+        pieces.push_back(text.substr(at + 1, end - at - 1));
+        at = text.find(quote, end + 1);
+    }
+    return pieces;
+}
+
+// docs/addresses.md's table "| Written | Community |": each row's names in
+// backquotes, and its community or "both A and B".
+KnownAs known_as_in_addresses_doc(const std::string& doc)
+{
+    KnownAs listed;
+    std::istringstream lines(doc.substr(doc.find("| Written | Community |")));
+    std::string line;
+    std::getline(lines, line);  // the heading
+    std::getline(lines, line);  // the rule under it
+    const std::regex row(R"(^\| (.+) \| (?:both (.+) and )?(.+) \|$)");
+    for (std::smatch cells; std::getline(lines, line) && std::regex_match(line, cells, row);) {
+        for (const std::string& name : quoted(cells[1], '`')) {
+            listed.emplace(name, cells[3]);
+            if (cells[2].matched)
+                listed.emplace(name, cells[2]);
+        }
+    }
+    return listed;
+}
+
+// tools/generate_address_lines.py's KNOWN_AS: "CODE": ["Name", ...] pairs.
+KnownAs known_as_in_line_generator(const std::string& script)
+{
+    const std::size_t begin = script.find("KNOWN_AS = {");
+    const std::string block = script.substr(begin, script.find('}', begin) - begin);
+    KnownAs listed;
+    const std::regex entry(R"re("([^"]+)": \[([^\]]*)\])re");
+    for (std::sregex_iterator at(block.begin(), block.end(), entry), end; at != end; ++at) {
+        for (const std::string& name : quoted((*at)[2], '"'))
+            listed.emplace(name, CommunityDisplayName((*at)[1].str().c_str()));
+    }
+    return listed;
+}
+
+TEST(CommunityKnownAs, EveryNameIsOfARowOnceAndNoneIsARowsOwnNameOrCode)
+{
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const CommunityKnownAsEntry* known = kCommunityKnownAs; known->name != nullptr; ++known) {
+        SCOPED_TRACE(known->name);
+        EXPECT_GE(CommunityRowOf(known->code), 0) << known->code;
+        EXPECT_TRUE(seen.emplace(known->name, known->code).second) << "twice";
+        for (const CommunityEntry* row = communities; row->name != nullptr; ++row) {
+            EXPECT_FALSE(SameLettersNoCase(known->name, row->name)) << row->name;
+            EXPECT_FALSE(SameLettersNoCase(known->name, row->code)) << row->code;
+        }
+    }
+    EXPECT_EQ(kCommunityKnownAs[TableRowCount(kCommunityKnownAs)].code, nullptr);
+}
+
+// The handbook's table of the names is the table itself, row for row.
+TEST(CommunityKnownAs, TheAddressesDocumentListsEveryNameWithItsCommunities)
+{
+    const std::string doc = file_text(VELLARIN_ADDRESSES_DOC);
+    ASSERT_NE(doc.find("| Written | Community |"), std::string::npos) << VELLARIN_ADDRESSES_DOC;
+    EXPECT_EQ(known_as_in_addresses_doc(doc), known_as_table());
+}
+
+// The address lines write some of the names, each with every community the
+// table gives it, which the lines then expect.
+TEST(CommunityKnownAs, TheAddressLineGeneratorWritesTheTablesNamesWithTheirCommunities)
+{
+    const std::string script = file_text(VELLARIN_ADDRESS_LINE_GENERATOR);
+    ASSERT_NE(script.find("KNOWN_AS = {"), std::string::npos) << VELLARIN_ADDRESS_LINE_GENERATOR;
+    const KnownAs written = known_as_in_line_generator(script);
+    EXPECT_FALSE(written.empty());
+    const KnownAs table = known_as_table();
+    for (const auto& [name, community] : written)
+        EXPECT_EQ(table.count({name, community}), 1u) << name << " as " << community;
+    for (const auto& [name, community] : table) {
+        const bool written_at_all =
+            std::any_of(written.begin(), written.end(), [&](const auto& pair) { return pair.first == name; });
+        if (written_at_all) {
+            EXPECT_EQ(written.count({name, community}), 1u) << name << " leaves out " << community;
+        }
+    }
 }
 
 }  // namespace

@@ -324,18 +324,113 @@ TEST(AddressFileLines, ThatHoldNoAddressAreNamedAndTheRestIsRead)
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.out, "[KINGSWAY] [48] [BU]\n");
     EXPECT_EQ(run.err,
-              "vellarin-lookup: (standard input):1: not an address: the line has no letters, so no street name; "
-              "skipped\n"
-              "vellarin-lookup: (standard input):2: not an address: the line has no letters, so no street name; "
-              "skipped\n"
-              "vellarin-lookup: (standard input):3: not an address: the line has no letters, so no street name; "
-              "skipped\n"
+              "vellarin-lookup: (standard input):1: not an address: the line has no letters, so no street name\n"
+              "vellarin-lookup: (standard input):2: not an address: the line has no letters, so no street name\n"
+              "vellarin-lookup: (standard input):3: not an address: the line has no letters, so no street name\n"
               "vellarin-lookup: (standard input):4: not an address: the line is longer than 256 bytes, longer than "
-              "any address; skipped\n"
+              "any address\n"
               "vellarin-lookup: (standard input):5: the street name is not valid UTF-8 text; check the terminal's "
-              "character set (LANG, LC_ALL); skipped\n"
+              "character set (LANG, LC_ALL)\n"
               "vellarin-lookup: (standard input):7: read as an address: KINGSWAY, not in Surrey but in Burnaby and "
               "Vancouver; the number left out\n");
+}
+
+// ---- Every line of a file its row ---------------------------------------------------
+
+// A file of what a round's sheet holds: addresses, names, web text, a
+// crossing that never meets, a miss, and lines that cannot be looked up at
+// all. In Burnaby each line finds at most one street.
+struct MixedLine {
+    std::string line;
+    const char* name_query;     // the row's query, looked up as a name
+    const char* address_query;  // and as an address
+};
+const std::vector<MixedLine>& MixedLines()
+{
+    static const std::vector<MixedLine> kLines = {
+        {"1234 Kingsway, Burnaby", "1234 Kingsway, Burnaby", "1234 Kingsway, Burnaby"},
+        {"Kingsway", "Kingsway", "Kingsway"},
+        {"305\u20101234 Kingsway", "305-1234 Kingsway", "305-1234 Kingsway"},
+        {"1234 Kings\u200Bway", "1234 Kingsway", "1234 Kingsway"},
+        {"\uFF11\uFF12\uFF13\uFF14 Kingsway \u4E2D\u6587", "1234 Kingsway ??", "1234 Kingsway"},
+        {"", "", ""},
+        {"---", "---", "---"},
+        {"A\xFF", "A?", "A?"},
+        {std::string("HIGH\0BURY", 9), "", ""},
+        {std::string(5000, 'a'), "", ""},
+        {"\u4E2D\u6587", "??", "??"},
+        {"Kingsway / Abbey Ave, Burnaby", "Kingsway / Abbey Ave, Burnaby", "Kingsway / Abbey Ave, Burnaby"},
+        {"zzzz", "zzzz", "zzzz"},
+    };
+    return kLines;
+}
+
+// The query of each row, in order: JSON's "query", the tsv's first field,
+// or the table's first column, read by the width its header gives it.
+std::vector<std::string> QueriesOfRows(const std::string& out, const std::string& format)
+{
+    std::vector<std::string> queries;
+    std::size_t query_width = 0;
+    for (const std::string& line : Lines(out)) {
+        if (format == "json") {
+            const std::string key = "{\"query\":\"";
+            EXPECT_EQ(line.rfind(key, 0), 0u) << line;
+            queries.push_back(line.substr(key.size(), line.find('"', key.size()) - key.size()));
+        } else if (line.rfind("Query", 0) == 0) {  // a header
+            query_width = format == "tsv" ? 0 : line.find_first_not_of(' ', 5);
+        } else if (format == "tsv") {
+            queries.push_back(line.substr(0, line.find('\t')));
+        } else if (!line.empty()) {
+            std::string query = line.substr(0, query_width);
+            query.erase(query.find_last_not_of(' ') + 1);
+            queries.push_back(query);
+        }
+    }
+    return queries;
+}
+
+TEST(FileRows, StandInEveryLineHasItsRowInEveryFormatWithOrWithoutAddress)
+{
+    std::string input;
+    for (const MixedLine& mixed : MixedLines())
+        input += mixed.line + "\n";
+    for (const bool address : {false, true}) {
+        std::vector<std::string> expected;
+        for (const MixedLine& mixed : MixedLines())
+            expected.emplace_back(address ? mixed.address_query : mixed.name_query);
+        for (const std::string format : {"tsv", "table", "json"}) {
+            SCOPED_TRACE(format + (address ? " --address" : ""));
+            std::vector<std::string> args = {"-c", "BU", "-f", format, "--file", "-"};
+            if (address)
+                args.insert(args.begin(), "-A");
+            const program_run::Ran run = RunLookup(args, &input);
+            // Lines that could not be read: the status says so, whatever the
+            // others found.
+            EXPECT_EQ(run.exit_status, 2);
+            EXPECT_EQ(QueriesOfRows(run.out, format), expected) << run.out;
+        }
+    }
+}
+
+// The seven kinds of what a web page puts in an address line are read as
+// the line reads: every line finds its street, and the status is 0.
+TEST(FileRows, StandInWebTextAddressesAreRead)
+{
+    const std::string input =
+        "1234 Kings\u200Bway, Burnaby\n"
+        "305\u20101234 Kingsway, Burnaby\n"
+        "305\u22121234 Kingsway, Burnaby\n"
+        "1234 Kings\u00ADway, Burnaby\n"
+        "\uFF11\uFF12\uFF13\uFF14 Kingsway, Burnaby\n"
+        "1234 Kingsway, Burnaby \u4E2D\u6587\n"
+        "1234\u3000Kingsway, Burnaby\n";
+    const program_run::Ran run = RunLookup({"-A", "-f", "lines", "--file", "-"}, &input);
+    EXPECT_EQ(run.exit_status, 0);
+    std::string seven;
+    for (int i = 0; i < 7; ++i)
+        seven += "[KINGSWAY] [48] [BU]\n";
+    EXPECT_EQ(run.out, seven);
+    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -232,6 +232,28 @@ INSTANTIATE_TEST_SUITE_P(
                            "[HIGHBURY ST.] [57,58,59] [NW]\n[HIGHBURY ST.] [92] [LA]\n"},
                       Case{{"--version"}, 0, "vellarin-lookup (Vellarin) 1.0.0\n"}));
 
+// Web text: what a page puts in a name is read as people read it, through
+// the core's fold, the options' words too.
+const char kKingswayLines[] = "[KINGSWAY] [48] [BU]\n[KINGSWAY] [44] [VA]\n";
+INSTANTIATE_TEST_SUITE_P(
+    StandInWebText, LookupCases,
+    ::testing::Values(Case{{"-f", "lines", "KINGS\xE2\x80\x8BWAY"}, 0, kKingswayLines},  // a zero-width space
+                      Case{{"-f", "lines", "\xEF\xBB\xBFKINGSWAY"}, 0, kKingswayLines},  // a byte order mark
+                      Case{{"-f", "lines", "KINGS\xC2\xADWAY"}, 0, kKingswayLines},      // a soft hyphen
+                      Case{{"-f", "lines",
+                            "\xEF\xBC\xAB\xEF\xBC\xA9\xEF\xBC\xAE\xEF\xBC\xA7\xEF\xBC\xB3\xEF\xBC\xB7"
+                            "\xEF\xBC\xA1\xEF\xBC\xB9"},
+                           0,
+                           kKingswayLines},  // fullwidth letters
+                      // The Unicode hyphen and the minus sign as the index's hyphen.
+                      Case{{"-f", "lines", "BAKER\xE2\x80\x90PRICE"}, 0, "[BAKER-PRICE CR.] [100] [SU]\n"},
+                      Case{{"-f", "lines", "BAKER\xE2\x88\x92PRICE"}, 0, "[BAKER-PRICE CR.] [100] [SU]\n"},
+                      Case{{"-f", "lines", "-c", "NW", "THE\xE3\x80\x80HIGH"},
+                           0,
+                           "[THE HIGH ST.] [50,51,52,53] [NW]\n"},  // an ideographic space
+                      Case{
+                          {"-f", "lines", "-c", "\xEF\xBC\xA2\xEF\xBC\xB5", "kingsway"}, 0, "[KINGSWAY] [48] [BU]\n"}));
+
 // ---- Usage errors: status 2, nothing on stdout, one message naming the fix ---
 
 struct UsageCase {
@@ -281,8 +303,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"HIGH", "STЖ"}, "the street index holds no names with 'Ж'"},
         UsageCase{{"\xE2\x82\xAC\xE2\x84\xA2\xE6\x97\xA5"}, "the street index holds no names with '日'"},
         // One that would not be seen is named by its code.
-        UsageCase{{"KINGS\xE2\x80\x8BWAY"}, "the street index holds no names with <U+200B>"},
-        UsageCase{{"\xEF\xBB\xBFKINGSWAY"}, "the street index holds no names with <U+FEFF>"},
+        UsageCase{{"KINGS\xC2\x81WAY"}, "the street index holds no names with <U+0081>"},
+        // A name is searched for as it is: a word in another script is no
+        // part of any name, nor a Latin letter the index lacks, in an
+        // address too.
+        UsageCase{{"KINGSWAY \xE4\xB8\xAD\xE6\x96\x87"}, "the street index holds no names with '\xE4\xB8\xAD'"},
+        UsageCase{{"-A", "1234 Nguy\xE1\xBB\x85n St"}, "the street index holds no names with '\xE1\xBB\x85'"},
+        UsageCase{{"-A", "\xE4\xB8\xAD\xE6\x96\x87"},
+                  "every word of the line is in a script the street index cannot hold, such as '\xE4\xB8\xAD'"},
         UsageCase{{"--frobnicate"}, "unknown option '--frobnicate'; see --help"},
         UsageCase{{"--list"}, "option '--list' is ambiguous (--list-types, --list-communities); see --help"},
         UsageCase{{"--count=3"}, "option '--count' takes no value; see --help"},
@@ -1177,6 +1205,11 @@ const char kZzzzMissed[] =
     "vellarin-lookup: @:2: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n";
 // Its row: the query, empty result cells and why.
 const char kZzzzRow[] = "ZZZZ\t\t\t\t\tno street name starts with 'ZZZZ' (type STREET, in New Westminster)\n";
+// The row of an empty line.
+const char kEmptyRow[] = "\t\t\t\t\tthe line is empty\n";
+const char kEmptyJson[] =
+    "{\"query\":\"\",\"name\":\"\",\"page\":\"\",\"grid\":\"\",\"community\":\"\","
+    "\"community_code\":\"\",\"reason\":\"the line is empty\"}\n";
 
 INSTANTIATE_TEST_SUITE_P(
     StandInTagged, BatchCases,
@@ -1268,8 +1301,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Blanks before a name, line ends (CR LF too) and lines of blanks go;
         // the line numbers stay those of the file, and the last line needs no
         // line feed.
+        // An empty line keeps its row too, so that the sheet lines up with
+        // the file, with nothing said on standard error.
         BatchCase{"stray whitespace and empty lines", "\n  highbury\r\n \t \nZZZZ\r\nTHE HIGH", kStreetsOfNw, 0,
-                  std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n" +
+                  std::string(kBatchTsvHeader) + kEmptyRow +
+                      "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n" + kEmptyRow +
                       "ZZZZ\t\t\t\t\tno street name starts with 'ZZZZ' (type STREET, in New Westminster)\n" +
                       "THE HIGH\tTHE HIGH ST.\t50,51,52,53\tN-11\tNew Westminster\t\n",
                   "vellarin-lookup: @:4: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n"},
@@ -1305,46 +1341,63 @@ INSTANTIATE_TEST_SUITE_P(
                   "KINGSWAY is in Burnaby and Vancouver; none is an AVENUE\"}\n",
                   "vellarin-lookup: @:1: no street name starts with 'kingsway' (type AVENUE)\n"},
         BatchCase{"an empty file", "", {}, 1, kBatchTsvHeader, ""},
-        BatchCase{"only blank lines", "\n \n\t\r\n", {"-f", "json"}, 1, "", ""}));
+        BatchCase{"only blank lines",
+                  "\n \n\t\r\n",
+                  {"-f", "json"},
+                  1,
+                  std::string(kEmptyJson) + kEmptyJson + kEmptyJson,
+                  ""}));
 
 const std::string kHighburyRow =
     std::string(kBatchTsvHeader) + "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n";
+// A line's row before it: the text said back, a character the index lacks
+// as '?', and why.
+std::string WithRowBefore(const std::string& rows, const std::string& query, const std::string& reason)
+{
+    const std::size_t header = std::strlen(kBatchTsvHeader);
+    return rows.substr(0, header) + query + "\t\t\t\t\t" + reason + "\n" + rows.substr(header);
+}
+const char kNotUtf8[] = "the street name is not valid UTF-8 text; check the terminal's character set (LANG, LC_ALL)";
+const char kTooLong[] = "the line is longer than 4096 bytes, far longer than any street name";
 
-// A line that cannot be a street name gets a message naming it, and the rest
-// is still looked up; the status is 2, as for grep -f after an error.
+// A line that cannot be a street name keeps its row, which says why, gets a
+// message naming it, and the rest is still looked up; the status is 2, as
+// for grep -f after an error.
 INSTANTIATE_TEST_SUITE_P(
     StandInBadLines, BatchCases,
     ::testing::Values(
-        BatchCase{"not UTF-8", "A\xFF\nhighbury\n", kStreetsOfNw, 2, kHighburyRow,
+        BatchCase{"not UTF-8", "A\xFF\nhighbury\n", kStreetsOfNw, 2, WithRowBefore(kHighburyRow, "A?", kNotUtf8),
                   "vellarin-lookup: @:1: the street name is not valid UTF-8 text; check the terminal's character set "
-                  "(LANG, LC_ALL); skipped\n"},
-        BatchCase{"a letter the index cannot hold", "ST\xD0\x96\nhighbury\n", kStreetsOfNw, 2, kHighburyRow,
-                  "vellarin-lookup: @:1: the street index holds no names with '\xD0\x96'; skipped\n"},
-        BatchCase{"a NUL byte", std::string("HIGH\0BURY\nhighbury\n", 19), kStreetsOfNw, 2, kHighburyRow,
+                  "(LANG, LC_ALL)\n"},
+        BatchCase{"a letter the index cannot hold", "ST\xD0\x96\nhighbury\n", kStreetsOfNw, 2,
+                  WithRowBefore(kHighburyRow, "ST?", "the street index holds no names with <U+0416>"),
+                  "vellarin-lookup: @:1: the street index holds no names with '\xD0\x96'\n"},
+        BatchCase{"a NUL byte", std::string("HIGH\0BURY\nhighbury\n", 19), kStreetsOfNw, 2,
+                  WithRowBefore(kHighburyRow, "",
+                                "the line holds a NUL byte, which no text has (is the file UTF-16? save it as UTF-8)"),
                   "vellarin-lookup: @:1: the line holds a NUL byte, which no text has (is the file UTF-16? save it "
-                  "as UTF-8); skipped\n"},
+                  "as UTF-8)\n"},
         BatchCase{"a line of a megabyte", std::string(std::size_t{1} << 20, 'H') + "\nhighbury\n", kStreetsOfNw, 2,
-                  kHighburyRow,
-                  "vellarin-lookup: @:1: the line is longer than 4096 bytes, far longer than any street name; "
-                  "skipped\n"},
+                  WithRowBefore(kHighburyRow, "", kTooLong),
+                  "vellarin-lookup: @:1: the line is longer than 4096 bytes, far longer than any street name\n"},
         // The longest line kept, blanks and all, and one byte more.
         BatchCase{"the longest line", std::string(4088, ' ') + "highbury\n", kStreetsOfNw, 0, kHighburyRow, ""},
-        BatchCase{"one byte longer", std::string(4089, ' ') + "highbury\nhighbury", kStreetsOfNw, 2, kHighburyRow,
-                  "vellarin-lookup: @:1: the line is longer than 4096 bytes, far longer than any street name; "
-                  "skipped\n"},
+        BatchCase{"one byte longer", std::string(4089, ' ') + "highbury\nhighbury", kStreetsOfNw, 2,
+                  WithRowBefore(kHighburyRow, "", kTooLong),
+                  "vellarin-lookup: @:1: the line is longer than 4096 bytes, far longer than any street name\n"},
         BatchCase{"bad lines only",
                   "A\xFF\n",
                   {},
                   2,
-                  kBatchTsvHeader,
+                  std::string(kBatchTsvHeader) + "A?\t\t\t\t\t" + kNotUtf8 + "\n",
                   "vellarin-lookup: @:1: the street name is not valid UTF-8 text; check the terminal's character set "
-                  "(LANG, LC_ALL); skipped\n"},
+                  "(LANG, LC_ALL)\n"},
         BatchCase{"a bad line, a miss and a match", "ZZZZ\nA\xFF\nhighbury\n", kStreetsOfNw, 2,
-                  std::string(kBatchTsvHeader) + kZzzzRow +
+                  std::string(kBatchTsvHeader) + kZzzzRow + "A?\t\t\t\t\t" + kNotUtf8 + "\n" +
                       "highbury\tHIGHBURY ST.\t57,58,59\tC-58\tNew Westminster\t\n",
                   "vellarin-lookup: @:1: no street name starts with 'ZZZZ' (type STREET, in New Westminster)\n"
                   "vellarin-lookup: @:2: the street name is not valid UTF-8 text; check the terminal's character set "
-                  "(LANG, LC_ALL); skipped\n"}));
+                  "(LANG, LC_ALL)\n"}));
 
 // Files that cannot be read are named with the system's reason; the files
 // given with them are still looked up, in turn, each line named by its own

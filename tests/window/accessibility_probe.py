@@ -92,8 +92,11 @@ def program_lines():
 
 
 # ---- The data the expected texts come from ----------------------------------
+# The rows of the communities table alone: the names people use for them
+# stand beside it in the same file.
 with open(source_dir + "/src/data/vancouver_communities.cpp", encoding="latin-1") as f:
-    community_names = {code: name for name, code in re.findall(r'\{"([^"]+)", "([^"]+)"\}', f.read())}
+    table = re.search(r"communities\[\] = \{(.*?)\n\};", f.read(), re.S).group(1)
+    community_names = {code: name for name, code in re.findall(r'\{"([^"]+)", "([^"]+)"\}', table)}
 with open(source_dir + "/data/streets.tsv", encoding="latin-1") as f:
     index = [line.rstrip("\n").split("\t") for line in f.readlines()[1:]]
 

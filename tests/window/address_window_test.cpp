@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/clipbrd.h>
+
 #include "gui_support.h"
 #include "no_match_message.h"
 #include "table_helpers.h"
@@ -283,4 +285,53 @@ TEST(StandInAddressLists, DeleteAndBackspaceClearAChoiceAndShortNamesChoose)
         EXPECT_TRUE(WaitUntil([&] { return CommunityList().GetCurrentSelection() == c.item; }, 3000))
             << CommunityList().GetValue().utf8_string();
     }
+}
+
+// Web text pasted into the street field is read as the terminal tool reads
+// it, through the core's fold: a zero-width space, a Unicode hyphen and
+// fullwidth digits are what they look like, never a '?' in the message.
+TEST(StandInWebText, PastedIntoTheStreetFieldIsReadAsTheToolReadsIt)
+{
+    wxTextCtrl& field = StreetField();
+    const auto paste_and_enter = [&field](const wxString& text) {
+        SetCriteria("");
+        FocusOn(field);
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+        PressKey('v', wxMOD_CONTROL);
+        WaitUntilOrThrow("the paste", [&] { return field.GetValue() == text; });
+        PressKey(WXK_RETURN);
+    };
+    const struct {
+        const char* what;
+        const wchar_t* pasted;
+        std::vector<std::string> rows;
+    } found[] = {
+        {"a zero-width space",
+         L"KINGS\u200BWAY",
+         {"KINGSWAY|48|E-81,K-89,90|Burnaby", "KINGSWAY|44|E-55,56|Vancouver"}},
+        {"the Unicode hyphen", L"BAKER\u2010PRICE", {"BAKER-PRICE CR.|100|Z,A-14,E,F,G-20|Surrey"}},
+        {"a soft hyphen and fullwidth letters",
+         L"\uFF2B\uFF29NGS\u00ADWAY",
+         {"KINGSWAY|48|E-81,K-89,90|Burnaby", "KINGSWAY|44|E-55,56|Vancouver"}},
+    };
+    for (const auto& c : found) {
+        SCOPED_TRACE(c.what);
+        paste_and_enter(c.pasted);
+        EXPECT_EQ(FoundRows(), c.rows);
+        EXPECT_FALSE(MessageShown());
+    }
+
+    // An address with them finds nothing as a name; the message says it
+    // back as it reads, and reads it as an address.
+    paste_and_enter(L"305\u20101234 Kings\u200Bway, Burnaby");
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    EXPECT_EQ(ShownLines(), (std::vector<std::string>{
+                                "no street name starts with '305-1234 Kingsway, Burnaby'",
+                                "Read as an address: KINGSWAY in Burnaby; the unit and the number left out", kStreet}));
+    paste_and_enter(L"\uFF11\uFF12\uFF13\uFF14 Kingsway, Burnaby");
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    ASSERT_FALSE(ShownLines().empty());
+    EXPECT_EQ(ShownLines().front(), "no street name starts with '1234 Kingsway, Burnaby'");
 }
