@@ -28,7 +28,8 @@ medians_of_5 scan_bench >"$tmp/scan.csv"
 echo "running the near-miss benchmark..." >&2
 # Two runs: the CSV report wants the same counters in every row, and the
 # near misses count names offered where the accounts count names hidden.
-medians_of_5 suggest_bench --benchmark_filter='BM_Suggest' >"$tmp/suggest.csv"
+medians_of_5 suggest_bench --benchmark_filter='BM_Suggest[^i]' >"$tmp/suggest.csv"
+medians_of_5 suggest_bench --benchmark_filter='BM_SuggestionIndexBuild' >"$tmp/suggest-build.csv"
 medians_of_5 suggest_bench --benchmark_filter='BM_Explain' >"$tmp/explain.csv"
 # The load average before each benchmark goes into its rows: the machine's
 # other work shows in the figures.
@@ -108,6 +109,16 @@ while IFS=, read -r name _ real _ unit _; do
   printf '| Near misses, %s | %.3f ms per search | bench/suggest_bench: the five nearest names over all 11,978 records, median of 5 |\n' \
     "$what" "$(awk "BEGIN { print $real / 1000000 }")"
 done <"$tmp/suggest.csv"
+# The slowest of the near misses above, against the 20 µs a miss may take
+# for them.
+slowest_ns=$(awk -F, '$1 ~ /^"BM_Suggest.*_median"$/ && $3 > most { most = $3 } END { print most }' "$tmp/suggest.csv")
+printf '| Near misses, the slowest of the seven above | %.1f µs per search (at most 20 µs asked) | bench/suggest_bench: the largest of the medians above |\n' \
+  "$(awk "BEGIN { print $slowest_ns / 1000 }")"
+while IFS=, read -r name _ real cpu unit _ _ _ _ _ bytes; do
+  case "$name" in \"BM_SuggestionIndexBuild_median\") ;; *) continue ;; esac
+  printf '| Near misses, the tree of word starts | built in %.2f ms (processor time %.2f ms) on a process'"'"'s first miss; holds %.0f KiB (at most 2 MiB asked) | bench/suggest_bench: SuggestionIndex over all 11,978 records, median of 5; its Bytes() |\n' \
+    "$real" "$cpu" "$(awk "BEGIN { print $bytes / 1024 }")"
+done <"$tmp/suggest-build.csv"
 while IFS=, read -r name _ real _ unit _; do
   case "$name" in \"BM_Explain*_median\") ;; *) continue ;; esac
   label=${name#\"BM_Explain}
@@ -173,6 +184,11 @@ printf '| vellarin-lookup --file, %s names (%s rows), against one scan per name 
   "$(batch BM_TenThousandNamesAgainstOneScanEach ratio)" "$(batch BM_TenThousandNamesAgainstOneScanEach round_ratio)" \
   "$(batch BM_TenThousandNamesAgainstOneScanEach tool_cpu_ms)" "$(batch BM_TenThousandNamesAgainstOneScanEach floor_cpu_ms)" \
   "$(batch BM_TenThousandNamesAgainstOneScanEach cpu_ratio)" "$(batch BM_TenThousandNamesAgainstOneScanEach iterations)" \
+  "$batch_load"
+printf '| vellarin-lookup --file, 2,000 misspelt names, each miss explained, against the same names spelt right | %s ms median against %s ms; ratio %.2f; with --no-suggest %s ms, ratio %.2f | bench/batch_bench: the three whole processes, tsv read through a pipe, %s rounds in turns, in an order that changes every round; load average %s |\n' \
+  "$(batch BM_MisspeltAgainstSpeltRight misspelt_ms)" "$(batch BM_MisspeltAgainstSpeltRight spelt_right_ms)" \
+  "$(batch BM_MisspeltAgainstSpeltRight ratio)" "$(batch BM_MisspeltAgainstSpeltRight no_suggest_ms)" \
+  "$(batch BM_MisspeltAgainstSpeltRight no_suggest_ratio)" "$(batch BM_MisspeltAgainstSpeltRight iterations)" \
   "$batch_load"
 printf '| vellarin-lookup --pages, %s names (a plan of %s pages), against --file of the same names | %s ms median; --file %s ms; ratio %.2f (per round %.2f); processor time %s ms against %s ms, ratio %.2f; --count --file %s ms, ratio %.2f | bench/batch_bench: the three whole processes, read through a pipe, %s rounds in turns, in an order that changes every round |\n' \
   "$(batch BM_PagesAgainstFile names)" "$(batch BM_PagesAgainstFile plan_pages)" \

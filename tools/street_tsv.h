@@ -1,5 +1,6 @@
 // Reading data/streets.tsv, the street index in tab-separated form, and
-// turning it into the source of the compiled-in `streets` table.
+// turning it into the source of the compiled-in `streets` table, or of the
+// same records as offsets into one block of text (street_rows.h).
 //
 // The file is a header line "name<TAB>community<TAB>page<TAB>grid" and then
 // one record a line, LF line ends, the field bytes exactly as stored. Nothing
@@ -50,5 +51,11 @@ struct Conversion {
 // Converts the whole file's text into the source that defines `streets`.
 // Stops at the first bad line. A missing LF after the last line is accepted.
 Conversion Convert(std::string_view text);
+
+// The same records as the source of the offsets layout (street_rows.h):
+// kStreetText, kStreetRows and kStreetRowCount. Besides a bad line, stops
+// at the first record whose fields a row cannot reach (a name or page of
+// 255 bytes or more).
+Conversion ConvertToOffsets(std::string_view text);
 
 }  // namespace street_tsv

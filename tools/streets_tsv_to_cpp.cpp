@@ -1,6 +1,8 @@
-// streets_tsv_to_cpp <in.tsv> <out.cpp>
+// streets_tsv_to_cpp [--offsets] <in.tsv> <out.cpp>
 //
-// Turns the street index file into the source of the `streets` table. On the
+// Turns the street index file into the source of the `streets` table, or
+// with --offsets of the same records as offsets into one block of text
+// (kStreetRows, for the terminal tool). On the
 // first bad line it reports "FILE:LINE: reason" and fails without creating or
 // touching the output: the text is written to a temporary file beside the
 // output and renamed over it only once it is complete.
@@ -36,19 +38,20 @@ bool ReadFile(const std::string& path, std::string& text)
 
 int Run(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: streets_tsv_to_cpp <in.tsv> <out.cpp>\n";
+    const bool offsets = argc == 4 && std::string(argv[1]) == "--offsets";
+    if (argc != 3 && !offsets) {
+        std::cerr << "usage: streets_tsv_to_cpp [--offsets] <in.tsv> <out.cpp>\n";
         return 2;
     }
-    const std::string in_path = argv[1];
-    const std::string out_path = argv[2];
+    const std::string in_path = argv[argc - 2];
+    const std::string out_path = argv[argc - 1];
 
     std::string text;
     if (!ReadFile(in_path, text)) {
         std::cerr << BaseName(in_path) << ": cannot read " << in_path << ": " << std::strerror(errno) << '\n';
         return 1;
     }
-    const street_tsv::Conversion conversion = street_tsv::Convert(text);
+    const street_tsv::Conversion conversion = offsets ? street_tsv::ConvertToOffsets(text) : street_tsv::Convert(text);
     if (!conversion.Ok()) {
         std::cerr << BaseName(in_path) << ':' << conversion.line << ": " << conversion.error << '\n';
         return 1;

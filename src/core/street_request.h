@@ -34,12 +34,11 @@ bool InChosenCommunity(const StreetRequest& request, const StreetRecord& record)
 // aside: what ForEachFilteredRecord lets through.
 bool PassesRequestFilters(const StreetRequest& request, const StreetRecord& record);
 
-// on_match(record) for every record of the index, in index order, whose
-// name `query` starts (or, with `anywhere`, one of whose words it starts)
+// on_match(record) for every record of the index (a table of records or of
+// rows), in index order, whose name `query` starts (or, with `anywhere`, one of whose words it starts)
 // and that passes the request's type, direction and communities.
-template <class OnMatch>
-void ForEachRequestedMatch(const StreetRecord* index, const StreetRequest& request, const char* query,
-                           OnMatch&& on_match)
+template <class Index, class OnMatch>
+void ForEachRequestedMatch(Index index, const StreetRequest& request, const char* query, OnMatch&& on_match)
 {
     const SearchCriteria criteria = CriteriaOf(request, query);
     if (request.communities.size() > 1) {
@@ -61,8 +60,8 @@ void ForEachRequestedMatch(const StreetRecord* index, const StreetRequest& reque
 // on_record(record) for every record the request's type, direction and
 // communities let through, whatever its name: the search with no street
 // name, which every name passes.
-template <class OnRecord>
-void ForEachFilteredRecord(const StreetRecord* index, const StreetRequest& request, OnRecord&& on_record)
+template <class Index, class OnRecord>
+void ForEachFilteredRecord(Index index, const StreetRequest& request, OnRecord&& on_record)
 {
     ForEachRequestedMatch(index, request, "", on_record);
 }

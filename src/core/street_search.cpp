@@ -105,3 +105,12 @@ bool StreetMatches(const StreetRecord& record, const SearchCriteria& criteria)
         return false;
     return compare(record.name, criteria.query, criteria.type_index, criteria.direction) == 0;
 }
+
+std::vector<StreetRecord> RecordTableOf(const StreetRows& index)
+{
+    std::vector<StreetRecord> table;
+    table.reserve(index.count + std::size_t{1});
+    ForEachRecord(index, [&table](const StreetRecord& record) { table.push_back(record); });
+    table.push_back({nullptr, nullptr, nullptr, nullptr});
+    return table;
+}

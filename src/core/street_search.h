@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "street_data.h"
+#include "street_rows.h"
 
 // Decides whether an index street name satisfies the query (the typed start
 // of the name, or of its rest after a leading article: AfterLeadingArticle,
@@ -66,22 +68,60 @@ inline void PrefetchAheadOf(const StreetRecord& record)
 #endif
 }
 
-// Calls on_match(record) for every record of the index, in index order, that
-// satisfies the criteria. The walk stops at the record whose name is null.
-template <class OnMatch>
-void ForEachMatch(const StreetRecord* index, const SearchCriteria& criteria, OnMatch&& on_match)
+// The same ahead of row `i` of an index of rows: the rows ahead, and the
+// text ahead of its name.
+inline void PrefetchAheadOf(const StreetRows& index, std::uint32_t i)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    constexpr std::uintptr_t kRowBytesAhead = 1024;
+    constexpr std::uintptr_t kTextBytesAhead = 1024;
+    const std::uintptr_t rows_ahead = reinterpret_cast<std::uintptr_t>(index.rows + i) + kRowBytesAhead;
+    const std::uintptr_t text_ahead =
+        reinterpret_cast<std::uintptr_t>(index.text + index.rows[i].name) + kTextBytesAhead;
+    __builtin_prefetch(reinterpret_cast<const void*>(rows_ahead));  // NOLINT(performance-no-int-to-ptr)
+    __builtin_prefetch(reinterpret_cast<const void*>(text_ahead));  // NOLINT(performance-no-int-to-ptr)
+#else
+    static_cast<void>(index);
+    static_cast<void>(i);
+#endif
+}
+
+// on_record(record) for every record of an index, in index order: a table
+// of records up to the one whose name is null, or an index of rows, whose
+// records are made as they are reached (valid for the call only).
+template <class OnRecord>
+void ForEachRecord(const StreetRecord* index, OnRecord&& on_record)
+{
+    for (const StreetRecord* record = index; record->name != nullptr; ++record) {
+        PrefetchAheadOf(*record);
+        on_record(*record);
+    }
+}
+template <class OnRecord>
+void ForEachRecord(const StreetRows& index, OnRecord&& on_record)
+{
+    for (std::uint32_t i = 0; i < index.count; ++i) {
+        PrefetchAheadOf(index, i);
+        on_record(RecordAt(index, i));
+    }
+}
+
+// The records of an index of rows as a table of records closed by the
+// null entry, for what keeps records by their address.
+std::vector<StreetRecord> RecordTableOf(const StreetRows& index);
+
+// Calls on_match(record) for every record of the index (either form
+// ForEachRecord takes), in index order, that satisfies the criteria.
+template <class Index, class OnMatch>
+void ForEachMatch(Index index, const SearchCriteria& criteria, OnMatch&& on_match)
 {
     // The whole index is the most common large search; it matches nothing.
     if (MatchesEveryRecord(criteria)) {
-        for (const StreetRecord* record = index; record->name != nullptr; ++record) {
-            PrefetchAheadOf(*record);
-            on_match(*record);
-        }
+        ForEachRecord(index, on_match);
         return;
     }
-    for (const StreetRecord* record = index; record->name != nullptr; ++record) {
-        PrefetchAheadOf(*record);
-        if (StreetMatches(*record, criteria))
-            on_match(*record);
-    }
+    ForEachRecord(index, [&](const StreetRecord& record) {
+        if (StreetMatches(record, criteria))
+            on_match(record);
+    });
 }

@@ -1,6 +1,7 @@
 #include "street_suggest.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,30 @@
 namespace {
 
 unsigned char Folded(char c) { return compat::FoldCp1252(static_cast<unsigned char>(c)); }
+
+// The lowest and the highest set bit of a word that is not 0.
+int LowestBit(std::uint64_t bits)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return __builtin_ctzll(bits);
+#else
+    int at = 0;
+    while (((bits >> at) & 1) == 0)
+        ++at;
+    return at;
+#endif
+}
+int HighestBit(std::uint64_t bits)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    return 63 - __builtin_clzll(bits);
+#else
+    int at = 63;
+    while (((bits >> at) & 1) == 0)
+        --at;
+    return at;
+#endif
+}
 
 }  // namespace
 
@@ -191,6 +216,98 @@ bool QueryDistance::SettledGoingOnWith(std::uint64_t later) const
     return true;
 }
 
+QueryDistanceBits::QueryDistanceBits(std::string_view query)
+    : length_(query.size()), rows_((std::uint64_t{2} << query.size()) - 1)
+{
+    at_.fill(0);
+    class_at_.fill(0);
+    for (std::size_t i = 0; i < query.size(); ++i) {
+        const unsigned char folded = Folded(query[i]);
+        at_[folded] |= std::uint64_t{2} << i;
+        class_at_[folded & 63] |= std::uint64_t{2} << i;
+        classes_ |= std::uint64_t{1} << (folded & 63);
+    }
+}
+
+// Column j from columns j - 1 and j - 2, for each d from 0 up: a start of
+// the query is within d edits of the text's first j bytes when its last
+// byte is kept (the same start one byte shorter within d of j - 1 bytes),
+// changed, dropped or added (one edit on a start within d - 1), or when its
+// last two bytes are the text's last two swapped (one edit on a start two
+// bytes shorter within d - 1 of j - 2 bytes). The empty start is j edits
+// away.
+int QueryDistanceBits::Descend(std::size_t depth, unsigned char folded, int bound)
+{
+    if (bound != bound_ || columns_.empty()) {
+        bound_ = bound;
+        columns_.assign(kFirstColumns, Column{});
+        top_ = 0;
+        Column& first = columns_[0];
+        for (int d = 0; d <= bound; ++d)
+            first.within[d] = ((std::uint64_t{2} << d) - 1) & rows_;
+        first.nearest = length_ <= static_cast<std::size_t>(bound) ? static_cast<int>(length_) : bound + 1;
+    }
+    const std::size_t j = depth + 1;
+    if (columns_.size() <= j)
+        columns_.resize(2 * j);
+    top_ = j;
+    Column& column = columns_[j];
+    const Column& before = columns_[j - 1];
+    column.byte = folded;
+    const std::uint64_t swapped =
+        j >= 2 ? at_[columns_[j - 1].byte] & (at_[folded] << 1) : 0;  // bytes i - 1, i are the text's last two swapped
+    int bottom = bound + 1;
+    for (int d = 0; d <= bound; ++d) {
+        std::uint64_t within = (before.within[d] << 1) & at_[folded];
+        if (d > 0) {
+            const std::uint64_t one_less = before.within[d - 1];
+            within |= (one_less << 1) | one_less | (column.within[d - 1] << 1);
+            if (j >= 2)
+                within |= (columns_[j - 2].within[d - 1] << 2) & swapped;
+        }
+        if (j <= static_cast<std::size_t>(d))
+            within |= 1;
+        within &= rows_;
+        column.within[d] = within;
+        if (bottom > bound && ((within >> length_) & 1) != 0)
+            bottom = d;
+    }
+    column.nearest = std::min(before.nearest, bottom);
+    return column.nearest;
+}
+
+// As QueryDistance's: no start within d edits of the column may need at
+// most nearest - 1 - d edits more. A start i needs one for each query byte
+// from i + 2 on that no later text byte has (a swap may take byte i + 1),
+// and one for each query byte after it beyond the `height` text bytes
+// still below.
+bool QueryDistanceBits::SettledGoingOnWith(std::uint64_t later, std::size_t height) const
+{
+    const Column& column = columns_[top_];
+    const int nearest = column.nearest;
+    if (nearest == 0 || column.within[nearest - 1] == 0)
+        return true;
+    std::uint64_t missing = 0;  // bit p: query byte p - 1 has no later text byte
+    for (std::uint64_t absent = classes_ & ~later; absent != 0; absent &= absent - 1)
+        missing |= class_at_[static_cast<std::size_t>(LowestBit(absent))];
+    for (int d = 0; d < nearest; ++d) {
+        const int left = nearest - 1 - d;
+        // Start i may go on when at most `left` of the missing bytes lie at
+        // i + 2 or after: past the highest of the rest, less 1.
+        std::uint64_t rest = missing;
+        for (int dropped = 0; dropped < left && rest != 0; ++dropped)
+            rest &= ~(std::uint64_t{1} << HighestBit(rest));
+        std::uint64_t may_go_on = rest == 0 ? ~std::uint64_t{0} : ~((std::uint64_t{1} << (HighestBit(rest) - 1)) - 1);
+        // And when at most `left` query bytes after it lie past the height.
+        const long first = static_cast<long>(length_) - static_cast<long>(height) - left;
+        if (first > 0)
+            may_go_on &= ~((std::uint64_t{1} << first) - 1);
+        if ((column.within[d] & may_go_on) != 0)
+            return false;
+    }
+    return true;
+}
+
 int SuggestionBound(std::size_t length)
 {
     if (length < 3)
@@ -323,10 +440,8 @@ SuggestionIndex::SuggestionIndex(const StreetRecord* index) : index_(index), fir
     // The tree from the sorted starts: each start shares the nodes of its
     // common beginning with the one before and adds one node a byte after
     // it; a node's subtree ends when a start leaves its branch.
-    node_byte_.push_back(0);
-    node_holds_start_.push_back(0);
+    nodes_.emplace_back();
     node_entry_.push_back(0);
-    node_end_.push_back(0);
     std::vector<std::uint32_t> path{0};  // the nodes of the last start, by depth
     std::string_view before;
     for (std::uint32_t e = 0; e < starts.size(); ++e) {
@@ -335,31 +450,36 @@ SuggestionIndex::SuggestionIndex(const StreetRecord* index) : index_(index), fir
         while (shared < before.size() && shared < folded.size() && before[shared] == folded[shared])
             ++shared;
         for (std::size_t depth = path.size() - 1; depth > shared; --depth)
-            node_end_[path[depth]] = static_cast<std::uint32_t>(node_byte_.size());
+            nodes_[path[depth]].end = static_cast<std::uint32_t>(nodes_.size());
         path.resize(shared + 1);
         for (std::size_t depth = shared; depth < folded.size(); ++depth) {
-            path.push_back(static_cast<std::uint32_t>(node_byte_.size()));
-            node_byte_.push_back(static_cast<unsigned char>(folded[depth]));
-            node_holds_start_.push_back(0);
+            path.push_back(static_cast<std::uint32_t>(nodes_.size()));
+            nodes_.emplace_back();
+            nodes_.back().byte = static_cast<unsigned char>(folded[depth]);
             node_entry_.push_back(e);
-            node_end_.push_back(0);
         }
         if ((starts[e].entry & 1) != 0) {
             for (const std::uint32_t node : path)
-                node_holds_start_[node] = 1;
+                nodes_[node].holds_start = 1;
         }
         entries_.push_back(starts[e].entry);
         before = folded;
     }
     for (const std::uint32_t node : path)
-        node_end_[node] = static_cast<std::uint32_t>(node_byte_.size());
+        nodes_[node].end = static_cast<std::uint32_t>(nodes_.size());
     node_entry_.push_back(static_cast<std::uint32_t>(entries_.size()));
-    // The bytes below each node, from the last node back: a node's children
-    // come after it.
-    node_later_.assign(node_byte_.size(), 0);
-    for (std::uint32_t node = static_cast<std::uint32_t>(node_byte_.size()); node-- > 0;) {
-        for (std::uint32_t child = node + 1; child < node_end_[node]; child = node_end_[child])
-            node_later_[node] |= node_later_[child] | (std::uint64_t{1} << (node_byte_[child] & 63));
+    nodes_.shrink_to_fit();
+    node_entry_.shrink_to_fit();
+    entries_.shrink_to_fit();
+    // The bytes below each node and their most, from the last node back: a
+    // node's children come after it.
+    for (std::uint32_t node = static_cast<std::uint32_t>(nodes_.size()); node-- > 0;) {
+        Node& above = nodes_[node];
+        for (std::uint32_t child = node + 1; child < above.end; child = nodes_[child].end) {
+            const Node& below = nodes_[child];
+            above.later |= below.later | (std::uint64_t{1} << (below.byte & 63));
+            above.height = std::max(above.height, static_cast<unsigned char>(std::min(below.height + 1, UCHAR_MAX)));
+        }
     }
 }
 
@@ -384,8 +504,7 @@ const SuggestionIndex& SuggestionIndex::Of(const StreetRecord* index)
 
 std::size_t SuggestionIndex::Bytes() const
 {
-    return sizeof(*this) + VectorBytes(name_records_begin_) + VectorBytes(name_records_) + VectorBytes(node_byte_) +
-           VectorBytes(node_end_) + VectorBytes(node_later_) + VectorBytes(node_holds_start_) +
+    return sizeof(*this) + VectorBytes(name_records_begin_) + VectorBytes(name_records_) + VectorBytes(nodes_) +
            VectorBytes(node_entry_) + VectorBytes(entries_);
 }
 
@@ -402,16 +521,19 @@ void SuggestionIndex::Report(std::uint32_t first_entry, std::uint32_t end_entry,
 // Each child of `node` (at `depth`) that the part measures: its nearest
 // start so far, the starts that end there, and then either its whole
 // subtree at once, when nothing below comes nearer, or each child in turn.
-void SuggestionIndex::Walk(std::uint32_t node, std::size_t depth, NamePart part, int bound, QueryDistance& distance,
+template <class Measure>
+void SuggestionIndex::Walk(std::uint32_t node, std::size_t depth, NamePart part, int bound, Measure& distance,
                            std::vector<Near>& near) const
 {
-    for (std::uint32_t child = node + 1; child < node_end_[node]; child = node_end_[child]) {
-        if (part == NamePart::start && node_holds_start_[child] == 0)
+    const std::uint32_t end = nodes_[node].end;
+    for (std::uint32_t child = node + 1; child < end; child = nodes_[child].end) {
+        const Node& below = nodes_[child];
+        if (part == NamePart::start && below.holds_start == 0)
             continue;
-        const int nearest = distance.Descend(depth, node_byte_[child], bound);
-        if (distance.SettledGoingOnWith(node_later_[child])) {
+        const int nearest = distance.Descend(depth, below.byte, bound);
+        if (SettledBelow(distance, child)) {
             if (nearest <= bound)
-                Report(node_entry_[child], node_entry_[node_end_[child]], part, nearest, near);
+                Report(node_entry_[child], node_entry_[below.end], part, nearest, near);
             continue;
         }
         if (nearest <= bound)
@@ -420,14 +542,24 @@ void SuggestionIndex::Walk(std::uint32_t node, std::size_t depth, NamePart part,
     }
 }
 
-std::vector<StreetSuggestion> SuggestionIndex::Suggest(const StreetRequest& request) const
+bool SuggestionIndex::SettledBelow(const QueryDistance& distance, std::uint32_t node) const
+{
+    return distance.SettledGoingOnWith(nodes_[node].later);
+}
+
+bool SuggestionIndex::SettledBelow(const QueryDistanceBits& distance, std::uint32_t node) const
+{
+    return distance.SettledGoingOnWith(nodes_[node].later, nodes_[node].height);
+}
+
+// A walk with a small bound sees far less of the tree: the next bound is
+// walked only while fewer names than are offered lie within this one.
+template <class Measure>
+std::vector<StreetSuggestion> SuggestionIndex::WalkBounds(const StreetRequest& request, Measure& distance) const
 {
     const int bound = SuggestionBound(request.query.size());
     const NamePart part = request.anywhere ? NamePart::any_word : NamePart::start;
-    QueryDistance distance(request.query);
     std::vector<Near> near;
-    // A walk with a small bound sees far less of the tree: the next bound is
-    // walked only while fewer names than are offered lie within this one.
     std::vector<StreetSuggestion> offered;
     for (int within = 1; within <= bound; ++within) {
         near.clear();
@@ -437,6 +569,18 @@ std::vector<StreetSuggestion> SuggestionIndex::Suggest(const StreetRequest& requ
             break;
     }
     return offered;
+}
+
+std::vector<StreetSuggestion> SuggestionIndex::Suggest(const StreetRequest& request) const
+{
+    // A query of a machine word's bytes (all but the rarest) is measured a
+    // word at a time.
+    if (request.query.size() <= QueryDistanceBits::kMostBytes) {
+        QueryDistanceBits distance(request.query);
+        return WalkBounds(request, distance);
+    }
+    QueryDistance distance(request.query);
+    return WalkBounds(request, distance);
 }
 
 // The names found within `bound` that the request's filters let through,

@@ -75,6 +75,47 @@ private:
     int least_ = 0;             // the least cell of the last column
 };
 
+// QueryDistance's walk down a tree (Descend and SettledGoingOnWith) for a
+// query of at most kMostBytes bytes, with the same answers, a column a few
+// machine words: for each d up to the bound, the set of the query's starts
+// (bit i for its first i bytes) within d edits of the text so far.
+class QueryDistanceBits {
+public:
+    static constexpr std::size_t kMostBytes = 63;
+    static constexpr int kMostBound = 3;
+
+    // `query` of at most kMostBytes bytes.
+    explicit QueryDistanceBits(std::string_view query);
+
+    // As QueryDistance::Descend; `bound` at most kMostBound.
+    int Descend(std::size_t depth, unsigned char folded, int bound);
+
+    // As QueryDistance::SettledGoingOnWith, and knowing too that the texts
+    // go on by at most `height` bytes.
+    bool SettledGoingOnWith(std::uint64_t later, std::size_t height) const;
+
+private:
+    struct Column {
+        std::uint64_t within[kMostBound + 1];  // bit i: the first i query bytes within d edits
+        unsigned char byte;                    // the text byte that made it
+        int nearest;                           // the nearest start so far, bound + 1 when none within
+    };
+
+    std::size_t length_;
+    std::uint64_t rows_;  // bits 0 to length_
+    // For each folded byte, the query bytes it equals (bit i + 1 for byte i).
+    std::array<std::uint64_t, 256> at_;
+    // For each six-bit class of a byte, the query bytes in it, and the
+    // classes the query has.
+    std::array<std::uint64_t, 64> class_at_;
+    std::uint64_t classes_ = 0;
+    int bound_ = -1;
+    // Column j for the text's first j bytes, up to the last one made.
+    static constexpr std::size_t kFirstColumns = 64;
+    std::vector<Column> columns_;
+    std::size_t top_ = 0;
+};
+
 // Which part of a name a query is measured against: its start (and the rest
 // after a leading "THE ", as the normal search takes it), or the start of
 // any of its words (as NameHasWordStarting takes it).
@@ -156,8 +197,13 @@ private:
         int distance;
     };
 
-    void Walk(std::uint32_t node, std::size_t depth, NamePart part, int bound, QueryDistance& distance,
+    template <class Measure>
+    void Walk(std::uint32_t node, std::size_t depth, NamePart part, int bound, Measure& distance,
               std::vector<Near>& near) const;
+    bool SettledBelow(const QueryDistance& distance, std::uint32_t node) const;
+    bool SettledBelow(const QueryDistanceBits& distance, std::uint32_t node) const;
+    template <class Measure>
+    std::vector<StreetSuggestion> WalkBounds(const StreetRequest& request, Measure& distance) const;
     std::vector<StreetSuggestion> Offer(const StreetRequest& request, std::vector<Near>& near, int bound) const;
     void Report(std::uint32_t first_entry, std::uint32_t end_entry, NamePart part, int distance,
                 std::vector<Near>& near) const;
@@ -172,17 +218,21 @@ private:
 
     // The tree of every word start of every name (the whole name, the rest
     // after a leading "THE ", each later word), folded, in preorder, the
-    // children of a node in byte order. Node 0 is the empty start.
-    std::vector<unsigned char> node_byte_;
-    std::vector<std::uint32_t> node_end_;  // the node after its subtree
-    // The bytes below a node, each as bit (byte & 63).
-    std::vector<std::uint64_t> node_later_;
-    // Whether its subtree holds the start of a name or the rest after an
-    // article, as NamePart::start measures them.
-    std::vector<unsigned char> node_holds_start_;
+    // children of a node in byte order. Node 0 is the empty start. What a
+    // walk reads of a node lies together.
+    struct Node {
+        std::uint64_t later = 0;  // the bytes below it, each as bit (byte & 63)
+        std::uint32_t end = 0;    // the node after its subtree
+        unsigned char byte = 0;
+        unsigned char height = 0;  // the most bytes below it (255 for that many or more)
+        // Whether its subtree holds the start of a name or the rest after an
+        // article, as NamePart::start measures them.
+        unsigned char holds_start = 0;
+    };
+    std::vector<Node> nodes_;
     // The entries of the starts that end at or below a node, in preorder:
     // node n's own from node_entry_[n] to node_entry_[n + 1], its subtree's
-    // to node_entry_[node_end_[n]].
+    // to node_entry_[nodes_[n].end].
     std::vector<std::uint32_t> node_entry_;
     // An entry: its name's number times two, plus one for a start that
     // NamePart::start measures.

@@ -47,12 +47,11 @@ bool StreetMatchesAnyWord(const StreetRecord& record, const SearchCriteria& crit
 
 // ForEachMatch with the word-anywhere name test: on_match(record) for every
 // record of the index, in index order, that StreetMatchesAnyWord accepts.
-template <class OnMatch>
-void ForEachAnyWordMatch(const StreetRecord* index, const SearchCriteria& criteria, OnMatch&& on_match)
+template <class Index, class OnMatch>
+void ForEachAnyWordMatch(Index index, const SearchCriteria& criteria, OnMatch&& on_match)
 {
-    for (const StreetRecord* record = index; record->name != nullptr; ++record) {
-        PrefetchAheadOf(*record);
-        if (StreetMatchesAnyWord(*record, criteria))
-            on_match(*record);
-    }
+    ForEachRecord(index, [&](const StreetRecord& record) {
+        if (StreetMatchesAnyWord(record, criteria))
+            on_match(record);
+    });
 }

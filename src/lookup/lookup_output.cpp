@@ -148,11 +148,20 @@ void MatchPrinter::PrintCount(const std::string& query)
 
 bool MatchPrinter::PrintTable(const std::string& query)
 {
-    // Needs every row for its widths: written after the scan.
+    // Needs every row for its widths: written after the scan. A row is made
+    // as its record comes (where a crossing meets goes by the record's
+    // address) and then points at a copy, since a scan of the index's rows
+    // makes each record for its call only.
     std::vector<Row> rows;
-    ForEachRow(query, [&](const StreetRecord& record) { rows.push_back(RowOf(record, query)); });
+    std::vector<StreetRecord> found;
+    ForEachRow(query, [&](const StreetRecord& record) {
+        rows.push_back(RowOf(record, query));
+        found.push_back(record);
+    });
     if (rows.empty())
         return false;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].record = &found[i];
     PrintTableRows(rows);
     return true;
 }

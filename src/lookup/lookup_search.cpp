@@ -1,6 +1,7 @@
 #include "lookup_search.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "lookup_formats.h"
 #include "street_data.h"
@@ -19,14 +20,20 @@ std::string FormatNoMatch(const NoMatchWords& words, const IndexTextDecoder& dec
     return decoder.Decode(text);
 }
 
+const StreetRecord* IndexRecordTable()
+{
+    static const std::vector<StreetRecord> kTable = RecordTableOf(CompiledStreetRows());
+    return kTable.data();
+}
+
 NoMatch ExplainLookupNoMatch(const LookupRequest& request)
 {
-    return ExplainNoMatch(streets, request, request.no_suggest ? NearMisses::left_out : NearMisses::sought);
+    return ExplainNoMatch(IndexRecordTable(), request, request.no_suggest ? NearMisses::left_out : NearMisses::sought);
 }
 
 const AddressReader& IndexAddressReader()
 {
-    static const AddressReader kReader(streets);
+    static const AddressReader kReader(IndexRecordTable());
     return kReader;
 }
 

@@ -12,17 +12,26 @@
 #include "no_match.h"
 #include "street_data.h"
 #include "street_request.h"
+#include "street_rows.h"
 
 namespace lookup {
 
 // on_match(record) for every record of the index, in index order, whose
 // name `query` starts (or, with --anywhere, one of whose words it starts)
-// and that passes the request's type, direction and communities.
+// and that passes the request's type, direction and communities. The
+// records are made from the index's rows as the scan reaches them: one
+// lives for its call only.
 template <class OnMatch>
 void ForEachRequestedMatch(const LookupRequest& request, const char* query, OnMatch&& on_match)
 {
-    ::ForEachRequestedMatch(streets, request, query, on_match);
+    ::ForEachRequestedMatch(CompiledStreetRows(), request, query, on_match);
 }
+
+// The index as a table of records, for the parts that keep a record by its
+// address (the address reader, the account of a miss, the nearest names):
+// made from the rows on its first call, which a look-up that finds what it
+// asks for never makes.
+const StreetRecord* IndexRecordTable();
 
 // A no-match as the terminal shows it, without the program's name: the
 // lines of `words`, then each nearest name on a line of its own indented

@@ -1,7 +1,8 @@
 // What the compiled-in street index adds to data/streets.tsv: the build turns
-// the file into the `streets` table, which must hold the file's records byte
-// for byte and in order, and the C++ matcher must find in it what the index
-// generator's replica of the matcher finds in the file. Neither depends on the
+// the file into the `streets` table, and into the terminal tool's rows of
+// offsets, which must both hold the file's records byte for byte and in
+// order, and the C++ matcher must find in either what the index generator's
+// replica of the matcher finds in the file. Neither depends on the
 // figures of the stand-in index (those are measured once, by
 // `tools/generate_streets.py --check`, the ctest test index_shape), so both
 // hold for any index put in data/streets.tsv.
@@ -15,9 +16,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "street_data.h"
+#include "street_rows.h"
 #include "street_rules.h"
 #include "street_search.h"
 
@@ -142,6 +145,24 @@ std::vector<std::size_t> cpp_search(const ReplicaSearch& s)
     return found;
 }
 
+// The same over the index's rows, whose records are made as the scan
+// reaches them: each is known by its name's place in the text.
+std::vector<std::size_t> cpp_search_of_rows(const ReplicaSearch& s)
+{
+    static const std::unordered_map<const char*, std::size_t> kLineOfName = [] {
+        std::unordered_map<const char*, std::size_t> lines;
+        const StreetRows rows = CompiledStreetRows();
+        for (std::uint32_t i = 0; i < rows.count; ++i)
+            lines.emplace(RecordAt(rows, i).name, i + 2);
+        return lines;
+    }();
+    const SearchCriteria criteria{s.query.c_str(), s.type_index, s.direction.c_str(), s.community.c_str()};
+    std::vector<std::size_t> found;
+    ForEachMatch(CompiledStreetRows(), criteria,
+                 [&](const StreetRecord& r) { found.push_back(kLineOfName.at(r.name)); });
+    return found;
+}
+
 // Where two sorted lists of line numbers part: empty when they are equal.
 std::string difference(const std::vector<std::size_t>& cpp, const std::vector<std::size_t>& replica)
 {
@@ -188,9 +209,40 @@ TEST(StreetIndexSource, TheTableIsStreetsTsvRecordForRecordThenItsTerminator)
     EXPECT_EQ(end.grid, nullptr);
 }
 
-// Two implementations of the search, the program's and the generator's in
-// Python, over the whole index: every search of the generator's table must
-// select the same records in the same order.
+// The terminal tool's rows and the window's table: the same records in the
+// same order, each field the same bytes up to its NUL; and the table made
+// from the rows for what keeps records by address is the window's again,
+// its terminator included.
+TEST(StreetIndexSource, TheRowsHoldTheTablesRecordsInItsOrder)
+{
+    const StreetRows rows = CompiledStreetRows();
+    ASSERT_EQ(rows.count, static_cast<std::uint32_t>(TableRowCount(streets)));
+    const std::vector<StreetRecord> made = RecordTableOf(rows);
+    ASSERT_EQ(made.size(), rows.count + std::size_t{1});
+    const auto same = [](const StreetRecord& a, const StreetRecord& b) {
+        return std::strcmp(a.name, b.name) == 0 && std::strcmp(a.community, b.community) == 0 &&
+               std::strcmp(a.page, b.page) == 0 && std::strcmp(a.grid, b.grid) == 0;
+    };
+    for (std::uint32_t i = 0; i < rows.count; ++i) {
+        ASSERT_TRUE(same(RecordAt(rows, i), streets[i]))
+            << "row " << i << ": " << RecordAt(rows, i).name << " | " << streets[i].name;
+        ASSERT_TRUE(same(made[i], streets[i])) << "made record " << i;
+    }
+    const StreetRecord& end = made.back();
+    EXPECT_TRUE(end.name == nullptr && end.community == nullptr && end.page == nullptr && end.grid == nullptr);
+    // The scan reaches every row once, in order.
+    std::uint32_t walked = 0;
+    ForEachRecord(rows, [&](const StreetRecord& r) {
+        EXPECT_TRUE(walked < rows.count && same(r, streets[walked])) << "walked row " << walked;
+        ++walked;
+    });
+    EXPECT_EQ(walked, rows.count);
+}
+
+// Two implementations of the search, the program's (over the table and over
+// the rows) and the generator's in Python, over the whole index: every
+// search of the generator's table must select the same records in the same
+// order.
 TEST(StreetIndexSearch, TheCppMatcherFindsWhatTheGeneratorsReplicaFinds)
 {
     const auto searches = replica_searches();
@@ -199,6 +251,9 @@ TEST(StreetIndexSearch, TheCppMatcherFindsWhatTheGeneratorsReplicaFinds)
         EXPECT_EQ(difference(cpp_search(s), s.found), "")
             << at_line(VELLARIN_STREET_SEARCHES, s.line) << ": query '" << s.query << "', type '" << s.type
             << "', direction '" << s.direction << "', community '" << s.community << "'";
+        EXPECT_EQ(difference(cpp_search_of_rows(s), s.found), "")
+            << "over the rows: " << at_line(VELLARIN_STREET_SEARCHES, s.line) << ": query '" << s.query << "', type '"
+            << s.type << "', direction '" << s.direction << "', community '" << s.community << "'";
     }
 }
 

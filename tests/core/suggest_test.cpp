@@ -134,6 +134,74 @@ TEST(QueryDistance, AgreesWithThePlainMatrixWithinEveryBound)
     }
 }
 
+// The word-at-a-time measure down the same texts as tree paths (each text
+// keeps the start it shares with the one before), against the plain matrix
+// at every byte; and where it calls the rest settled, given the bytes and
+// the length of the text's own rest, no longer start of the text comes
+// nearer. Queries up to the 63 bytes it takes, swaps at both ends.
+TEST(QueryDistanceBits, DescendsAsThePlainMatrixAndSettlesOnlyWhenNothingBelowComesNearer)
+{
+    const std::vector<std::string> texts = {
+        "KINGSWAY",
+        "KINGS",
+        "KINGSWOOD AVE.",
+        "kingsway",
+        "K",
+        "MacKENZIE ST.",
+        "MacKENZIE ST. N",
+        "BR\xF3L\x83 MS.",
+        "THE HIGH ST.",
+        "THE HIGHBURY ST.",
+        "HIGHBURY ST.",
+        "CYPRESS BOWL RECREATION RD.",
+        "ABBA",
+        "BAAB",
+        "BAABAB",
+        std::string(64, 'A'),
+    };
+    std::vector<std::string> queries = {"KS",
+                                        "BR\xD3L",
+                                        "ABAB",
+                                        "IKNGSWAY",
+                                        "KINGSWYA",
+                                        "XYZ",
+                                        "kingsway avenue",
+                                        std::string(63, 'A'),
+                                        std::string(62, 'A') + "B"};
+    for (const std::string& text : texts) {
+        for (const std::string& slip : SlipsOf(text, {0, text.size() / 2, text.size() < 2 ? 0 : text.size() - 2})) {
+            if (slip.size() <= QueryDistanceBits::kMostBytes)
+                queries.push_back(slip);
+        }
+    }
+    const auto fold = [](char c) { return compat::FoldCp1252(static_cast<unsigned char>(c)); };
+    for (const std::string& query : queries) {
+        for (int bound = 0; bound <= QueryDistanceBits::kMostBound; ++bound) {
+            QueryDistanceBits distance(query);
+            std::string before;
+            for (const std::string& text : texts) {
+                std::size_t shared = 0;
+                while (shared < before.size() && shared < text.size() && fold(before[shared]) == fold(text[shared]))
+                    ++shared;
+                for (std::size_t j = shared; j < text.size(); ++j) {
+                    const int nearest = distance.Descend(j, fold(text[j]), bound);
+                    const int expected = std::min(PlainToStart(query, text.substr(0, j + 1)), bound + 1);
+                    ASSERT_EQ(nearest, expected)
+                        << '"' << query << "\" to \"" << text.substr(0, j + 1) << "\" within " << bound;
+                    std::uint64_t later = 0;
+                    for (std::size_t k = j + 1; k < text.size(); ++k)
+                        later |= std::uint64_t{1} << (fold(text[k]) & 63);
+                    if (distance.SettledGoingOnWith(later, text.size() - j - 1)) {
+                        EXPECT_EQ(std::min(PlainToStart(query, text), bound + 1), nearest)
+                            << '"' << query << "\" settled at \"" << text.substr(0, j + 1) << "\" within " << bound;
+                    }
+                }
+                before = text;
+            }
+        }
+    }
+}
+
 // One measure over every name of the index in order, as the suggestions
 // walk it, against the plain matrix name by name; with a bound that changes
 // on the way, which starts the kept work afresh.

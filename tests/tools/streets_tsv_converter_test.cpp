@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -124,6 +125,44 @@ ReadBack read_back(const std::string& source)
         result.records.push_back(record);
     }
     expect("    {nullptr, nullptr, nullptr, nullptr},\n};\n");
+    return result;
+}
+
+// Reads the offsets layout back as a compiler would: the text block (its
+// literal pieces joined), then each row's four numbers, the fields found at
+// their offsets up to the next NUL.
+ReadBack read_back_offsets(const std::string& source)
+{
+    ReadBack result;
+    const std::string text_start = "const char kStreetText[] =";
+    const std::string rows_start = "const StreetRow kStreetRows[] = {\n";
+    const std::size_t text_at = source.find(text_start);
+    const std::size_t rows_at = source.find(rows_start);
+    if (text_at == std::string::npos || rows_at == std::string::npos || rows_at < text_at) {
+        result.problem = "no text block before the rows";
+        return result;
+    }
+    std::string text;
+    for (const std::string& piece : decode_literals(source.substr(text_at, rows_at - text_at), &result.problem))
+        text += piece;
+    text += '\0';  // the literal's own
+    const auto field = [&text](unsigned long at) { return at < text.size() ? std::string(text.c_str() + at) : "?"; };
+    std::size_t at = rows_at + rows_start.size();
+    while (source.compare(at, 5, "    {") == 0) {
+        unsigned long numbers[4];
+        const char* p = source.c_str() + at + 5;
+        for (unsigned long& number : numbers) {
+            char* end = nullptr;
+            number = std::strtoul(p, &end, 10);
+            p = end + (std::strncmp(end, "u, ", 3) == 0 ? 3 : 1);
+        }
+        const unsigned long page = numbers[0] + numbers[2];
+        result.records.push_back({field(numbers[0]), field(numbers[1]), field(page), field(page + numbers[3])});
+        at = source.find('\n', at) + 1;
+    }
+    const std::string count = "const std::uint32_t kStreetRowCount = " + std::to_string(result.records.size()) + "u;";
+    if (source.compare(at, 3, "};\n") != 0 || source.find(count) == std::string::npos)
+        result.problem = "the rows do not end with their count";
     return result;
 }
 
@@ -383,6 +422,39 @@ TEST_F(ConverterRun, SameInputGivesTheSameOutput)
     EXPECT_EQ(read_all(dir_ / "first.cpp"), read_all(dir_ / "second.cpp"));
 }
 
+// The terminal tool's layout: the same records from the same file, every
+// byte kept, through the program's --offsets; a bad line is reported as
+// for the table, and nothing is written.
+TEST_F(ConverterRun, OffsetsKeepEveryByteAndRejectWhatTheTableRejects)
+{
+    const std::vector<std::vector<std::string>> records = {
+        {"A.P.A RD", "PR", "137", "M-14,15"},
+        {"BR\xF3L\x83 MS.", "VA", "103", "INS R-16"},
+        {"QUOTE \" AND \\ ST.", "P.Me", "?\?=", "A-1"},
+        {"ABBEY AVE.", "PR", "28", "N-17"},
+    };
+    std::string input = kHeader;
+    for (const auto& r : records)
+        input += r[0] + '\t' + r[1] + '\t' + r[2] + '\t' + r[3] + '\n';
+    write_all(dir_ / "streets.tsv", input);
+    const std::string converter = std::string("'") + STREETS_TSV_TO_CPP + "' --offsets '";
+    const int good =
+        std::system((converter + (dir_ / "streets.tsv").string() + "' '" + (dir_ / "rows.cpp").string() + "'").c_str());
+    ASSERT_EQ(WIFEXITED(good) ? WEXITSTATUS(good) : -1, 0);
+    const ReadBack back = read_back_offsets(read_all(dir_ / "rows.cpp"));
+    ASSERT_EQ(back.problem, "");
+    EXPECT_EQ(back.records, records);
+
+    write_all(dir_ / "bad.tsv", kHeader + "ABBEY DR.\tXX\t75,76\tT-33\n");
+    const fs::path err = dir_ / "err.txt";
+    const int bad = std::system(
+        (converter + (dir_ / "bad.tsv").string() + "' '" + (dir_ / "bad.cpp").string() + "' 2> '" + err.string() + "'")
+            .c_str());
+    EXPECT_EQ(WIFEXITED(bad) ? WEXITSTATUS(bad) : -1, 1);
+    EXPECT_EQ(read_all(err), "bad.tsv:2: unknown community code 'XX' (not a code of the community table)\n");
+    EXPECT_FALSE(fs::exists(dir_ / "bad.cpp"));
+}
+
 // ---------------------------------------------------------------------------
 // The library functions a fuzzer drives.
 
@@ -467,6 +539,36 @@ TEST(Convert, AcceptsAMissingFinalNewlineAndReportsTheFirstBadLine)
     EXPECT_FALSE(bad.Ok());
     EXPECT_EQ(bad.line, 3u);
     EXPECT_EQ(bad.source, "");
+}
+
+// A row reaches the page and the grid by a byte each: a name or page of
+// 255 bytes is the first that does not fit, named with its line.
+TEST(ConvertToOffsets, TakesTheLongestFieldsARowReachesAndNamesTheFirstPast)
+{
+    const std::string longest(254, 'N');
+    const street_tsv::Conversion fits =
+        street_tsv::ConvertToOffsets(kHeader + longest + "\tBU\t" + longest + "\t" + longest + "\n");
+    ASSERT_TRUE(fits.Ok()) << fits.error;
+    const ReadBack back = read_back_offsets(fits.source);
+    ASSERT_EQ(back.problem, "");
+    EXPECT_EQ(back.records, (std::vector<std::vector<std::string>>{{longest, "BU", longest, longest}}));
+
+    const std::string good = "A\tBU\t1\tA-1\n";
+    const struct {
+        std::string input;
+        std::size_t line;
+        std::string error;
+    } cases[] = {
+        {kHeader + good + std::string(255, 'N') + "\tBU\t1\tA-1\n", 3, "name of 255 bytes; a row reaches at most 254"},
+        {kHeader + "A\tBU\t" + std::string(255, '1') + "\tA-1\n", 2, "page of 255 bytes; a row reaches at most 254"},
+        {kHeader + good + "B\tBU\n", 3, "expected 4 TAB-separated fields (name, community, page, grid), found 2"},
+    };
+    for (const auto& c : cases) {
+        const street_tsv::Conversion bad = street_tsv::ConvertToOffsets(c.input);
+        EXPECT_EQ(bad.line, c.line) << c.error;
+        EXPECT_EQ(bad.error, c.error);
+        EXPECT_EQ(bad.source, "");
+    }
 }
 
 }  // namespace

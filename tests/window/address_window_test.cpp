@@ -292,6 +292,205 @@ TEST(StandInAddressLists, DeleteAndBackspaceClearAChoiceAndShortNamesChoose)
     }
 }
 
+namespace {
+
+// Pastes `text` into the street field as a person does: the text copied
+// by another program, the field's text chosen whole, Ctrl+V.
+void PasteIntoStreetField(const std::string& text)
+{
+    SetCriteria("");
+    const ClipboardHolder held(VELLARIN_CLIPBOARD_OWNER, text);
+    FocusOn(StreetField());
+    PressKey('v', wxMOD_CONTROL);
+    WaitUntilOrThrow("the paste", [] { return !StreetField().GetValue().empty(); });
+}
+
+// The lines the search of what was pasted printed.
+std::vector<std::string> PasteAndEnter(const std::string& text)
+{
+    PasteIntoStreetField(text);
+    StdoutCapture capture;
+    PressKey(WXK_RETURN);
+    return Lines(capture.Finish());
+}
+
+// Tab from the Search button to each link in turn: each takes the focus,
+// and is drawn whole, its focus mark too, inside the message's visible area.
+void ExpectEachLinkReachedAndShown()
+{
+    const std::vector<wxHyperlinkCtrl*> links = Message().Links();
+    const int room = Message().FromDIP(3);
+    FocusOn(SearchButtonControl());
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        SCOPED_TRACE(links[i]->GetLabel().utf8_string());
+        PressKey(WXK_TAB);
+        ASSERT_TRUE(WaitUntil([&] { return HasFocus(*links[i]); }, 3000)) << "Tab " << i + 1;
+        WaitForRepaint();
+        const wxRect shown = Message().GetScreenRect();
+        EXPECT_TRUE(shown.Contains(links[i]->GetScreenRect().Inflate(room)))
+            << "link at " << links[i]->GetScreenRect().y << ", message " << shown.y << " to " << shown.GetBottom();
+    }
+}
+
+// The toolkit's tooltip window, when one shows.
+GtkWidget* ShownTooltip()
+{
+    GList* windows = gtk_window_list_toplevels();
+    GtkWidget* shown = nullptr;
+    for (GList* at = windows; at != nullptr; at = at->next) {
+        auto* window = GTK_WINDOW(at->data);
+        if (gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP &&
+            gtk_widget_get_mapped(GTK_WIDGET(window)))
+            shown = GTK_WIDGET(window);
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+// A tooltip shows, drawn: more than one colour on the screen where it is.
+bool TooltipDrawn()
+{
+    GtkWidget* tooltip = ShownTooltip();
+    if (tooltip == nullptr)
+        return false;
+    GdkWindow* window = gtk_widget_get_window(tooltip);
+    GdkPixbuf* pixels =
+        gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
+    if (pixels == nullptr)
+        return false;
+    const guchar* bytes = gdk_pixbuf_read_pixels(pixels);
+    const std::size_t size = gdk_pixbuf_get_byte_length(pixels);
+    const bool drawn = std::any_of(bytes, bytes + size, [first = bytes[0]](guchar byte) { return byte != first; });
+    g_object_unref(pixels);
+    return drawn;
+}
+
+}  // namespace
+
+// A reading that finds five streets, under the lines of why the search
+// found nothing: more than the cells show. Every link is a Tab away and
+// scrolled into view with its mark when it takes the focus; End and Home
+// scroll the message.
+TEST(StandInMessageReach, EveryStreetOfAReadingIsReachedAndShown)
+{
+    PointerOverWindow();
+    EnterAddress("5 Cedar Ave");
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    ASSERT_EQ(Message().AddressLinks().size(), 5u);
+    ExpectEachLinkReachedAndShown();
+    EXPECT_GT(Message().GetViewStart().y, 0) << "the last link lies below the cells: the message scrolled";
+    SaveScreenshot("screenshot-message-scrolled");
+    PressKey(WXK_HOME);
+    EXPECT_TRUE(WaitUntil([] { return Message().GetViewStart().y == 0; }, 3000));
+    PressKey(WXK_END);
+    EXPECT_TRUE(WaitUntil([] { return Message().GetViewStart().y > 0; }, 3000));
+}
+
+// A link wider than the message ends in "…", never cut at the edge; its
+// whole text is its tooltip and what a screen reader hears.
+TEST(StandInMessageReach, ALongLinkShowsItsWholeTextOnHoverAndToAScreenReader)
+{
+    PointerOverWindow();
+    EnterAddress("33400 Lougheed Hwy, Mission BC");
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    ASSERT_EQ(Message().AddressLinks().size(), 1u);
+    wxHyperlinkCtrl& link = *Message().AddressLinks()[0];
+    const wxString whole = "LOUGHEED HWY. (Mission, page 143-145,167-169, B-3,C-4,D-5,E-6,F-7,G-8,H-9)";
+    EXPECT_EQ(Message().WholeText(link), whole);
+    EXPECT_TRUE(link.GetLabel().EndsWith(L"\u2026")) << link.GetLabel().utf8_string();
+    EXPECT_TRUE(whole.StartsWith(link.GetLabel().BeforeLast(L'\u2026')));
+    ASSERT_NE(link.GetToolTip(), nullptr);
+    EXPECT_EQ(link.GetToolTip()->GetTip(), whole);
+    EXPECT_EQ(wxString::FromUTF8(atk_object_get_name(gtk_widget_get_accessible(link.GetHandle()))), whole);
+    EXPECT_TRUE(Message().GetScreenRect().Contains(link.GetScreenRect()));
+    FocusOn(link);
+    if (std::getenv("VELLARIN_SCREENSHOT_DIR") != nullptr) {
+        // The picture shows the tooltip too: the pointer rests on the link
+        // until the toolkit shows it.
+        const wxRect at = link.GetScreenRect();
+        MovePointerTo(wxPoint(at.GetX() + at.GetWidth() / 2, at.GetY() + at.GetHeight() / 2));
+        EXPECT_TRUE(WaitUntil(TooltipDrawn, 5000));
+        SaveScreenshot("screenshot-message-long-link");
+    }
+    // A link that fits is shown whole, without a tooltip.
+    EnterAddress(kAddress);
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    ASSERT_EQ(Message().AddressLinks().size(), 1u);
+    EXPECT_EQ(Message().AddressLinks()[0]->GetLabel(), kStreet);
+    EXPECT_EQ(Message().AddressLinks()[0]->GetToolTip(), nullptr);
+}
+
+// An address written over three lines, pasted: read as one address; the
+// grid keeps its blank rows and nothing is printed.
+TEST(StandInPastedLines, AnAddressBlockReadsAsOneAddress)
+{
+    PointerOverWindow();
+    EXPECT_TRUE(PasteAndEnter("Jo Smith\n#305-1234 Kingsway\nBurnaby BC V5H 2B1\n").empty());
+    EXPECT_EQ(GridRows(), std::vector<std::string>(10, ""));
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    EXPECT_EQ(ShownLines(), (std::vector<std::string>{"3 lines read as one address: KINGSWAY in Burnaby; the unit, the "
+                                                      "number, the province and the postal code left out",
+                                                      kStreet}));
+    SaveScreenshot("screenshot-address-block");
+}
+
+// Five lines pasted, one street each: each line's reading and its street,
+// a line that found nothing with why, then the pages to take; Space on a
+// line's street searches for it.
+TEST(StandInPastedLines, ARoundIsReadLineByLineWithItsPages)
+{
+    PointerOverWindow();
+    EXPECT_TRUE(PasteAndEnter("12 Inglis Rd, Surrey\r\n1234 Kingsway, Burnaby\r\nHaig Ave/Buchanan St, North "
+                              "Vancouver\r\n33400 Lougheed Hwy, Mission BC\r\nKingswyy St, Burnaby\r\n")
+                    .empty());
+    EXPECT_EQ(GridRows(), std::vector<std::string>(10, ""));
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    const std::vector<std::string> shown = ShownLines();
+    ASSERT_GE(shown.size(), 8u);
+    EXPECT_EQ(shown.front(), "5 lines read one by one:");
+    EXPECT_EQ(shown[1], "1. 12 Inglis Rd, Surrey: INGLIS RD. in Surrey; the number left out");
+    EXPECT_EQ(shown[2], "INGLIS RD. (Surrey, page 126, M-26)");
+    EXPECT_EQ(shown.back(), "pages to take: 4 for line 3; 48 for line 2; 126 for line 1; 143 for line 4");
+    const std::string spoken = Message().SpokenText().utf8_string();
+    EXPECT_NE(spoken.find("5. Kingswyy St, Burnaby: "), std::string::npos) << spoken;
+    EXPECT_NE(spoken.find("pages to take: 4 for line 3"), std::string::npos) << spoken;
+    ASSERT_GE(Message().AddressLinks().size(), 4u);
+    ExpectEachLinkReachedAndShown();
+    // The picture with the pages to take, at the end.
+    Message().Scroll(0, Message().GetVirtualSize().y);
+    SaveScreenshot("screenshot-round");
+
+    FocusOn(*Message().AddressLinks()[1]);
+    const std::vector<std::string> chosen = LinesOfChoice("KINGSWAY", [] { PressKey(WXK_SPACE); });
+    EXPECT_EQ(chosen, std::vector<std::string>{"[KINGSWAY] [48] [BU]"});
+}
+
+// A street written with a slip: the reading offers the nearest names, each
+// with its community, page and square, and a community read from a
+// misspelling says so.
+TEST(StandInAddressMessage, AMisspeltStreetIsOfferedItsNearestName)
+{
+    PointerOverWindow();
+    EnterAddress("1234 Kingswy, Burnaby");
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    std::vector<std::string> offered;
+    for (wxHyperlinkCtrl* link : Message().AddressLinks())
+        offered.push_back(Message().WholeText(*link).utf8_string());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), kStreet), offered.end());
+
+    EnterAddress("1234 Kingsway, Burnaby");
+    EnterAddress("12 Inglis Rd, Richmnd");
+    ASSERT_TRUE(WaitUntil(MessageShown));
+    // Said once, in the reading's own words.
+    std::size_t said = 0;
+    for (const std::string& line : ShownLines()) {
+        for (std::size_t at = line.find("Richmnd read as Richmond"); at != std::string::npos;
+             at = line.find("Richmnd read as Richmond", at + 1))
+            ++said;
+    }
+    EXPECT_EQ(said, 1u);
+}
+
 // Web text pasted into the street field is read as the terminal tool reads
 // it, through the core's fold: a zero-width space, a Unicode hyphen and
 // fullwidth digits are what they look like, never a '?' in the message.
@@ -339,203 +538,4 @@ TEST(StandInWebText, PastedIntoTheStreetFieldIsReadAsTheToolReadsIt)
     ASSERT_TRUE(WaitUntil(MessageShown));
     ASSERT_FALSE(ShownLines().empty());
     EXPECT_EQ(ShownLines().front(), "no street name starts with '1234 Kingsway, Burnaby'");
-
-    namespace {
-
-    // Pastes `text` into the street field as a person does: the text copied
-    // by another program, the field's text chosen whole, Ctrl+V.
-    void PasteIntoStreetField(const std::string& text)
-    {
-        SetCriteria("");
-        const ClipboardHolder held(VELLARIN_CLIPBOARD_OWNER, text);
-        FocusOn(StreetField());
-        PressKey('v', wxMOD_CONTROL);
-        WaitUntilOrThrow("the paste", [] { return !StreetField().GetValue().empty(); });
-    }
-
-    // The lines the search of what was pasted printed.
-    std::vector<std::string> PasteAndEnter(const std::string& text)
-    {
-        PasteIntoStreetField(text);
-        StdoutCapture capture;
-        PressKey(WXK_RETURN);
-        return Lines(capture.Finish());
-    }
-
-    // Tab from the Search button to each link in turn: each takes the focus,
-    // and is drawn whole, its focus mark too, inside the message's visible area.
-    void ExpectEachLinkReachedAndShown()
-    {
-        const std::vector<wxHyperlinkCtrl*> links = Message().Links();
-        const int room = Message().FromDIP(3);
-        FocusOn(SearchButtonControl());
-        for (std::size_t i = 0; i < links.size(); ++i) {
-            SCOPED_TRACE(links[i]->GetLabel().utf8_string());
-            PressKey(WXK_TAB);
-            ASSERT_TRUE(WaitUntil([&] { return HasFocus(*links[i]); }, 3000)) << "Tab " << i + 1;
-            WaitForRepaint();
-            const wxRect shown = Message().GetScreenRect();
-            EXPECT_TRUE(shown.Contains(links[i]->GetScreenRect().Inflate(room)))
-                << "link at " << links[i]->GetScreenRect().y << ", message " << shown.y << " to " << shown.GetBottom();
-        }
-    }
-
-    // The toolkit's tooltip window, when one shows.
-    GtkWidget* ShownTooltip()
-    {
-        GList* windows = gtk_window_list_toplevels();
-        GtkWidget* shown = nullptr;
-        for (GList* at = windows; at != nullptr; at = at->next) {
-            auto* window = GTK_WINDOW(at->data);
-            if (gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP &&
-                gtk_widget_get_mapped(GTK_WIDGET(window)))
-                shown = GTK_WIDGET(window);
-        }
-        g_list_free(windows);
-        return shown;
-    }
-
-    // A tooltip shows, drawn: more than one colour on the screen where it is.
-    bool TooltipDrawn()
-    {
-        GtkWidget* tooltip = ShownTooltip();
-        if (tooltip == nullptr)
-            return false;
-        GdkWindow* window = gtk_widget_get_window(tooltip);
-        GdkPixbuf* pixels =
-            gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window), gdk_window_get_height(window));
-        if (pixels == nullptr)
-            return false;
-        const guchar* bytes = gdk_pixbuf_read_pixels(pixels);
-        const std::size_t size = gdk_pixbuf_get_byte_length(pixels);
-        const bool drawn = std::any_of(bytes, bytes + size, [first = bytes[0]](guchar byte) { return byte != first; });
-        g_object_unref(pixels);
-        return drawn;
-    }
-
-    }  // namespace
-
-    // A reading that finds five streets, under the lines of why the search
-    // found nothing: more than the cells show. Every link is a Tab away and
-    // scrolled into view with its mark when it takes the focus; End and Home
-    // scroll the message.
-    TEST(StandInMessageReach, EveryStreetOfAReadingIsReachedAndShown)
-    {
-        PointerOverWindow();
-        EnterAddress("5 Cedar Ave");
-        ASSERT_TRUE(WaitUntil(MessageShown));
-        ASSERT_EQ(Message().AddressLinks().size(), 5u);
-        ExpectEachLinkReachedAndShown();
-        EXPECT_GT(Message().GetViewStart().y, 0) << "the last link lies below the cells: the message scrolled";
-        SaveScreenshot("screenshot-message-scrolled");
-        PressKey(WXK_HOME);
-        EXPECT_TRUE(WaitUntil([] { return Message().GetViewStart().y == 0; }, 3000));
-        PressKey(WXK_END);
-        EXPECT_TRUE(WaitUntil([] { return Message().GetViewStart().y > 0; }, 3000));
-    }
-
-    // A link wider than the message ends in "…", never cut at the edge; its
-    // whole text is its tooltip and what a screen reader hears.
-    TEST(StandInMessageReach, ALongLinkShowsItsWholeTextOnHoverAndToAScreenReader)
-    {
-        PointerOverWindow();
-        EnterAddress("33400 Lougheed Hwy, Mission BC");
-        ASSERT_TRUE(WaitUntil(MessageShown));
-        ASSERT_EQ(Message().AddressLinks().size(), 1u);
-        wxHyperlinkCtrl& link = *Message().AddressLinks()[0];
-        const wxString whole = "LOUGHEED HWY. (Mission, page 143-145,167-169, B-3,C-4,D-5,E-6,F-7,G-8,H-9)";
-        EXPECT_EQ(Message().WholeText(link), whole);
-        EXPECT_TRUE(link.GetLabel().EndsWith(L"\u2026")) << link.GetLabel().utf8_string();
-        EXPECT_TRUE(whole.StartsWith(link.GetLabel().BeforeLast(L'\u2026')));
-        ASSERT_NE(link.GetToolTip(), nullptr);
-        EXPECT_EQ(link.GetToolTip()->GetTip(), whole);
-        EXPECT_EQ(wxString::FromUTF8(atk_object_get_name(gtk_widget_get_accessible(link.GetHandle()))), whole);
-        EXPECT_TRUE(Message().GetScreenRect().Contains(link.GetScreenRect()));
-        FocusOn(link);
-        if (std::getenv("VELLARIN_SCREENSHOT_DIR") != nullptr) {
-            // The picture shows the tooltip too: the pointer rests on the link
-            // until the toolkit shows it.
-            const wxRect at = link.GetScreenRect();
-            MovePointerTo(wxPoint(at.GetX() + at.GetWidth() / 2, at.GetY() + at.GetHeight() / 2));
-            EXPECT_TRUE(WaitUntil(TooltipDrawn, 5000));
-            SaveScreenshot("screenshot-message-long-link");
-        }
-        // A link that fits is shown whole, without a tooltip.
-        EnterAddress(kAddress);
-        ASSERT_TRUE(WaitUntil(MessageShown));
-        ASSERT_EQ(Message().AddressLinks().size(), 1u);
-        EXPECT_EQ(Message().AddressLinks()[0]->GetLabel(), kStreet);
-        EXPECT_EQ(Message().AddressLinks()[0]->GetToolTip(), nullptr);
-    }
-
-    // An address written over three lines, pasted: read as one address; the
-    // grid keeps its blank rows and nothing is printed.
-    TEST(StandInPastedLines, AnAddressBlockReadsAsOneAddress)
-    {
-        PointerOverWindow();
-        EXPECT_TRUE(PasteAndEnter("Jo Smith\n#305-1234 Kingsway\nBurnaby BC V5H 2B1\n").empty());
-        EXPECT_EQ(GridRows(), std::vector<std::string>(10, ""));
-        ASSERT_TRUE(WaitUntil(MessageShown));
-        EXPECT_EQ(ShownLines(),
-                  (std::vector<std::string>{"3 lines read as one address: KINGSWAY in Burnaby; the unit, the "
-                                            "number, the province and the postal code left out",
-                                            kStreet}));
-        SaveScreenshot("screenshot-address-block");
-    }
-
-    // Five lines pasted, one street each: each line's reading and its street,
-    // a line that found nothing with why, then the pages to take; Space on a
-    // line's street searches for it.
-    TEST(StandInPastedLines, ARoundIsReadLineByLineWithItsPages)
-    {
-        PointerOverWindow();
-        EXPECT_TRUE(PasteAndEnter("12 Inglis Rd, Surrey\r\n1234 Kingsway, Burnaby\r\nHaig Ave/Buchanan St, North "
-                                  "Vancouver\r\n33400 Lougheed Hwy, Mission BC\r\nKingswyy St, Burnaby\r\n")
-                        .empty());
-        EXPECT_EQ(GridRows(), std::vector<std::string>(10, ""));
-        ASSERT_TRUE(WaitUntil(MessageShown));
-        const std::vector<std::string> shown = ShownLines();
-        ASSERT_GE(shown.size(), 8u);
-        EXPECT_EQ(shown.front(), "5 lines read one by one:");
-        EXPECT_EQ(shown[1], "1. 12 Inglis Rd, Surrey: INGLIS RD. in Surrey; the number left out");
-        EXPECT_EQ(shown[2], "INGLIS RD. (Surrey, page 126, M-26)");
-        EXPECT_EQ(shown.back(), "pages to take: 4 for line 3; 48 for line 2; 126 for line 1; 143 for line 4");
-        const std::string spoken = Message().SpokenText().utf8_string();
-        EXPECT_NE(spoken.find("5. Kingswyy St, Burnaby: "), std::string::npos) << spoken;
-        EXPECT_NE(spoken.find("pages to take: 4 for line 3"), std::string::npos) << spoken;
-        ASSERT_GE(Message().AddressLinks().size(), 4u);
-        ExpectEachLinkReachedAndShown();
-        // The picture with the pages to take, at the end.
-        Message().Scroll(0, Message().GetVirtualSize().y);
-        SaveScreenshot("screenshot-round");
-
-        FocusOn(*Message().AddressLinks()[1]);
-        const std::vector<std::string> chosen = LinesOfChoice("KINGSWAY", [] { PressKey(WXK_SPACE); });
-        EXPECT_EQ(chosen, std::vector<std::string>{"[KINGSWAY] [48] [BU]"});
-    }
-
-    // A street written with a slip: the reading offers the nearest names, each
-    // with its community, page and square, and a community read from a
-    // misspelling says so.
-    TEST(StandInAddressMessage, AMisspeltStreetIsOfferedItsNearestName)
-    {
-        PointerOverWindow();
-        EnterAddress("1234 Kingswy, Burnaby");
-        ASSERT_TRUE(WaitUntil(MessageShown));
-        std::vector<std::string> offered;
-        for (wxHyperlinkCtrl* link : Message().AddressLinks())
-            offered.push_back(Message().WholeText(*link).utf8_string());
-        EXPECT_NE(std::find(offered.begin(), offered.end(), kStreet), offered.end());
-
-        EnterAddress("1234 Kingsway, Burnaby");
-        EnterAddress("12 Inglis Rd, Richmnd");
-        ASSERT_TRUE(WaitUntil(MessageShown));
-        // Said once, in the reading's own words.
-        std::size_t said = 0;
-        for (const std::string& line : ShownLines()) {
-            for (std::size_t at = line.find("Richmnd read as Richmond"); at != std::string::npos;
-                 at = line.find("Richmnd read as Richmond", at + 1))
-                ++said;
-        }
-        EXPECT_EQ(said, 1u);
-    }
+}
