@@ -117,7 +117,7 @@ AddressRound ReadAddressRound(const AddressReader& reader, std::string_view text
             RoundLine block = ReadRoundLine(reader, joined, passes);
             if (block.reading.FindsStreets()) {
                 round.kind = AddressRound::Kind::block;
-                round.lines.assign(1, std::move(block));
+                round.lines.assign(1, block);
                 break;
             }
         }

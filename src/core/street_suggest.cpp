@@ -401,11 +401,12 @@ std::size_t VectorBytes(const std::vector<T>& v)
     return v.capacity() * sizeof(T);
 }
 
-}  // namespace
-
-SuggestionIndex::SuggestionIndex(const StreetRecord* index) : index_(index), first_record_(index[0])
+// Names by their bytes, numbered in the order of their first records; the
+// records of name n are records[begin[n]] to records[begin[n + 1] - 1], in
+// index order. Returns the names.
+std::vector<const char*> FileRecordsByName(const StreetRecord* index, std::vector<std::uint32_t>& begin,
+                                           std::vector<std::uint32_t>& records)
 {
-    // Names by their bytes, numbered in the order of their first records.
     std::unordered_map<std::string_view, std::uint32_t> numbers;
     std::vector<std::uint32_t> name_of_record;
     std::vector<const char*> names;
@@ -415,15 +416,23 @@ SuggestionIndex::SuggestionIndex(const StreetRecord* index) : index_(index), fir
             names.push_back(record->name);
         name_of_record.push_back(placed.first->second);
     }
-    name_records_begin_.assign(names.size() + 1, 0);
+    begin.assign(names.size() + 1, 0);
     for (const std::uint32_t name : name_of_record)
-        ++name_records_begin_[name + 1];
-    for (std::size_t n = 1; n < name_records_begin_.size(); ++n)
-        name_records_begin_[n] += name_records_begin_[n - 1];
-    name_records_.resize(name_of_record.size());
-    std::vector<std::uint32_t> next(name_records_begin_.begin(), name_records_begin_.end() - 1);
+        ++begin[name + 1];
+    for (std::size_t n = 1; n < begin.size(); ++n)
+        begin[n] += begin[n - 1];
+    records.resize(name_of_record.size());
+    std::vector<std::uint32_t> next(begin.begin(), begin.end() - 1);
     for (std::uint32_t record = 0; record < name_of_record.size(); ++record)
-        name_records_[next[name_of_record[record]]++] = record;
+        records[next[name_of_record[record]]++] = record;
+    return names;
+}
+
+}  // namespace
+
+SuggestionIndex::SuggestionIndex(const StreetRecord* index) : index_(index), first_record_(index[0])
+{
+    const std::vector<const char*> names = FileRecordsByName(index, name_records_begin_, name_records_);
 
     std::string folded_names;
     std::vector<WordStart> starts;
