@@ -268,10 +268,11 @@ bool TakeOneFromTheEnd(std::vector<Token>& tokens, AddressReading& reading)
     for (const EndPart& end : {EndPart{K::country, &reading.country}, EndPart{K::province, &reading.province},
                                EndPart{K::region, &reading.region}}) {
         const std::size_t size = PhraseAtTheEnd(tokens, left, end.kind);
+        if (size == 0 || !end.into->empty())
+            continue;
         // A province word after "of" is a name's: "University of BC".
         const std::size_t first = left[left.size() - size];
-        const bool after_of = size != 0 && first > 0 && tokens[first - 1].bare == "of";
-        if (size == 0 || !end.into->empty() || after_of)
+        if (first > 0 && tokens[first - 1].bare == "of")
             continue;
         *end.into = TextOf(tokens, first, last + 1);
         Use(tokens, first, last + 1);
