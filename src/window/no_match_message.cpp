@@ -309,6 +309,22 @@ int NoMatchMessage::LinkChrome()
     return link_chrome_;
 }
 
+wxSize NoMatchMessage::LineChrome(wxDC& dc)
+{
+    // What a line of text adds around its text (a pixel or two on some
+    // platforms), measured once on the first line, so that no line is cut.
+    if (line_chrome_.x < 0) {
+        wxStaticText& line = *SlotAt(0).line;
+        const wxString label = line.GetLabel();
+        line.SetLabel("Xg");
+        const wxSize best = line.GetBestSize();
+        line_chrome_ = wxSize(std::max(0, best.x - line_measure_.Width(dc, "Xg")),
+                              std::max(0, best.y - line_measure_.LineHeight(dc)));
+        line.SetLabel(label);
+    }
+    return line_chrome_;
+}
+
 wxString NoMatchMessage::FittedLinkText(wxDC& dc, const wxString& whole, int width)
 {
     // Whole where it fits; otherwise as much as fits and "…". Measured as
@@ -372,7 +388,7 @@ void NoMatchMessage::ShowLine(Slot& slot, wxDC& dc, const wxString& text, int wi
     }
     if (slot.line->GetLabel() != label)
         slot.line->SetLabel(label);
-    slot.line_size = wxSize(widest, line_measure_.LineHeight(dc) * static_cast<int>(rows.size()));
+    slot.line_size = wxSize(widest, line_measure_.LineHeight(dc) * static_cast<int>(rows.size())) + LineChrome(dc);
     slot.line_text = text;
     slot.line_width = width;
 }

@@ -132,6 +132,7 @@ private:
     // `whole`, or as much of it as fits in `width` and "…".
     wxString FittedLinkText(wxDC& dc, const wxString& whole, int width);
     int LinkChrome();
+    wxSize LineChrome(wxDC& dc);
 
     void Choose(std::size_t which);
     void ScrollIntoView(const wxRect& area);
@@ -162,4 +163,5 @@ private:
     TextMeasure line_measure_;             // the lines' font
     TextMeasure link_measure_;             // the links'
     int link_chrome_ = -1;                 // LinkChrome(), once measured
+    wxSize line_chrome_{-1, -1};           // LineChrome(), once measured
 };

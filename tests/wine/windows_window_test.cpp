@@ -21,6 +21,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/evtloop.h>
 #include <wx/grid.h>
+#include <wx/hyperlink.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/statbmp.h>
@@ -356,11 +357,18 @@ TEST(Scale, NoMatchMessageLiesWholeInsideTheEmptyCells)
     const wxRect area(cells.ClientToScreen(wxPoint(0, 0)), cells.GetClientSize());
     EXPECT_TRUE(area.Contains(message->GetScreenRect()));
     EXPECT_EQ(message->NameLinks().size(), 5u);
+    // Its parts are made once and reused: those this message shows. A line
+    // is as large as the toolkit asks; a link as tall as its text, without
+    // the padding of a button, and its text whole.
     for (wxWindow* part : message->GetChildren()) {
+        if (!part->IsShown())
+            continue;
         SCOPED_TRACE(part->GetLabel().ToStdString());
         EXPECT_TRUE(message->GetScreenRect().Contains(part->GetScreenRect()));
-        EXPECT_GE(part->GetSize().x, part->GetBestSize().x);
-        EXPECT_GE(part->GetSize().y, part->GetBestSize().y);
+        const wxSize whole = dynamic_cast<wxHyperlinkCtrl*>(part) != nullptr ? part->GetTextExtent(part->GetLabel())
+                                                                             : part->GetBestSize();
+        EXPECT_GE(part->GetSize().x, whole.x);
+        EXPECT_GE(part->GetSize().y, whole.y);
     }
     std::printf("   at %d DPI: the message at %d,%d, %d x %d, in cells %d x %d\n", Dpi(),
                 message->GetScreenRect().x - area.x, message->GetScreenRect().y - area.y, message->GetSize().x,
