@@ -198,7 +198,7 @@ std::string Joined(const std::vector<Token>& tokens, const std::vector<std::size
 
 // ---- The word table ----------------------------------------------------------------
 
-constexpr std::size_t kKinds = static_cast<std::size_t>(AddressWordKind::crossing_range) + 1;
+constexpr std::size_t kKinds = kAddressWordKinds;
 
 // What a phrase of the table means as a word of each kind (the first row of
 // the table for it; null where it is no word of that kind), and whether it

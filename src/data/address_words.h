@@ -26,7 +26,9 @@ enum class AddressWordKind {
     crossing_lead,   // opens a crossing ("corner of")
     crossing_range,  // "A between B and C": where A meets B or C
     abbreviation,    // a word the communities' names shorten ("pt" of "Pt. Moody"); means the word ("port")
+    // A new kind goes above this line, and kAddressWordKinds counts to it.
 };
+inline constexpr int kAddressWordKinds = static_cast<int>(AddressWordKind::abbreviation) + 1;
 
 struct AddressWord {
     // Folded (lower case, as FoldCp1252 folds), without full stops; the words

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "address_reader.h"
+#include "address_words.h"
 #include "community_pick.h"
 #include "cp1252.h"
 #include "street_data.h"
@@ -355,6 +356,20 @@ TEST(AddressReaderOfAnyIndex, TwoWaysThatFitAsWellKeepBothStreets)
     const AddressReading one = reader.Read("7300 Cedar Ave, Richmond");
     EXPECT_EQ(RecordsOf(one), "CEDAR AVE. [RI]");
     EXPECT_FALSE(one.read_two_ways);
+}
+
+// Every word of the table is of a kind the reader files: a kind added after
+// the count would be written past the reader's table of meanings.
+TEST(AddressWords, EveryRowIsOfACountedKindAndFoldedWithoutFullStops)
+{
+    int rows = 0;
+    for (const AddressWord* word = kAddressWords; word->text != nullptr; ++word, ++rows) {
+        EXPECT_LT(static_cast<int>(word->kind), kAddressWordKinds) << word->text;
+        EXPECT_EQ(std::string(word->text).find('.'), std::string::npos) << word->text;
+        for (const char* c = word->text; *c != '\0'; ++c)
+            EXPECT_FALSE(*c >= 'A' && *c <= 'Z') << word->text;
+    }
+    EXPECT_GT(rows, 100);
 }
 
 // ---- Slips ------------------------------------------------------------------------
