@@ -336,8 +336,11 @@ TEST(CommunityKnownAs, TheAddressLineGeneratorWritesTheTablesNamesWithTheirCommu
     for (const auto& [name, community] : written)
         EXPECT_EQ(table.count({name, community}), 1u) << name << " as " << community;
     for (const auto& [name, community] : table) {
+        // A binding is named apart for the lambda: C++17 lambdas take no
+        // structured binding.
+        const std::string& known_name = name;
         const bool written_at_all =
-            std::any_of(written.begin(), written.end(), [&](const auto& pair) { return pair.first == name; });
+            std::any_of(written.begin(), written.end(), [&](const auto& pair) { return pair.first == known_name; });
         if (written_at_all) {
             EXPECT_EQ(written.count({name, community}), 1u) << name << " leaves out " << community;
         }
