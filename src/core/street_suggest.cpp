@@ -208,7 +208,7 @@ bool QueryDistance::SettledGoingOnWith(std::uint64_t later) const
         missing += static_cast<int>(((later >> (static_cast<unsigned char>(folded_[i - 1]) & 63)) & 1) == 0);
     for (int o = width - 1; o >= 0; --o) {
         const long i = j - bound_ + o;
-        if (i + 2 <= m)
+        if (i + 1 >= 0 && i + 2 <= m)
             missing += static_cast<int>(((later >> (static_cast<unsigned char>(folded_[i + 1]) & 63)) & 1) == 0);
         if (i >= 0 && i <= m && column[o] + missing < nearest)
             return false;
