@@ -1,6 +1,9 @@
 #include "address_parts.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "cp1252.h"
 
 namespace address {
 
@@ -31,7 +34,7 @@ bool IsFree(const std::vector<Token>& tokens, std::size_t at) { return at < toke
 bool IsOrdinalFigure(const std::string& bare)
 {
     std::size_t digits = 0;
-    while (digits < bare.size() && AllDigits(bare.substr(digits, 1)))
+    while (digits < bare.size() && cp1252::IsDigit(bare[digits]))
         ++digits;
     const std::string suffix = bare.substr(digits);
     return digits > 0 &&
@@ -78,12 +81,7 @@ std::size_t MailNumberAt(const std::vector<Token>& tokens, std::size_t at)
     std::string_view number = tokens[at].text;
     if (number.front() == '#')
         number.remove_prefix(1);
-    return IsUnitText(number) && std::any_of(number.begin(), number.end(),
-                                             [](char c) {
-                                                 return AllDigits({&c, 1});
-                                             })
-               ? 1
-               : 0;
+    return IsUnitText(number) && std::any_of(number.begin(), number.end(), cp1252::IsDigit) ? 1 : 0;
 }
 
 // A post office box and its station, a rural route: "PO Box 40 Stn Main",

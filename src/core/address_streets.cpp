@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "cp1252.h"
 #include "street_rules.h"
 #include "street_words.h"
 #include "strnicmp.h"
@@ -58,7 +59,7 @@ std::vector<std::string> WithOrdinalsAsFigures(std::vector<std::string> words, b
     for (std::string& word : words) {
         const char* figures = WordMeaning(word, K::ordinal);
         std::size_t digits = 0;
-        while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9')
+        while (digits < word.size() && cp1252::IsDigit(word[digits]))
             ++digits;
         if (figures != nullptr) {
             word = figures;
@@ -98,7 +99,7 @@ void AddLeadingDirection(std::vector<StreetShape>& shapes, const std::vector<std
     if (shapes.front().direction.empty())
         AddShape(shapes, ShapeOf(Rest(words, 1), leading));
     std::vector<std::string> spelled = words;
-    spelled.front() = SpelledOut(leading);
+    spelled.front() = DirectionSpelledOut(leading);
     if (spelled.front() != words.front())
         AddShape(shapes, ShapeOf(spelled));
 }

@@ -272,8 +272,6 @@ std::string DirectionOf(const std::string& word)
     return means == nullptr ? std::string() : std::string(means);
 }
 
-std::string SpelledOut(const std::string& direction) { return DirectionSpelledOut(direction); }
-
 namespace {
 
 constexpr int kHighwayBit = 63;

@@ -59,8 +59,6 @@ std::size_t PhraseAt(const std::vector<Token>& tokens, std::size_t at, AddressWo
 
 // The direction a folded word names, in the index's letters; empty for none.
 std::string DirectionOf(const std::string& word);
-// A direction's word as a name's own word: "E" is "east".
-std::string SpelledOut(const std::string& direction);
 
 // Street types as sets of bits: one per row of street_types, and one for the
 // highway, which the index writes HWY. and the type table does not hold.
